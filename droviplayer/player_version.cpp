@@ -1,0 +1,1 @@
+#include "droviplayer/player_version.h"

@@ -1,0 +1,8 @@
+#pragma once
+// Fonts. The Windows program asked for "돋움" and "굴림"; here the installed
+// Korean font (Nanum) serves those names. Call once after the Qt application
+// object exists.
+void InstallKoreanFontSubstitutes();
+
+// The family that serves Korean text ("NanumGothic" when installed).
+const char* KoreanFontFamily();

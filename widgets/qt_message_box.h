@@ -1,0 +1,3 @@
+#pragma once
+// Shows the suite's message boxes as Qt dialogs. The programs install it at start.
+void InstallQtMessageBox();
