@@ -1,0 +1,3 @@
+#include "media/gif_decoder.h"
+
+int CGifDecoder::Load(IByteReader&) { return 0; }
