@@ -1,0 +1,116 @@
+#include "media/audio_playback_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "media/pcm_block.h"
+#include "tests/support/media_fixtures.h"
+#include "tests/support/process.h"
+#include "tests/support/recording_consumers.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool WaitForEnd(const CAudioPlaybackGraph& graph) {
+  const auto deadline = std::chrono::steady_clock::now() + 15s;
+  while (!graph.IsEndOfStream()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+MediaFixtureOptions Seconds(double seconds) {
+  MediaFixtureOptions options;
+  options.seconds = seconds;
+  return options;
+}
+
+class AudioPlaybackGraphTest : public ::testing::Test {
+ protected:
+  std::string Make(MediaFixture kind, const MediaFixtureOptions& options = {}) {
+    std::string log;
+    const std::string path = MakeMediaFixture(m_dir.Path(), kind, options, &log);
+    EXPECT_FALSE(path.empty()) << log;
+    return path;
+  }
+  CTempDir m_dir;
+};
+
+TEST_F(AudioPlaybackGraphTest, AThreeMinuteMp3Has720Blocks) {
+  CAudioPlaybackGraph graph;
+  ASSERT_EQ(graph.Open(Make(MediaFixture::Mp3, Seconds(180.0))), 1);
+  EXPECT_EQ(graph.GetBlockCount(), 720);
+  EXPECT_EQ(graph.Callback().BlockCount(), 720);
+}
+
+TEST_F(AudioPlaybackGraphTest, A48kStereoFileReachesTheComposerUnconverted) {
+  const std::string path = Make(MediaFixture::WavStereo48k, Seconds(1.0));
+  const CommandResult raw = RunCommand("ffmpeg -nostdin -loglevel error -i " + ShellQuote(path) + " -f s16le -");
+  ASSERT_EQ(raw.exitCode, 0);
+  CAudioPlaybackGraph graph;
+  CRecordingComposer composer(true);
+  ASSERT_EQ(graph.Open(path), 1);
+  graph.AttachComposer(&composer);
+  graph.SetVolumeLevel(20);
+  graph.Run();
+  ASSERT_TRUE(WaitForEnd(graph));
+  const auto blocks = composer.music.Units();
+  ASSERT_EQ(blocks.size(), 4u);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    ASSERT_EQ(blocks[i].size, static_cast<std::uint32_t>(kPcmBlockBytes));
+    EXPECT_EQ(0, std::memcmp(blocks[i].bytes.data(), raw.output.data() + i * kPcmBlockBytes, kPcmBlockBytes)) << i;
+    if (i > 0) {
+      EXPECT_GT(blocks[i].timeMs, blocks[i - 1].timeMs);
+    }
+  }
+}
+
+TEST_F(AudioPlaybackGraphTest, LectureMusicGoesToTheEngineSetBeforeOpen) {
+  const std::string path = Make(MediaFixture::WavMono44k, Seconds(1.0));
+  for (bool withEngine : {true, false}) {
+    CAudioPlaybackGraph graph;
+    CRecordingLectureEngine engine;
+    graph.SetGrabberMode(CAudioGrabberCallback::kLectureMusic);
+    if (withEngine) graph.SetLectureEngine(&engine);
+    ASSERT_EQ(graph.Open(path), 1);
+    graph.SetVolumeLevel(0);
+    graph.Run();
+    ASSERT_TRUE(WaitForEnd(graph));
+    EXPECT_EQ(engine.music.Count(), withEngine ? 4u : 0u);
+    EXPECT_EQ(engine.movieSound.Count(), 0u);
+  }
+}
+
+TEST_F(AudioPlaybackGraphTest, MusicThatCannotBePlayedFailsToOpen) {
+  WriteFileBytes(m_dir.File("noise.mp3"), std::string(2048, '\x11'));
+  const std::string cases[] = {m_dir.File("noise.mp3"), m_dir.File("missing.mp3"),
+                               Make(MediaFixture::AviXvidOnly, Seconds(0.5))};
+  for (const std::string& path : cases) {
+    CAudioPlaybackGraph graph;
+    EXPECT_EQ(graph.Open(path), 0) << path;
+    graph.Run();
+    graph.Pause();
+  }
+}
+
+TEST_F(AudioPlaybackGraphTest, DestroyingPlayingMusicEndsItsDelivery) {
+  CRecordingComposer composer;
+  {
+    CAudioPlaybackGraph graph;
+    ASSERT_EQ(graph.Open(Make(MediaFixture::Mp3)), 1);
+    graph.AttachComposer(&composer);
+    graph.Run();
+    std::this_thread::sleep_for(700ms);
+  }
+  composer.Close();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_GT(composer.music.Count(), 0u);
+  EXPECT_EQ(composer.music.LateDeliveries(), 0);
+}
+
+}  // namespace
