@@ -1,0 +1,81 @@
+#include "media/acm_audio_codec.h"
+
+#include "media/pcm_block.h"
+#include "platform/ac3_decoder.h"
+#include "platform/ac3_encoder.h"
+#include "platform/ac3_format.h"
+
+static_assert(kAc3SampleRate == kPcmSampleRate && kAc3Channels == kPcmChannels);
+static_assert(kAc3PcmFrameBytes == kPcmBytesPerFrame);
+static_assert(kPcmBlockBytes / kAc3PcmFrameBytes == 12000, "one block is one 12000-byte chunk");
+static_assert(CAcmAudioCodec::kDestinationBytes == kPcmBlockBytes);
+
+CAcmAudioCodec::CAcmAudioCodec()
+    : m_pcmFormat(Pcm16Format(kPcmSampleRate, kPcmChannels)), m_ac3Format(Ac3WaveFormat()) {}
+
+CAcmAudioCodec::~CAcmAudioCodec() { Close(); }
+
+bool CAcmAudioCodec::ProbeDecoder() {
+  CAc3Decoder test;
+  if (!test.Open()) return false;
+  m_available = true;
+  return true;
+}
+
+bool CAcmAudioCodec::ProbeEncoder() {
+  CAc3Encoder test;
+  if (!test.Open()) return false;
+  m_available = true;
+  return true;
+}
+
+bool CAcmAudioCodec::OpenDecoder() {
+  m_encoder.reset();
+  m_decoder.reset();
+  auto decoder = std::make_unique<CAc3Decoder>();
+  if (!decoder->Open()) return false;
+  m_decoder = std::move(decoder);
+  return true;
+}
+
+bool CAcmAudioCodec::OpenEncoder() {
+  m_encoder.reset();
+  m_decoder.reset();
+  auto encoder = std::make_unique<CAc3Encoder>();
+  if (!encoder->Open()) return false;
+  m_encoder = std::move(encoder);
+  return true;
+}
+
+bool CAcmAudioCodec::IsOpen() const { return m_encoder != nullptr || m_decoder != nullptr; }
+
+bool CAcmAudioCodec::Convert(const std::uint8_t* source, std::uint8_t* destination, std::uint32_t sourceLength,
+                             std::uint32_t& convertedLength) {
+  if (destination == nullptr || (source == nullptr && sourceLength > 0)) return false;
+  if (m_encoder) {
+    if (sourceLength % kPcmBytesPerFrame != 0) return false;
+    const std::uint32_t length = sourceLength / kPcmBytesPerFrame;
+    if (length > kDestinationBytes || !m_encoder->Encode({source, sourceLength}, {destination, length})) return false;
+    convertedLength = length;
+    return true;
+  }
+  if (m_decoder) {
+    if (sourceLength > kDestinationBytes / kPcmBytesPerFrame) return false;
+    const std::uint32_t length = sourceLength * kPcmBytesPerFrame;
+    if (!m_decoder->Decode({source, sourceLength}, {destination, length})) return false;
+    convertedLength = length;
+    return true;
+  }
+  return false;
+}
+
+void CAcmAudioCodec::ResetStream() {
+  if (m_decoder) m_decoder->Reset();
+  if (m_encoder) m_encoder->Open();
+}
+
+void CAcmAudioCodec::Close() {
+  m_encoder.reset();
+  m_decoder.reset();
+  m_available = false;
+}

@@ -1,0 +1,185 @@
+#include "platform/ac3_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/ac3_format.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
+}
+
+namespace {
+
+// The PCM carry never holds more than one frame after a run is handed out:
+// a whole stream leaves at most the priming frame there. Anything beyond
+// (frames shorter than 1536 bytes in a foreign stream) is dropped so the
+// delay stays fixed.
+constexpr std::size_t kMaxCarrySamples = kAc3FrameSamples * kAc3Channels;
+
+std::int16_t ToSample(float value) {
+  const float scaled = std::nearbyint(value * 32768.0f);
+  if (!(scaled > -32768.0f)) return -32768;  // also NaN
+  if (scaled > 32767.0f) return 32767;
+  return static_cast<std::int16_t>(scaled);
+}
+
+// Offset of the first AC-3 sync word in bytes; when there is none, the
+// bytes that can be dropped (all but a trailing first half of a sync word).
+std::size_t FindSync(const std::uint8_t* bytes, std::size_t size) {
+  constexpr std::uint8_t kHigh = kAc3SyncWord >> 8, kLow = kAc3SyncWord & 0xFF;
+  for (std::size_t i = 0; i + 1 < size; ++i) {
+    const void* found = std::memchr(bytes + i, kHigh, size - 1 - i);
+    if (found == nullptr) break;
+    i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes);
+    if (bytes[i + 1] == kLow) return i;
+  }
+  return size > 0 && bytes[size - 1] == kHigh ? size - 1 : size;
+}
+
+}  // namespace
+
+bool CAc3Decoder::Open() {
+  Close();
+  const AVCodec* codec = avcodec_find_decoder_by_name("ac3");
+  if (codec == nullptr) codec = avcodec_find_decoder(AV_CODEC_ID_AC3);
+  if (codec == nullptr) return false;
+  AvCodecContextPtr context(avcodec_alloc_context3(codec));
+  AvFramePtr frame(av_frame_alloc());
+  AvPacketPtr packet(av_packet_alloc());
+  if (!context || !frame || !packet) return false;
+  // A frame whose checksum fails is an error rather than half-decoded noise.
+  context->err_recognition = AV_EF_CRCCHECK | AV_EF_EXPLODE;
+  context->thread_count = 1;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "downmix", "stereo", 0);  // frames of other layouts come out as stereo
+  const int opened = avcodec_open2(context.get(), codec, &options);
+  av_dict_free(&options);
+  if (opened < 0) return false;
+  m_context = std::move(context);
+  m_frame = std::move(frame);
+  m_packet = std::move(packet);
+  m_damagedFrames = 0;
+  Reset();
+  return true;
+}
+
+void CAc3Decoder::Close() {
+  m_context.reset();
+  m_frame.reset();
+  m_packet.reset();
+  m_bytes.clear();
+  m_bytesStart = 0;
+  m_pcm.clear();
+  m_pcmStart = 0;
+}
+
+void CAc3Decoder::Reset() {
+  m_bytes.clear();
+  m_bytesStart = 0;
+  m_pcm.clear();
+  m_pcmStart = 0;
+  if (m_context) avcodec_flush_buffers(m_context.get());
+  AppendSilence(kAc3FrameSamples);
+}
+
+void CAc3Decoder::AppendSilence(std::size_t frames) { m_pcm.resize(m_pcm.size() + frames * kAc3Channels, 0); }
+
+bool CAc3Decoder::Decode(std::span<const std::uint8_t> ac3, std::span<std::uint8_t> pcm) {
+  if (!IsOpen() || pcm.size() != ac3.size() * kAc3PcmFrameBytes) return false;
+  // Drop what earlier runs used up, then take the new bytes.
+  m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(m_bytesStart));
+  m_bytesStart = 0;
+  m_bytes.insert(m_bytes.end(), ac3.begin(), ac3.end());
+  m_pcm.erase(m_pcm.begin(), m_pcm.begin() + static_cast<std::ptrdiff_t>(m_pcmStart));
+  m_pcmStart = 0;
+
+  DecodeAvailableFrames();
+
+  const std::size_t wanted = ac3.size() * kAc3Channels;
+  const std::size_t have = std::min(wanted, m_pcm.size());
+  std::memcpy(pcm.data(), m_pcm.data(), have * sizeof(std::int16_t));
+  // Only a stream that is not ours can leave the carry short: the rest of
+  // the run is silence.
+  std::memset(pcm.data() + have * sizeof(std::int16_t), 0, (wanted - have) * sizeof(std::int16_t));
+  m_pcmStart = have;
+  if (m_pcm.size() - m_pcmStart > kMaxCarrySamples) m_pcmStart = m_pcm.size() - kMaxCarrySamples;
+  return true;
+}
+
+void CAc3Decoder::DecodeAvailableFrames() {
+  for (;;) {
+    const std::uint8_t* bytes = m_bytes.data() + m_bytesStart;
+    const std::size_t size = m_bytes.size() - m_bytesStart;
+    const std::size_t skip = FindSync(bytes, size);
+    if (skip > 0) {
+      AppendSilence(skip);
+      m_bytesStart += skip;
+      continue;
+    }
+    if (size < kAc3HeaderBytes) return;
+    const std::size_t frameBytes = Ac3FrameBytes(bytes);
+    if (frameBytes != 0 && size < frameBytes) return;  // wait for the rest of the frame
+    if (frameBytes != 0 && DecodeFrame(bytes, frameBytes)) {
+      m_bytesStart += frameBytes;
+      continue;
+    }
+    // Not a frame after all, or a damaged one: step over the sync word's
+    // first byte and look for the next.
+    if (frameBytes != 0) ++m_damagedFrames;
+    AppendSilence(1);
+    m_bytesStart += 1;
+  }
+}
+
+bool CAc3Decoder::DecodeFrame(const std::uint8_t* data, std::size_t size) {
+  // The decoder may read a little past the frame: copy into a padded packet.
+  av_packet_unref(m_packet.get());
+  if (av_new_packet(m_packet.get(), static_cast<int>(size)) < 0) return false;
+  std::memcpy(m_packet->data, data, size);
+  if (avcodec_send_packet(m_context.get(), m_packet.get()) < 0) return false;
+  bool decoded = false;
+  for (;;) {
+    const int result = avcodec_receive_frame(m_context.get(), m_frame.get());
+    if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) break;
+    if (result < 0) return decoded;
+    decoded = AppendDecoded(*m_frame) || decoded;
+    av_frame_unref(m_frame.get());
+  }
+  return decoded;
+}
+
+bool CAc3Decoder::AppendDecoded(const AVFrame& frame) {
+  const int channels = frame.ch_layout.nb_channels;
+  if (channels < 1 || frame.nb_samples <= 0) return false;
+  const int right = channels > 1 ? 1 : 0;  // mono plays on both sides
+  const std::size_t start = m_pcm.size();
+  const std::size_t count = static_cast<std::size_t>(frame.nb_samples);
+  m_pcm.resize(start + count * kAc3Channels);
+  std::int16_t* out = m_pcm.data() + start;
+  switch (frame.format) {
+    case AV_SAMPLE_FMT_FLTP: {
+      const float* l = reinterpret_cast<const float*>(frame.extended_data[0]);
+      const float* r = reinterpret_cast<const float*>(frame.extended_data[right]);
+      for (std::size_t i = 0; i < count; ++i) {
+        out[2 * i] = ToSample(l[i]);
+        out[2 * i + 1] = ToSample(r[i]);
+      }
+      return true;
+    }
+    case AV_SAMPLE_FMT_S16P: {
+      const std::int16_t* l = reinterpret_cast<const std::int16_t*>(frame.extended_data[0]);
+      const std::int16_t* r = reinterpret_cast<const std::int16_t*>(frame.extended_data[right]);
+      for (std::size_t i = 0; i < count; ++i) {
+        out[2 * i] = l[i];
+        out[2 * i + 1] = r[i];
+      }
+      return true;
+    }
+    default:
+      m_pcm.resize(start);
+      return false;
+  }
+}

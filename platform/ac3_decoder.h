@@ -1,0 +1,59 @@
+#pragma once
+// CAc3Decoder: AC-3 to 48000 Hz 16-bit stereo PCM on FFmpeg's AC-3 decoder,
+// in runs of any length: every AC-3 byte in gives exactly one PCM frame
+// (4 bytes) out, so a 12000-byte chunk gives a 48000-byte block.
+//
+// Frames straddle chunks: bytes of an incomplete frame wait in a byte carry,
+// decoded samples not yet handed out in a PCM carry that starts with one
+// frame of silence, so the first chunk already fills its block. The byte
+// carry finds frames by the AC-3 sync word; bytes that belong to no good
+// frame (a damaged frame, a chunk cut from the middle of a stream, foreign
+// bytes) become one frame of silence each, so the timing of the sound that
+// follows is kept. Reset drops both carries, for seeks and for chunks taken
+// from another file.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/ffmpeg_handles.h"
+
+class CAc3Decoder {
+ public:
+  CAc3Decoder() = default;
+  ~CAc3Decoder() = default;
+  CAc3Decoder(const CAc3Decoder&) = delete;
+  CAc3Decoder& operator=(const CAc3Decoder&) = delete;
+
+  // Opens the decoder and primes the PCM carry; false when FFmpeg has no
+  // AC-3 decoder. Opening again starts a new stream.
+  bool Open();
+  void Close();
+  bool IsOpen() const { return m_context != nullptr; }
+
+  // Decodes ac3 into pcm, which must hold exactly 4 bytes per AC-3 byte.
+  // False (pcm untouched) on a wrong size or a closed decoder; damaged input
+  // is not an error, it decodes to silence.
+  bool Decode(std::span<const std::uint8_t> ac3, std::span<std::uint8_t> pcm);
+
+  // Forgets the stream so far: the next bytes may start anywhere in any
+  // stream.
+  void Reset();
+
+  // AC-3 frames that failed to decode since Open (for diagnostics).
+  int DamagedFrames() const { return m_damagedFrames; }
+
+ private:
+  void DecodeAvailableFrames();
+  bool DecodeFrame(const std::uint8_t* data, std::size_t size);
+  bool AppendDecoded(const AVFrame& frame);
+  void AppendSilence(std::size_t frames);
+
+  AvCodecContextPtr m_context;
+  AvFramePtr m_frame;
+  AvPacketPtr m_packet;
+  std::vector<std::uint8_t> m_bytes;  // byte carry
+  std::size_t m_bytesStart = 0;
+  std::vector<std::int16_t> m_pcm;     // PCM carry, interleaved stereo
+  std::size_t m_pcmStart = 0;          // in samples
+  int m_damagedFrames = 0;
+};

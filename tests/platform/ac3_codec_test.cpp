@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/ac3_decoder.h"
+#include "platform/ac3_encoder.h"
+#include "platform/ac3_format.h"
+#include "tests/support/audio_signal.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 48000;
+constexpr std::size_t kChunkBytes = 12000;
+constexpr std::size_t kBlockFrames = 12000;
+constexpr int kBlocks = 40;
+
+// 40 blocks of a two-tone signal at half scale (997 Hz left, 1499 Hz right:
+// neither repeats within the delay range, so alignment is unambiguous).
+std::vector<std::int16_t> TestTone() { return MakeStereoTone(kBlockFrames * kBlocks, 997, 1499, 16000); }
+
+std::vector<std::vector<std::uint8_t>> EncodeBlocks(const std::vector<std::int16_t>& samples) {
+  CAc3Encoder encoder;
+  EXPECT_TRUE(encoder.Open());
+  const std::vector<std::uint8_t> pcm = SamplesToBytes(samples);
+  std::vector<std::vector<std::uint8_t>> chunks;
+  for (std::size_t at = 0; at + kBlockBytes <= pcm.size(); at += kBlockBytes) {
+    std::vector<std::uint8_t> chunk(kChunkBytes);
+    EXPECT_TRUE(encoder.Encode({pcm.data() + at, kBlockBytes}, chunk));
+    chunks.push_back(std::move(chunk));
+  }
+  return chunks;
+}
+
+std::vector<std::int16_t> DecodeChunks(CAc3Decoder& decoder, const std::vector<std::vector<std::uint8_t>>& chunks) {
+  std::vector<std::uint8_t> pcm;
+  for (const auto& chunk : chunks) {
+    std::vector<std::uint8_t> block(chunk.size() * 4);
+    EXPECT_TRUE(decoder.Decode(chunk, block));
+    pcm.insert(pcm.end(), block.begin(), block.end());
+  }
+  return BytesToSamples(pcm);
+}
+
+}  // namespace
+
+TEST(Ac3FrameHeader, FrameLengthFollowsRateAndSizeCode) {
+  struct Case {
+    std::uint8_t codeByte;  // fscod (2 bits) and frmsizecod (6 bits)
+    std::uint8_t bsidByte;
+    std::size_t bytes;
+  };
+  const Case cases[] = {
+      {0x1C, 0x40, 1536},  // 48 kHz, 384 kbit/s: our frames
+      {0x1D, 0x40, 1536},  // the odd code of the same rate
+      {0x00, 0x40, 128},   // 48 kHz, 32 kbit/s
+      {0x24, 0x40, 2560},  // 48 kHz, 640 kbit/s
+      {0x5C, 0x40, 1670},  // 44.1 kHz, 384 kbit/s
+      {0x5D, 0x40, 1672},  // 44.1 kHz, odd code: one word more
+      {0x9C, 0x40, 2304},  // 32 kHz, 384 kbit/s
+      {0xDC, 0x40, 0},     // reserved sample rate
+      {0x26, 0x40, 0},     // frame size code beyond the table
+      {0x1C, 0x80, 0},     // bsid 16: E-AC-3, not ours to decode
+  };
+  for (const Case& c : cases) {
+    const std::uint8_t header[kAc3HeaderBytes] = {0x0B, 0x77, 0x12, 0x34, c.codeByte, c.bsidByte};
+    EXPECT_EQ(Ac3FrameBytes(header), c.bytes) << std::hex << int{c.codeByte} << " " << int{c.bsidByte};
+  }
+  const std::uint8_t noSync[kAc3HeaderBytes] = {0x0B, 0x78, 0, 0, 0x1C, 0x40};
+  EXPECT_EQ(Ac3FrameBytes(noSync), 0u);
+}
+
+TEST(Ac3Codec, ToneRoundTripKeepsSizesAndQualityAcrossChunks) {
+  const auto tone = TestTone();
+  const auto chunks = EncodeBlocks(tone);
+  ASSERT_EQ(chunks.size(), static_cast<std::size_t>(kBlocks));
+  for (const auto& chunk : chunks) EXPECT_EQ(chunk.size(), kChunkBytes);
+
+  CAc3Decoder decoder;
+  ASSERT_TRUE(decoder.Open());
+  const auto decoded = DecodeChunks(decoder, chunks);
+  ASSERT_EQ(decoded.size(), tone.size());
+  EXPECT_EQ(decoder.DamagedFrames(), 0);
+
+  const int delay = FindDelayFrames(tone, decoded, 8000, 10 * kBlockFrames, 4800);
+  EXPECT_EQ(delay, kAc3RoundTripDelay);
+  // Block by block, so a gap or click at any chunk boundary would show.
+  EXPECT_GT(SnrDb(tone, decoded, delay, delay, kBlockFrames - delay), 60.0) << "block 0";
+  for (int block = 1; block < kBlocks; ++block)
+    EXPECT_GT(SnrDb(tone, decoded, delay, block * kBlockFrames, kBlockFrames), 60.0) << "block " << block;
+  for (int block = 1; block < kBlocks; ++block)
+    EXPECT_LE(MaxAbsError(tone, decoded, delay, block * kBlockFrames - 32, 64), 16) << "boundary " << block;
+}
+
+TEST(Ac3Codec, RunsOfAnyLengthGiveTheSameStream) {
+  const auto tone = TestTone();
+  const auto chunks = EncodeBlocks(tone);
+  std::vector<std::uint8_t> byBlock;
+  for (const auto& chunk : chunks) byBlock.insert(byBlock.end(), chunk.begin(), chunk.end());
+
+  // Encoding in uneven runs yields the same bytes as block by block.
+  const std::vector<std::uint8_t> pcm = SamplesToBytes(tone);
+  const std::size_t runs[] = {1, 7, 1535, 1536, 1537, 12000, 3, 40000};
+  CAc3Encoder encoder;
+  ASSERT_TRUE(encoder.Open());
+  std::vector<std::uint8_t> byRun;
+  for (std::size_t at = 0, k = 0; at < pcm.size(); ++k) {
+    const std::size_t frames = std::min(runs[k % std::size(runs)], (pcm.size() - at) / 4);
+    std::vector<std::uint8_t> out(frames);
+    ASSERT_TRUE(encoder.Encode({pcm.data() + at, frames * 4}, out));
+    byRun.insert(byRun.end(), out.begin(), out.end());
+    at += frames * 4;
+  }
+  EXPECT_EQ(byRun, byBlock);
+
+  // Decoding in uneven runs yields the same samples as chunk by chunk.
+  CAc3Decoder blockDecoder, runDecoder;
+  ASSERT_TRUE(blockDecoder.Open());
+  ASSERT_TRUE(runDecoder.Open());
+  const auto expected = DecodeChunks(blockDecoder, chunks);
+  std::vector<std::uint8_t> decodedRuns;
+  for (std::size_t at = 0, k = 0; at < byBlock.size(); ++k) {
+    const std::size_t bytes = std::min(runs[k % std::size(runs)], byBlock.size() - at);
+    std::vector<std::uint8_t> out(bytes * 4);
+    ASSERT_TRUE(runDecoder.Decode({byBlock.data() + at, bytes}, out));
+    decodedRuns.insert(decodedRuns.end(), out.begin(), out.end());
+    at += bytes;
+  }
+  EXPECT_EQ(BytesToSamples(decodedRuns), expected);
+}
+
+TEST(Ac3Codec, DecodingFromTheMiddleAfterResetKeepsTheTiming) {
+  const auto tone = TestTone();
+  const auto chunks = EncodeBlocks(tone);
+  CAc3Decoder decoder;
+  ASSERT_TRUE(decoder.Open());
+  DecodeChunks(decoder, {chunks.begin(), chunks.begin() + 5});
+
+  // A seek to chunk 20: the first block fills up with silence where the
+  // chunk began inside a frame, the following blocks are in step again.
+  decoder.Reset();
+  const auto decoded = DecodeChunks(decoder, {chunks.begin() + 20, chunks.end()});
+  ASSERT_EQ(decoded.size(), (kBlocks - 20) * kBlockFrames * 2);
+  EXPECT_EQ(decoder.DamagedFrames(), 0);
+  const std::vector<std::int16_t> rest(tone.begin() + 20 * kBlockFrames * 2, tone.end());
+  for (std::size_t block = 1; block < kBlocks - 20; ++block)
+    EXPECT_GT(SnrDb(rest, decoded, kAc3RoundTripDelay, block * kBlockFrames, kBlockFrames), 60.0) << block;
+
+  // Chunks of another stream after a reset are decoded in step as well.
+  const auto other = MakeStereoTone(kBlockFrames * 6, 440, 660, 12000);
+  decoder.Reset();
+  const auto decodedOther = DecodeChunks(decoder, EncodeBlocks(other));
+  for (std::size_t block = 1; block < 6; ++block)
+    EXPECT_GT(SnrDb(other, decodedOther, kAc3RoundTripDelay, block * kBlockFrames, kBlockFrames), 60.0) << block;
+}
+
+TEST(Ac3Codec, DamagedOrMissingBytesBecomeSilenceAndTheRestStaysInStep) {
+  const auto tone = TestTone();
+  auto chunks = EncodeBlocks(tone);
+  // A burst of damage inside chunk 10, a chunk of noise in place of 20, and
+  // chunk 30 cut short by 5000 bytes.
+  for (std::size_t i = 4000; i < 4100; ++i) chunks[10][i] ^= 0x5A;
+  std::uint32_t seed = 12345;
+  for (auto& byte : chunks[20]) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<std::uint8_t>(seed >> 24);
+  }
+  chunks[30].resize(kChunkBytes - 5000);
+
+  CAc3Decoder decoder;
+  ASSERT_TRUE(decoder.Open());
+  std::vector<std::int16_t> decoded;
+  for (const auto& chunk : chunks) {
+    std::vector<std::uint8_t> block(chunk.size() * 4);
+    ASSERT_TRUE(decoder.Decode(chunk, block));
+    const auto samples = BytesToSamples(block);
+    decoded.insert(decoded.end(), samples.begin(), samples.end());
+  }
+  EXPECT_GE(decoder.DamagedFrames(), 1);
+
+  // The damaged frame of chunk 10 is silence in the output, in its place.
+  const std::size_t damagedFrameStart = (10 * kChunkBytes + 4000) / kAc3FrameBytes * kAc3FrameBytes;
+  const std::size_t silentFrom = damagedFrameStart + kAc3FrameSamples;  // after the priming frame
+  EXPECT_EQ(MaxAbsError(std::vector<std::int16_t>(decoded.size()), decoded, 0, silentFrom, kAc3FrameSamples), 0);
+  // Blocks away from the damage match the tone in step; after the short
+  // chunk the sound is 5000 frames early, as those bytes never came.
+  for (int block : {5, 9, 12, 15, 19, 22, 25, 29})
+    EXPECT_GT(SnrDb(tone, decoded, kAc3RoundTripDelay, block * kBlockFrames, kBlockFrames), 60.0) << block;
+  for (int block : {32, 35, 39})
+    EXPECT_GT(SnrDb(tone, decoded, kAc3RoundTripDelay - 5000, block * kBlockFrames - 5000, kBlockFrames), 60.0)
+        << block;
+}
+
+TEST(Ac3Codec, WrongSizesAndClosedCodecsAreRefused) {
+  CAc3Encoder encoder;
+  CAc3Decoder decoder;
+  std::vector<std::uint8_t> pcm(kBlockBytes), chunk(kChunkBytes, 0xEE);
+  EXPECT_FALSE(encoder.Encode(pcm, chunk));
+  EXPECT_FALSE(decoder.Decode(chunk, pcm));
+  ASSERT_TRUE(encoder.Open());
+  ASSERT_TRUE(decoder.Open());
+  EXPECT_FALSE(encoder.Encode({pcm.data(), kBlockBytes - 2}, {chunk.data(), kChunkBytes - 1}));  // half a frame
+  EXPECT_FALSE(encoder.Encode(pcm, {chunk.data(), kChunkBytes - 1}));
+  EXPECT_EQ(chunk, std::vector<std::uint8_t>(kChunkBytes, 0xEE));
+  EXPECT_FALSE(decoder.Decode(chunk, {pcm.data(), kBlockBytes - 4}));
+  EXPECT_TRUE(encoder.Encode(pcm, chunk));
+  EXPECT_TRUE(decoder.Decode(chunk, pcm));
+  encoder.Close();
+  decoder.Close();
+  EXPECT_FALSE(encoder.Encode(pcm, chunk));
+  EXPECT_FALSE(decoder.Decode(chunk, pcm));
+}
+
+TEST(Ac3Codec, DecodesAStreamMadeByTheFfmpegTool) {
+  CTempDir dir;
+  const std::string path = dir.File("tone.ac3");
+  const auto made = RunCommand("ffmpeg -v error -f lavfi -i sine=frequency=1000:sample_rate=48000:duration=3 -ac 2 "
+                               "-c:a ac3 -b:a 384k -f ac3 " + ShellQuote(path), true);
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const std::string stream = ReadFileBytes(path);
+  ASSERT_GT(stream.size(), 8 * kChunkBytes);
+
+  CAc3Decoder decoder;
+  ASSERT_TRUE(decoder.Open());
+  std::vector<std::uint8_t> block(kBlockBytes);
+  for (std::size_t at = 0; at + kChunkBytes <= stream.size(); at += kChunkBytes) {
+    ASSERT_TRUE(decoder.Decode({reinterpret_cast<const std::uint8_t*>(stream.data()) + at, kChunkBytes}, block));
+  }
+  EXPECT_EQ(decoder.DamagedFrames(), 0);
+  // The last block is full of the tone: the sine source's 1/8 of full
+  // scale, spread from mono to both sides at -3 dB.
+  const auto samples = BytesToSamples(block);
+  const auto peak = *std::max_element(samples.begin(), samples.end());
+  EXPECT_NEAR(peak, 32768 / 8 / std::sqrt(2.0), 50);
+}
