@@ -1,0 +1,44 @@
+#pragma once
+// The font of a text shape as the board file stores it: the 60 bytes of a
+// Windows LOGFONT (five int32 fields, eight bytes, a 32-byte face name). The
+// face name is kept as UTF-8; files from the Windows program hold it in CP949.
+#include <QFont>
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int kLogFontSize = 60;
+inline constexpr int kLogFontFaceSize = 32;
+
+struct CLogFont {
+  int32_t height = -10;
+  int32_t width = 0;
+  int32_t escapement = 0;
+  int32_t orientation = 0;
+  int32_t weight = 400;
+  uint8_t italic = 0;
+  uint8_t underline = 0;
+  uint8_t strikeOut = 0;
+  uint8_t charSet = 1;
+  uint8_t outPrecision = 0;
+  uint8_t clipPrecision = 0;
+  uint8_t quality = 0;
+  uint8_t pitchAndFamily = 0;
+  std::string faceName = "돋움";
+
+  // Writes the 60 bytes; the face name is cut at a character boundary so that
+  // it and its terminating zero fit 32 bytes.
+  void Write(uint8_t* out) const;
+  // Reads the 60 bytes at in.
+  static CLogFont Read(const uint8_t* in);
+
+  // The Qt font for drawing: a negative height is the character height in
+  // pixels, a positive one the cell height; weight, italic, underline and
+  // strike-out carry over. "돋움" is served by the installed Korean font.
+  QFont ToQFont() const;
+
+  bool operator==(const CLogFont&) const = default;
+};
+
+// text cut to at most maxBytes bytes without splitting a UTF-8 character.
+std::string CutUtf8(const std::string& text, size_t maxBytes);
