@@ -114,7 +114,7 @@ int CMoviePlayer::SetVolumeLevel(int level) {
 
 void CMoviePlayer::GetVideoSize(int& width, int& height) {
   if (m_videoSink) {
-    const BitmapHeader header = m_videoSink->Header();
+    const BitmapInfoHeader header = m_videoSink->Header();
     m_width = header.width;
     m_height = header.height;
   }

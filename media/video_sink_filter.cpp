@@ -5,21 +5,18 @@
 HRESULT CVideoSinkFilter::CheckMediaType(const MediaType& type) {
   if (type.major != MajorType::Video || type.subtype != SubType::RGB24) return E_FAIL;
   if (type.formatType != FormatType::VideoInfo || !type.hasFormat) return E_INVALIDARG;
-  m_width = type.video.header.width;
-  m_height = type.video.header.height;
-  m_sizeImage = type.video.header.sizeImage;
+  {
+    std::lock_guard lock(m_headerMutex);
+    m_header = type.video.header;
+  }
   m_bitRate = type.video.bitRate;
   m_avgTimePerFrame = type.video.avgTimePerFrame;
   return S_OK;
 }
 
-BitmapHeader CVideoSinkFilter::Header() const {
-  BitmapHeader header;
-  header.width = m_width;
-  header.height = m_height;
-  header.bitCount = 24;
-  header.sizeImage = m_sizeImage;
-  return header;
+BitmapInfoHeader CVideoSinkFilter::Header() const {
+  std::lock_guard lock(m_headerMutex);
+  return m_header;
 }
 
 HRESULT CVideoSinkFilter::DoRenderSample(const MediaSample& sample) {

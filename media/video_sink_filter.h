@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 
 #include "media/lecture_movie_frame_input.h"
 #include "media/movie_composer_input.h"
@@ -26,7 +27,7 @@ class CVideoSinkFilter : public IMediaSink {
   // The pause after every frame given to the composer (10 ms).
   void SetFramePause(std::chrono::milliseconds pause) { m_framePauseMs = static_cast<int>(pause.count()); }
 
-  BitmapHeader Header() const;
+  BitmapInfoHeader Header() const;
   std::uint32_t BitRate() const { return m_bitRate; }
   // 100 ns units; the first frame's duration when the stream gives no rate.
   std::int64_t AvgTimePerFrame() const { return m_avgTimePerFrame; }
@@ -35,9 +36,8 @@ class CVideoSinkFilter : public IMediaSink {
   std::atomic<IMovieComposerInput*> m_composer{nullptr};
   std::atomic<ILectureMovieFrameInput*> m_lecturePage{nullptr};
   std::atomic<int> m_framePauseMs{10};
-  std::atomic<std::int32_t> m_width{0};
-  std::atomic<std::int32_t> m_height{0};
-  std::atomic<std::uint32_t> m_sizeImage{0};
+  mutable std::mutex m_headerMutex;
+  BitmapInfoHeader m_header;
   std::atomic<std::uint32_t> m_bitRate{0};
   std::atomic<std::int64_t> m_avgTimePerFrame{0};
 };

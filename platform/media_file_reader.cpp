@@ -231,7 +231,7 @@ void CMediaFileReader::State::ConvertVideo(std::vector<DecodedUnit>& out) {
   std::uint8_t* planes[4] = {};
   int strides[4] = {};
   if (videoOutput == VideoOutput::Dib) {
-    const std::size_t stride = DibStride24(width);
+    const std::size_t stride = DibStride(width, 24);
     unit.bytes.resize(stride * static_cast<std::size_t>(height));
     // Bottom-up: the picture's first row goes to the buffer's last row.
     planes[0] = unit.bytes.data() + stride * static_cast<std::size_t>(height - 1);
@@ -306,6 +306,7 @@ bool CMediaFileReader::ReadUnits(std::vector<DecodedUnit>& out, std::stop_token 
   m->abort = stop.stop_requested();
   std::stop_callback onStop(stop, [state = m.get()] { state->abort = true; });
   const size_t before = out.size();
+  int retries = 0;
   while (out.size() == before) {
     if (stop.stop_requested()) return false;
     if (m->draining) {
@@ -316,7 +317,8 @@ bool CMediaFileReader::ReadUnits(std::vector<DecodedUnit>& out, std::stop_token 
     }
     const int read = av_read_frame(m->format, m->packet);
     if (read < 0) {
-      if (read == AVERROR(EAGAIN)) continue;
+      // A reader that keeps asking to be called again is treated as ended.
+      if (read == AVERROR(EAGAIN) && ++retries < 1000) continue;
       // End of the file (or an unreadable rest): drain what the decoders hold.
       for (Decoder* decoder : {&m->video, &m->audio})
         if (decoder->Valid()) avcodec_send_packet(decoder->context, nullptr);

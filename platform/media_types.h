@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/video_format.h"
+
 using HRESULT = std::int32_t;
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
@@ -34,21 +36,12 @@ struct WaveFormat {
 // 16-bit PCM of the given rate and channel count.
 WaveFormat Pcm16Format(std::uint32_t samplesPerSec, std::uint16_t channels);
 
-// The fields of a bitmap info header that the sinks read.
-struct BitmapHeader {
-  std::int32_t width = 0;
-  std::int32_t height = 0;  // positive: bottom-up rows
-  std::uint16_t planes = 1;
-  std::uint16_t bitCount = 0;
-  std::uint32_t sizeImage = 0;
-};
-
 // A video format record: the bitmap header with the bit rate and the frame
 // period (AvgTimePerFrame, 100 ns units, 0 when the stream does not say).
 struct VideoInfoHeader {
   std::uint32_t bitRate = 0;
   std::int64_t avgTimePerFrame = 0;
-  BitmapHeader header;
+  BitmapInfoHeader header;
 };
 
 struct MediaType {
@@ -59,9 +52,6 @@ struct MediaType {
   WaveFormat wave;         // when formatType is WaveFormatEx
   VideoInfoHeader video;   // when formatType is VideoInfo or VideoInfo2
 };
-
-// Bytes of one row of a 24-bit DIB: width × 3 rounded up to four bytes.
-inline std::size_t DibStride24(int width) { return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3}; }
 
 // One unit handed to a sink: a frame or a run of PCM samples.
 struct MediaSample {

@@ -45,10 +45,7 @@ MediaType CPlaybackGraph::VideoType() const {
   type.hasFormat = true;
   type.video.bitRate = m_reader.VideoBitRate();
   type.video.avgTimePerFrame = m_reader.AvgTimePerFrame();
-  type.video.header.width = m_reader.Width();
-  type.video.header.height = m_reader.Height();
-  type.video.header.bitCount = 24;
-  type.video.header.sizeImage = static_cast<std::uint32_t>(DibStride24(m_reader.Width()) * m_reader.Height());
+  type.video.header = Rgb24Format(m_reader.Width(), m_reader.Height());
   return type;
 }
 

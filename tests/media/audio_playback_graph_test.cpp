@@ -6,40 +6,20 @@
 #include <thread>
 
 #include "media/pcm_block.h"
-#include "tests/support/media_fixtures.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/media_fixture_test.h"
 #include "tests/support/process.h"
 #include "tests/support/recording_consumers.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 bool WaitForEnd(const CAudioPlaybackGraph& graph) {
-  const auto deadline = std::chrono::steady_clock::now() + 15s;
-  while (!graph.IsEndOfStream()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
+  return ProcessEventsUntil([&] { return graph.IsEndOfStream(); }, 15000);
 }
 
-MediaFixtureOptions Seconds(double seconds) {
-  MediaFixtureOptions options;
-  options.seconds = seconds;
-  return options;
-}
-
-class AudioPlaybackGraphTest : public ::testing::Test {
- protected:
-  std::string Make(MediaFixture kind, const MediaFixtureOptions& options = {}) {
-    std::string log;
-    const std::string path = MakeMediaFixture(m_dir.Path(), kind, options, &log);
-    EXPECT_FALSE(path.empty()) << log;
-    return path;
-  }
-  CTempDir m_dir;
-};
+using AudioPlaybackGraphTest = CMediaFixtureTest;
 
 TEST_F(AudioPlaybackGraphTest, AThreeMinuteMp3Has720Blocks) {
   CAudioPlaybackGraph graph;

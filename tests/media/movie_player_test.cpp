@@ -6,40 +6,21 @@
 #include <thread>
 
 #include "media/pcm_block.h"
-#include "tests/support/media_fixtures.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/media_fixture_test.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/recording_consumers.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-bool WaitForEnd(const CMoviePlayer& player, std::chrono::milliseconds limit = 15000ms) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!player.IsEndOfStream()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
+bool WaitForEnd(const CMoviePlayer& player) {
+  return ProcessEventsUntil([&] { return player.IsEndOfStream(); }, 15000);
 }
 
-MediaFixtureOptions Seconds(double seconds) {
-  MediaFixtureOptions options;
-  options.seconds = seconds;
-  return options;
-}
-
-class MoviePlayerTest : public ::testing::Test {
+class MoviePlayerTest : public CMediaFixtureTest {
  protected:
-  std::string Make(MediaFixture kind, const MediaFixtureOptions& options = {}) {
-    std::string log;
-    const std::string path = MakeMediaFixture(m_dir.Path(), kind, options, &log);
-    EXPECT_FALSE(path.empty()) << log;
-    return path;
-  }
-
-  CTempDir m_dir;
   CMessageBoxRecorder m_boxes;
 };
 
@@ -65,7 +46,7 @@ TEST_F(MoviePlayerTest, MovieRecordingGetsEveryFrameAndEveryBlockOfATwoSecondMov
   const auto frames = composer.frames.Units();
   EXPECT_NEAR(static_cast<double>(frames.size()), 50.0, 2.0);
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    EXPECT_EQ(frames[i].size, DibStride24(160) * 120);
+    EXPECT_EQ(frames[i].size, DibStride(160, 24) * 120);
     if (i > 0) {
       EXPECT_GT(frames[i].timeMs, frames[i - 1].timeMs);
     }

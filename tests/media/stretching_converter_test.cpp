@@ -57,13 +57,8 @@ TEST(StretchingConverterTest, Mono48kGivesTheSoundLeftAndSilenceRight) {
 
 TEST(StretchingConverterTest, Stretches44kBlocksByRepeatingFramesEvenly) {
   const WaveFormat format = PcmFormat(44100, 2);
-  std::vector<std::uint8_t> bytes(11025 * 4);
   // Every frame distinct: its index in both channels.
-  for (std::size_t i = 0; i < 11025; ++i) {
-    const auto index = static_cast<std::int16_t>(i);
-    std::memcpy(&bytes[i * 4], &index, 2);
-    std::memcpy(&bytes[i * 4 + 2], &index, 2);
-  }
+  const auto bytes = MakeIndexedFrames(11025);
   const Blocks blocks = ConvertWhole(format, bytes);
   ASSERT_EQ(blocks.size(), 1u);
   ASSERT_EQ(blocks[0].size(), static_cast<std::size_t>(kPcmBlockBytes));

@@ -9,18 +9,13 @@
 
 #include "platform/clock.h"
 #include "platform/sync_event.h"
-#include "tests/support/media_fixtures.h"
+#include "tests/support/media_fixture_test.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-MediaFixtureOptions Seconds(double seconds) {
-  MediaFixtureOptions options;
-  options.seconds = seconds;
-  return options;
-}
 
 struct Delivery {
   std::int64_t start = 0;
@@ -83,14 +78,8 @@ class CRecordingGrabber : public ISampleGrabberCallback {
   std::size_t bytes = 0;
 };
 
-class PlaybackGraphTest : public ::testing::Test {
+class PlaybackGraphTest : public CMediaFixtureTest {
  protected:
-  std::string Make(MediaFixture kind, const MediaFixtureOptions& options = {}) {
-    std::string log;
-    const std::string path = MakeMediaFixture(m_dir.Path(), kind, options, &log);
-    EXPECT_FALSE(path.empty()) << log;
-    return path;
-  }
   // Runs until the end of the stream; false when it did not come in time.
   static bool PlayToEnd(CPlaybackGraph& graph, std::chrono::seconds limit = 20s) {
     CSyncEvent ended;
@@ -100,8 +89,6 @@ class PlaybackGraphTest : public ::testing::Test {
     graph.Stop();
     return done;
   }
-
-  CTempDir m_dir;
 };
 
 struct OpenCase {
@@ -161,7 +148,7 @@ TEST_F(PlaybackGraphTest, PacedMovieDeliversOrderedFramesAndSoundNearRealTime) {
   const auto frames = video.Deliveries();
   EXPECT_NEAR(static_cast<double>(frames.size()), 50.0, 2.0);
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    EXPECT_EQ(frames[i].length, DibStride24(160) * 120);
+    EXPECT_EQ(frames[i].length, DibStride(160, 24) * 120);
     EXPECT_EQ(frames[i].end - frames[i].start, 400000);
     if (i > 0) {
       EXPECT_GT(frames[i].start, frames[i - 1].start);

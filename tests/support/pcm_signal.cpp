@@ -34,6 +34,16 @@ std::vector<std::uint8_t> MakeSinePcm(const WaveFormat& format, double hz, doubl
   return bytes;
 }
 
+std::vector<std::uint8_t> MakeIndexedFrames(std::size_t frames) {
+  std::vector<std::uint8_t> bytes(frames * 4);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const auto index = static_cast<std::int16_t>(i);
+    std::memcpy(&bytes[i * 4], &index, 2);
+    std::memcpy(&bytes[i * 4 + 2], &index, 2);
+  }
+  return bytes;
+}
+
 int CountZeroCrossings(const std::int16_t* stereo, std::size_t frames, int channel) {
   int crossings = 0;
   for (std::size_t i = 1; i < frames; ++i) {

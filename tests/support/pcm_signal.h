@@ -10,6 +10,9 @@
 // × (c + 1) / channels), as interleaved PCM of the format (8 or 16 bits).
 std::vector<std::uint8_t> MakeSinePcm(const WaveFormat& format, double hz, double seconds, int amplitude = 8000);
 
+// 16-bit stereo frames whose two samples both hold the frame's index.
+std::vector<std::uint8_t> MakeIndexedFrames(std::size_t frames);
+
 // Any PCM format with whole frames: rate, channels, bits.
 WaveFormat PcmFormat(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits = 16);
 
