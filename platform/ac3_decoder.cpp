@@ -1,7 +1,6 @@
 #include "platform/ac3_decoder.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "platform/ac3_format.h"
@@ -18,13 +17,6 @@ namespace {
 // (frames shorter than 1536 bytes in a foreign stream) is dropped so the
 // delay stays fixed.
 constexpr std::size_t kMaxCarrySamples = kAc3FrameSamples * kAc3Channels;
-
-std::int16_t ToSample(float value) {
-  const float scaled = std::nearbyint(value * 32768.0f);
-  if (!(scaled > -32768.0f)) return -32768;  // also NaN
-  if (scaled > 32767.0f) return 32767;
-  return static_cast<std::int16_t>(scaled);
-}
 
 // Offset of the first AC-3 sync word in bytes; when there is none, the
 // bytes that can be dropped (all but a trailing first half of a sync word).
@@ -164,8 +156,8 @@ bool CAc3Decoder::AppendDecoded(const AVFrame& frame) {
       const float* l = reinterpret_cast<const float*>(frame.extended_data[0]);
       const float* r = reinterpret_cast<const float*>(frame.extended_data[right]);
       for (std::size_t i = 0; i < count; ++i) {
-        out[2 * i] = ToSample(l[i]);
-        out[2 * i + 1] = ToSample(r[i]);
+        out[2 * i] = Pcm16FromFloat(l[i]);
+        out[2 * i + 1] = Pcm16FromFloat(r[i]);
       }
       return true;
     }

@@ -23,6 +23,16 @@ inline constexpr std::uint16_t kAc3SyncWord = 0x0B77;
 // codec's own 256-sample transform delay.
 inline constexpr int kAc3RoundTripDelay = kAc3FrameSamples + 256 + kAc3FrameSamples;  // 3328
 
+// A decoded float sample (full scale ±1) as a 16-bit sample: scaled,
+// clipped (NaN counts as the low end) and rounded half away from zero. Plain
+// compares and a truncating cast, so loops over it vectorise.
+inline std::int16_t Pcm16FromFloat(float value) {
+  float scaled = value * 32768.0f;
+  scaled = scaled > -32768.0f ? scaled : -32768.0f;
+  scaled = scaled < 32767.0f ? scaled : 32767.0f;
+  return static_cast<std::int16_t>(static_cast<int>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f)));
+}
+
 // The wave format record of the AC-3 stream: tag 0x2000, 2 channels,
 // 48000 Hz, 48000 bytes a second, block align 1536, 0 bits per sample.
 WaveFormat Ac3WaveFormat();

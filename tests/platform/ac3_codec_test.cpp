@@ -75,6 +75,19 @@ TEST(Ac3FrameHeader, FrameLengthFollowsRateAndSizeCode) {
   EXPECT_EQ(Ac3FrameBytes(noSync), 0u);
 }
 
+TEST(Ac3Format, DecodedFloatsBecomeClippedRoundedSamples) {
+  const struct {
+    float in;
+    std::int16_t out;
+  } cases[] = {
+      {0.0f, 0},           {1.0f / 32768, 1},     {-1.0f / 32768, -1},  {0.5f / 32768, 1},
+      {-0.5f / 32768, -1}, {0.4f / 32768, 0},     {0.5f, 16384},        {-0.5f, -16384},
+      {1.0f, 32767},       {-1.0f, -32768},       {7.5f, 32767},        {-7.5f, -32768},
+      {std::nanf(""), -32768},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Pcm16FromFloat(c.in), c.out) << c.in;
+}
+
 TEST(Ac3Codec, ToneRoundTripKeepsSizesAndQualityAcrossChunks) {
   const auto tone = TestTone();
   const auto chunks = EncodeBlocks(tone);
