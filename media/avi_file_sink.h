@@ -1,0 +1,46 @@
+#pragma once
+// Where a movie's bytes go: appended in order, with a seek back to patch the
+// header at the end. The file sink buffers writes in a large block; any write,
+// seek or close that fails is reported as false, never thrown.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IAviFileSink {
+ public:
+  virtual ~IAviFileSink() = default;
+  // Writes all size bytes at the current position; false on a write error.
+  virtual bool Write(const void* data, size_t size) = 0;
+  // Moves the write position to offset from the start; false on error.
+  virtual bool SeekTo(uint64_t offset) = 0;
+  // Hands everything to the file and closes it; false when bytes were lost.
+  virtual bool Close() = 0;
+  // The system's text for the last failure (empty when none is known).
+  virtual std::string LastErrorText() const = 0;
+};
+
+// A file on disk written through a C stream with a large buffer.
+class CAviFileSink : public IAviFileSink {
+ public:
+  static constexpr size_t kBufferBytes = 4u << 20;
+
+  ~CAviFileSink() override;
+  // Creates (truncates) path, UTF-8; nothing when it cannot be created (the
+  // reason in *errorText when given).
+  static std::unique_ptr<CAviFileSink> Create(const std::string& path, std::string* errorText = nullptr);
+
+  bool Write(const void* data, size_t size) override;
+  bool SeekTo(uint64_t offset) override;
+  bool Close() override;
+  std::string LastErrorText() const override { return m_lastError; }
+
+ private:
+  explicit CAviFileSink(std::FILE* file);
+  void NoteError();
+
+  std::FILE* m_file;
+  std::vector<char> m_buffer;
+  std::string m_lastError;
+};

@@ -1,0 +1,45 @@
+// The installed encoders behind the writer's interfaces.
+#include <string>
+#include <vector>
+
+#include "media/avi_codecs.h"
+#include "media/vfw_codec.h"
+
+namespace {
+
+// XviD found the way every user finds it: the first listed compressor whose
+// FOURCC is "XVID".
+class CVfwAviVideoCompressor : public IAviVideoCompressor {
+ public:
+  bool Open(const BitmapInfoHeader& input) override {
+    std::vector<std::string> names;
+    std::vector<uint32_t> fourccs;
+    std::vector<uint32_t> flags;
+    CVfwCodec::EnumCompressors(names, fourccs, flags);
+    for (uint32_t fourcc : fourccs) {
+      if (fourcc != kFourCCXvid) continue;
+      return m_codec.OpenCompressor(fourcc, input) && m_codec.CompressedFormat().has_value();
+    }
+    return false;
+  }
+  void SetFramePeriod(uint32_t microSecPerFrame) override { m_codec.SetFramePeriod(microSecPerFrame); }
+  BitmapInfoHeader OutputFormat() const override { return m_codec.CompressedFormat().value_or(BitmapInfoHeader{}); }
+  uint32_t MaxCompressedSize() const override { return m_codec.MaxCompressedSize(); }
+  bool CompressFrame(std::span<const uint8_t> frame, std::span<uint8_t> output, uint32_t& size,
+                     uint32_t& keyFlag) override {
+    return m_codec.CompressFrame(frame, output, size, keyFlag);
+  }
+
+ private:
+  CVfwCodec m_codec;
+};
+
+}  // namespace
+
+const AviCodecSet& InstalledAviCodecs() {
+  static const AviCodecSet codecs{
+      [] { return std::unique_ptr<IAviVideoCompressor>(new CVfwAviVideoCompressor); },
+      [] { return std::unique_ptr<IAviAudioEncoder>(); },
+  };
+  return codecs;
+}

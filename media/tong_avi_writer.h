@@ -1,0 +1,17 @@
+#pragma once
+// DroviTong's movie writer: the same file as CAviWriter's, made from frames it
+// compresses and PCM blocks it encodes itself (no pass-through chunks). It
+// builds the 24-bit input format from the picture size, and its open file
+// already carries the stamp. Without XviD, OpenFile shows the XviD message and
+// fails.
+#include "media/avi_writer.h"
+
+class CTongAviWriter : public CAviWriter {
+ public:
+  CTongAviWriter(int width, int height, uint32_t microSecPerFrame, uint32_t rate,
+                 const AviCodecSet& codecs = InstalledAviCodecs());
+
+  bool WriteCompressedFrame(const uint8_t* data, uint32_t size, uint32_t indexFlags) = delete;
+  bool WriteChunk(std::string_view id, uint32_t size, const uint8_t* data, uint32_t indexFlags) = delete;
+  bool WriteEncodedAudio(const uint8_t* data, uint32_t size) = delete;
+};
