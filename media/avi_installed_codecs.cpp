@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "media/acm_audio_codec.h"
 #include "media/avi_codecs.h"
 #include "media/vfw_codec.h"
 
@@ -34,12 +35,28 @@ class CVfwAviVideoCompressor : public IAviVideoCompressor {
   CVfwCodec m_codec;
 };
 
+// AC-3 at 48000 bytes a second from the PCM block format.
+class CAcmAviAudioEncoder : public IAviAudioEncoder {
+ public:
+  std::optional<WaveFormat> Probe() override {
+    if (!m_codec.ProbeEncoder()) return std::nullopt;
+    return m_codec.Ac3Format();
+  }
+  bool Open() override { return m_codec.OpenEncoder(); }
+  bool Encode(const uint8_t* block, uint32_t size, uint8_t* output, uint32_t& encoded) override {
+    return m_codec.Convert(block, output, size, encoded);
+  }
+
+ private:
+  CAcmAudioCodec m_codec;
+};
+
 }  // namespace
 
 const AviCodecSet& InstalledAviCodecs() {
   static const AviCodecSet codecs{
       [] { return std::unique_ptr<IAviVideoCompressor>(new CVfwAviVideoCompressor); },
-      [] { return std::unique_ptr<IAviAudioEncoder>(); },
+      [] { return std::unique_ptr<IAviAudioEncoder>(new CAcmAviAudioEncoder); },
   };
   return codecs;
 }
