@@ -1,20 +1,23 @@
 // Drovi: lecture and movie recording, movie-list editing.
 #include <QApplication>
-#include <QTabWidget>
+#include <QStringList>
 
+#include <string>
+#include <vector>
+
+#include "drovi/drovi_app.h"
 #include "platform/fonts.h"
 #include "widgets/qt_message_box.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  QApplication qtApp(argc, argv);
   InstallKoreanFontSubstitutes();
   InstallQtMessageBox();
 
-  QTabWidget window;
-  window.setWindowTitle(QString::fromUtf8("Orvanta 동영상 편집기"));
-  window.addTab(new QWidget, QString::fromUtf8("영화만들기"));
-  window.addTab(new QWidget, QString::fromUtf8("영화편집하기"));
-  window.resize(800, 600);
-  window.show();
-  return app.exec();
+  std::vector<std::string> args;
+  const QStringList arguments = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());
+
+  CDroviApp app;
+  return app.InitInstance(args);
 }

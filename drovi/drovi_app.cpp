@@ -1,0 +1,170 @@
+#include "drovi/drovi_app.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+#include "drovi/main_dlg.h"
+#include "drovi/upgrade_dlg.h"
+#include "drovi/xvid_check.h"
+#include "media/dib_image.h"
+#include "platform/desktop.h"
+#include "platform/http_client.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+CDroviApp* g_app = nullptr;
+
+// The number at the start of the page, as "%d" reads it (leading white space,
+// an optional sign); nothing when the page does not begin with a number.
+std::optional<int> LeadingNumber(std::string_view text) {
+  text = StripUtf8Bom(text);
+  size_t at = 0;
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  if (at < text.size() && text[at] == '+') ++at;
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+  if (error != std::errc()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+CDroviApp::CDroviApp()
+    : m_preview1(std::make_unique<CDibImage>()),
+      m_preview2(std::make_unique<CDibImage>()),
+      m_runUpgradeDialog(RunUpgradeDialog),
+      m_codecProbe(XvidEncoderAvailable) {
+  g_app = this;
+}
+
+CDroviApp::~CDroviApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+CDroviApp* CDroviApp::Instance() { return g_app; }
+
+int CDroviApp::InitInstance(const std::vector<std::string>& args) {
+  // Sockets, COM, OLE and the 3-D controls of the Windows program need no
+  // set-up here.
+  if (PrepareStart(args)) {
+    RunMainWindow();
+    SaveFolderSettings();
+  }
+  return 0;
+}
+
+bool CDroviApp::PrepareStart(const std::vector<std::string>& args) {
+  paths::MakeFolder(paths::DefaultDataRoot());
+  FindProgramFolder();
+  LoadFolderSettings();
+  m_handOver = 0;
+  m_ffdshow = 0;
+  PrepareCodecRegistry();
+  if (ReadCommandLine(args) == -1) return false;
+  LoadPreviewPictures();
+  return true;
+}
+
+void CDroviApp::RunMainWindow() {
+  CMainDlg window(IsHandOver());
+  window.show();
+  window.exec();
+}
+
+void CDroviApp::FindProgramFolder() { m_programFolder = paths::ProgramFolder(); }
+
+void CDroviApp::LoadFolderSettings() {
+  m_folders = work_folders::FromSettingsStore(m_programFolder);
+  CreateWorkFolders();
+}
+
+void CDroviApp::CreateWorkFolders() {
+  work_folders::SetDefaults(m_folders);
+  m_soundDataFolder = m_folders.dataRoot + "sounddata/";
+  work_folders::MakeFolders(m_folders);
+  paths::MakeFolder(m_soundDataFolder);
+  work_folders::ReadSettingsFile(m_folders);
+}
+
+bool CDroviApp::SaveFolderSettings() { return work_folders::WriteSettingsFile(m_folders); }
+
+void CDroviApp::SetAviDataFolder(std::string_view path) { m_folders.avidata = paths::FolderOf(path); }
+void CDroviApp::SetProjectFolder(std::string_view path) { m_folders.project = paths::FolderOf(path); }
+void CDroviApp::SetVideoFolder(std::string_view path) { m_folders.video = paths::FolderOf(path); }
+void CDroviApp::SetAudioFolder(std::string_view path) { m_folders.audio = paths::FolderOf(path); }
+
+void CDroviApp::PrepareCodecRegistry() {
+  // The XviD settings the Windows program forced (no status window, the
+  // colour space) are fixed settings of our XviD layer; only its presence is
+  // checked.
+  if (!m_codecProbe || !m_codecProbe()) ShowMessageBox(kXvidMissingMessage);
+}
+
+int CDroviApp::ReadCommandLine(const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    if (args.front() == kHandOverWord) {
+      m_handOver = 1;
+      ReadRestartArgument();
+    }
+    return 1;
+  }
+  return CheckForUpdate();
+}
+
+int CDroviApp::ReadRestartArgument() {
+  const std::string temp = paths::TempFolder();
+  if (temp.empty()) return -1;
+  const std::string file = temp + kArgumentFileName;
+  const auto lines = work_folders::ReadTextLines(file, 1);
+  if (!lines) return -1;
+  std::remove(file.c_str());
+  m_handOverPath = lines->empty() ? std::string() : lines->front();
+  return 1;
+}
+
+std::string CDroviApp::UpdateHost() const {
+  CSettingsKey key;
+  if (key.Open(SettingsScope::User, kDroviSettingsKey) ||
+      key.Open(SettingsScope::Machine, kDroviSettingsKey)) {
+    if (const auto host = key.QueryString("updatehost"); host && !host->empty())
+      return paths::WithTrailingSlash(*host);
+  }
+  return kDefaultUpdateHost;
+}
+
+int CDroviApp::CheckForUpdate() {
+  const std::string host = UpdateHost();
+  if (FetchWebPage(host + kVersionPageName) == -1) return 1;
+  const std::optional<int> version = LeadingNumber(m_page);
+  if (!version || *version <= kOwnVersion) return 1;
+  if (!m_runUpgradeDialog || m_runUpgradeDialog() != IDOK) return 1;
+  OpenOnDesktop(host);
+  return -1;
+}
+
+int CDroviApp::FetchWebPage(const std::string& url) {
+  HttpOptions options;
+  options.maxBytes = kPageBufferSize;
+  options.connectTimeoutMs = 3000;
+  options.totalTimeoutMs = 5000;
+  HttpResult result = HttpGet(url, options);
+  if (!result.opened || result.status < 200 || result.status >= 300) return -1;
+  m_page = std::move(result.body);
+  if (m_page.size() > kPageBufferSize) m_page.resize(kPageBufferSize);
+  return 1;
+}
+
+void CDroviApp::LoadPreviewPictures() {
+  m_preview1 = std::make_unique<CDibImage>();
+  m_preview1->LoadFile(m_folders.softwareFolder + "frame.jpg");
+  m_preview2 = std::make_unique<CDibImage>();
+  m_preview2->LoadFile(m_folders.softwareFolder + "frame2.jpg");
+}
+
+void CDroviApp::WinHelp() { OpenOnDesktop(m_folders.softwareFolder + "drovi.chm"); }

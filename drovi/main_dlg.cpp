@@ -1,0 +1,319 @@
+#include "drovi/main_dlg.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QTabBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include "drovi/about_dlg.h"
+#include "drovi/cam_frame_sinks.h"
+#include "drovi/lecture_recorder_dlg.h"
+#include "drovi/make_movie_dlg.h"
+#include "drovi/movie_list_dlg.h"
+#include "drovi/movie_record_dlg.h"
+#include "drovi/quit_confirm.h"
+#include "drovi/record_dlg.h"
+#include "drovi/whiteboard_dlg.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr int kCamPreviewSizes[3][2] = {{160, 120}, {320, 240}, {640, 480}};
+
+}  // namespace
+
+CMainDlg::CMainDlg(bool handOver, QWidget* parent) : QDialog(parent), m_handOver(handOver) {
+  OnInitDialog();
+}
+
+CMainDlg::~CMainDlg() {
+  // The microphone feeds the pages and the cameras feed the sinks: stop both
+  // before Qt destroys the pages.
+  if (m_microphone) m_microphone->Stop();
+  m_microphone.reset();
+  SetCamOverlaySink(nullptr);
+  SetCamPageSink(nullptr);
+  CloseCameras();
+}
+
+void CMainDlg::OnInitDialog() {
+  setWindowTitle(QString::fromUtf8(kMainWindowTitle));
+  resize(800, 600);
+
+  const CaptureDeviceFactory& devices = CurrentCaptureDeviceFactory();
+  m_microphone = devices.makeMicrophone ? devices.makeMicrophone() : nullptr;
+  if (m_microphone && !m_microphone->Open()) m_microphone.reset();
+
+  CreatePages();
+  SetCamOverlaySink(m_whiteboard->CamOverlay());
+  OpenCameras();
+  setAcceptDrops(true);
+
+  if (m_handOver) {
+    m_movieList->hide();
+    ShowRecordMode();
+  }
+}
+
+void CMainDlg::CreatePages() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  m_tab = new QTabBar(this);
+  m_tab->addTab(QString::fromUtf8("영화만들기"));
+  m_tab->addTab(QString::fromUtf8("영화편집하기"));
+  layout->addWidget(m_tab);
+  m_client = new QWidget(this);
+  layout->addWidget(m_client, 1);
+
+  // The pages lie on top of each other in the client area; the mode
+  // operations show and hide them.
+  auto* pages = new QGridLayout(m_client);
+  pages->setContentsMargins(0, 0, 0, 0);
+  auto addPage = [&](QWidget* page, bool shown) {
+    pages->addWidget(page, 0, 0);
+    page->setVisible(shown);
+  };
+
+  m_record = new CRecordDlg(this);
+  m_record->hide();
+  m_movieRecord = new CMovieRecordDlg(m_client);
+  addPage(m_movieRecord, false);
+  m_makeMovie = new CMakeMovieDlg(m_client);
+  addPage(m_makeMovie, false);
+  m_movieList = new CMovieListDlg(m_client);
+  addPage(m_movieList, true);
+  m_tab->setCurrentIndex(1);
+  m_lectureRecorder = new CLectureRecorderDlg(m_client);
+  addPage(m_lectureRecorder, false);
+  m_whiteboard = new CWhiteboardDlg(this);
+  m_whiteboard->hide();
+
+  m_record->SetMainDlg(this);
+  m_movieRecord->SetMainDlg(this);
+  m_movieRecord->SetRecordDlg(m_record);
+  m_makeMovie->SetMainDlg(this);
+  m_movieList->SetMainDlg(this);
+  m_lectureRecorder->SetMainDlg(this);
+  m_lectureRecorder->SetWhiteboard(m_whiteboard);
+  m_whiteboard->SetMainDlg(this);
+
+  // Connected after the first selection: only the user's choice switches pages.
+  connect(m_tab, &QTabBar::currentChanged, this, [this](int index) { OnSelchangeTab(index); });
+}
+
+void CMainDlg::OpenCameras() {
+  const CaptureDeviceFactory& devices = CurrentCaptureDeviceFactory();
+  for (auto& camera : m_cameras) camera = devices.makeCamera ? devices.makeCamera() : nullptr;
+  if (!m_cameras[0]) return;
+  m_cameraCount = m_cameras[0]->Open(1, 320, 240);
+  m_cameras[0]->ShowFrames();
+  if (m_cameraCount > 1 && m_cameras[1]) {
+    m_lectureRecorder->EnableCameraSwitch(true);
+    m_cameras[1]->Open(2, 320, 240);
+  }
+}
+
+void CMainDlg::ReopenCameras(int width, int height) {
+  SetCamOverlaySink(nullptr);
+  SetCamPageSink(nullptr);
+  if (m_cameras[0]) {
+    m_cameras[0]->Close();
+    m_cameraCount = m_cameras[0]->Open(1, width, height);
+  }
+  if (m_cameraCount > 1 && m_cameras[1]) {
+    m_cameras[1]->Close();
+    m_cameras[1]->Open(2, width, height);
+  }
+}
+
+void CMainDlg::CloseCameras() {
+  if (m_cameras[0]) m_cameras[0]->Close();
+  if (m_cameraCount > 1 && m_cameras[1]) m_cameras[1]->Close();
+}
+
+void CMainDlg::ShowRecordMode() {
+  m_movieRecord->show();
+  m_movieRecord->raise();
+  SetCamOverlaySink(m_record->CamOverlay());
+  m_mode = kModeRecord;
+}
+
+void CMainDlg::ShowWhiteboardMode() {
+  m_tab->setEnabled(false);
+  m_movieList->hide();
+  m_makeMovie->hide();
+  m_lectureRecorder->PrepareRecording();
+  m_lectureRecorder->show();
+  m_lectureRecorder->raise();
+  SetCamOverlaySink(m_whiteboard->CamOverlay());
+  m_whiteboard->show();
+  const QRect board = m_whiteboard->frameGeometry();
+  move(board.x() + board.width() + 20, y());
+  m_mode = kModeWhiteboard;
+}
+
+void CMainDlg::ShowEditMode() {
+  m_makeMovie->hide();
+  m_movieList->show();
+  m_movieList->raise();
+  m_mode = kModeEdit;
+}
+
+void CMainDlg::SetCamPreviewRect(int, int, int, int) {}
+
+void CMainDlg::SetCamPreviewSize(int index) {
+  SetCamOverlaySink(nullptr);  // returns once a frame in flight is delivered
+  if (index < 0 || index > 2) return;
+  SetCamPreviewRect(0, 0, kCamPreviewSizes[index][0], kCamPreviewSizes[index][1]);
+}
+
+void CMainDlg::SetCameras320() {
+  ReopenCameras(320, 240);
+  SetCamOverlaySink(m_whiteboard->CamOverlay());
+}
+
+void CMainDlg::SetCameras640() {
+  ReopenCameras(640, 480);
+  SetCamPageSink(m_movieRecord);
+}
+
+void CMainDlg::ClearCamFrameSink() { SetCamOverlaySink(nullptr); }
+
+void CMainDlg::SwapCameras() {
+  if (m_cameraCount < 2 || !m_cameras[0] || !m_cameras[1]) return;
+  if (m_cameras[0]->IsShowingFrames()) {
+    m_cameras[0]->HideFrames();
+    m_cameras[1]->ShowFrames();
+  } else {
+    m_cameras[1]->HideFrames();
+    m_cameras[0]->ShowFrames();
+  }
+}
+
+void CMainDlg::MoveWindowInScreen(int left, int top, int right, int bottom) {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  const QRect available = screen->availableGeometry();
+  if (right > available.width() || top > available.height()) return;
+  setGeometry(left, top, right - left, bottom - top);
+}
+
+int CMainDlg::OnCamFrame(const uint8_t* data, size_t length, int width, int height) {
+  DeliverCamFrame(data, length, width, height);
+  return 0;
+}
+
+void CMainDlg::OnSelchangeTab(int index) {
+  m_movieList->hide();
+  m_makeMovie->hide();
+  QWidget* page = index == 1 ? static_cast<QWidget*>(m_movieList) : m_makeMovie;
+  page->show();
+  page->raise();
+}
+
+bool CMainDlg::IsModeBusy() const {
+  switch (m_mode) {
+    case kModeEdit: return m_movieList->IsJobRunning();
+    case kModeRecord: return m_movieRecord->IsRecording();
+    case kModeWhiteboard: return m_lectureRecorder->IsRecording();
+    default: return false;
+  }
+}
+
+bool CMainDlg::AnyBusy() const {
+  return m_lectureRecorder->IsRecording() || m_movieRecord->IsRecording() ||
+         m_movieList->IsJobRunning();
+}
+
+void CMainDlg::OnDropFiles(const std::vector<std::string>& files) {
+  ApplyDrop(RouteDroppedFiles(m_mode, files, IsModeBusy()));
+}
+
+void CMainDlg::ApplyDrop(const DropRoute& route) {
+  const std::string& path = route.path;
+  // Imports add pages behind the existing ones; the first added page is shown.
+  auto importThenSelect = [this](auto import, const std::string& file) {
+    const int firstNewPage = m_whiteboard->PageCount();
+    (m_whiteboard->*import)(file);
+    m_whiteboard->SelectPage(firstNewPage);
+  };
+  switch (route.action) {
+    case EDropAction::kNone: break;
+    case EDropAction::kAddMovie: m_movieList->AddMovieFile(path, route.fileName); break;
+    case EDropAction::kOpenProject: m_movieList->OpenProjectFile(path, route.fileName); break;
+    case EDropAction::kRecordLoadMovie: m_movieRecord->LoadMovie(path); break;
+    case EDropAction::kRecordSetMusic: m_movieRecord->SetMusicFile(path); break;
+    case EDropAction::kLectureLoadMovie: m_lectureRecorder->LoadMovie(path); break;
+    case EDropAction::kLectureSetMusic: m_lectureRecorder->SetMusicFile(path); break;
+    case EDropAction::kInsertPicture: m_whiteboard->InsertPicture(path); break;
+    case EDropAction::kImportHwp: importThenSelect(&CWhiteboardDlg::ImportHwp, path); break;
+    case EDropAction::kImportPowerPoint:
+      importThenSelect(&CWhiteboardDlg::ImportPowerPoint, path);
+      break;
+    case EDropAction::kImportWord: importThenSelect(&CWhiteboardDlg::ImportWord, path); break;
+    case EDropAction::kImportExcel: importThenSelect(&CWhiteboardDlg::ImportExcel, path); break;
+    case EDropAction::kLoadBoard: importThenSelect(&CWhiteboardDlg::LoadBoard, path); break;
+  }
+}
+
+void CMainDlg::OnSysCommand(unsigned command) {
+  if ((command & 0xFFF0u) == kAboutCommand) ShowAboutDialog();
+}
+
+void CMainDlg::ShowAboutDialog() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+void CMainDlg::OnCancel() {
+  const bool quit = ConfirmQuit({[this] { return AnyBusy(); },
+                                 [this] { return m_movieList->IsModified(); },
+                                 [this] { return m_movieList->SaveProject(); }});
+  if (quit) Quit();
+}
+
+void CMainDlg::OnOK() { OnCancel(); }
+
+void CMainDlg::Quit() {
+  CloseCameras();
+  if (const std::string temp = paths::TempFolder(); !temp.empty())
+    std::remove((temp + kRecoveryFileName).c_str());
+  QDialog::done(QDialog::Rejected);
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape: OnCancel(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: OnOK(); break;
+    default: QDialog::keyPressEvent(event); break;
+  }
+}
+
+void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  QAction* about = menu.addAction(QString::fromUtf8(kAboutMenuText));
+  if (menu.exec(event->globalPos()) == about) OnSysCommand(kAboutCommand);
+}
+
+void CMainDlg::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainDlg::dropEvent(QDropEvent* event) {
+  std::vector<std::string> files;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+  event->acceptProposedAction();
+  OnDropFiles(files);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// Drovi's main window. It owns every page of the making and editing sides,
+// the microphone and the two webcams, keeps the current mode, and routes what
+// the pages cannot route themselves: camera frames to the current frame sink,
+// dropped files to the page of the current mode, and the request to quit.
+#include <QDialog>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drovi/capture_devices.h"
+#include "drovi/drop_routing.h"
+
+class QTabBar;
+class CLectureRecorderDlg;
+class CMakeMovieDlg;
+class CMovieListDlg;
+class CMovieRecordDlg;
+class CRecordDlg;
+class CWhiteboardDlg;
+
+inline constexpr const char* kMainWindowTitle = "Orvanta 동영상 편집기";
+inline constexpr const char* kAboutMenuText = "Orvanta 정보(&A)...";
+inline constexpr const char* kRecoveryFileName = "quillmartemp.qmb";
+inline constexpr unsigned kAboutCommand = 0x10;
+
+class CMainDlg : public QDialog {
+ public:
+  enum EMode { kModeEdit = 0, kModeRecord = 1, kModeWhiteboard = 2 };
+
+  // handOver: started by DroviTong to convert a movie; the window opens on the
+  // movie-recording page.
+  explicit CMainDlg(bool handOver = false, QWidget* parent = nullptr);
+  ~CMainDlg() override;
+
+  int Mode() const { return m_mode; }
+  int CameraCount() const { return m_cameraCount; }
+  // The open microphone, or null when there is none.
+  IMicrophoneDevice* Microphone() const { return m_microphone.get(); }
+  // The factor the lecture engine starts with.
+  double LectureEngineFactor() const { return m_lectureEngineFactor; }
+  ICameraDevice* Camera(int index) const { return m_cameras.at(static_cast<size_t>(index)).get(); }
+
+  CLectureRecorderDlg* LectureRecorderPage() const { return m_lectureRecorder; }
+  CWhiteboardDlg* Whiteboard() const { return m_whiteboard; }
+  CMovieListDlg* MovieListPage() const { return m_movieList; }
+  CMakeMovieDlg* MakeMoviePage() const { return m_makeMovie; }
+  CMovieRecordDlg* MovieRecordPage() const { return m_movieRecord; }
+  CRecordDlg* RecordWindow() const { return m_record; }
+  QTabBar* TabBar() const { return m_tab; }
+
+  // Mode operations the pages call.
+  void ShowRecordMode();
+  void ShowWhiteboardMode();
+  void ShowEditMode();
+  void SetCamPreviewRect(int left, int top, int right, int bottom);
+  void SetCamPreviewSize(int index);
+  void SetCameras320();
+  void SetCameras640();
+  void ClearCamFrameSink();
+  void SwapCameras();
+  void MoveWindowInScreen(int left, int top, int right, int bottom);
+  // A camera's frame, on the camera's thread: one bottom-up 24-bit picture.
+  int OnCamFrame(const uint8_t* data, size_t length, int width, int height);
+
+  void OnSelchangeTab(int index);
+  void OnDropFiles(const std::vector<std::string>& files);
+  void OnSysCommand(unsigned command);
+  // The close box, Escape or a page's close request.
+  void OnCancel();
+  // Enter: the same guarded quit as OnCancel.
+  void OnOK();
+
+  // Runs the About dialog.
+  void ShowAboutDialog();
+
+  // QDialog's ends lead to the guarded quit.
+  void reject() override { OnCancel(); }
+  void accept() override { OnOK(); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void OnInitDialog();
+  void CreatePages();
+  void OpenCameras();
+  void ReopenCameras(int width, int height);
+  void CloseCameras();
+  bool IsModeBusy() const;
+  bool AnyBusy() const;
+  void ApplyDrop(const DropRoute& route);
+  void Quit();
+
+  const double m_lectureEngineFactor = 0.00085;
+  const bool m_handOver;
+  int m_mode = kModeEdit;
+  int m_cameraCount = 0;
+  std::unique_ptr<IMicrophoneDevice> m_microphone;
+  std::array<std::unique_ptr<ICameraDevice>, 2> m_cameras;
+
+  // Children of this window (Qt deletes them after the destructor's body).
+  QTabBar* m_tab = nullptr;
+  QWidget* m_client = nullptr;
+  CRecordDlg* m_record = nullptr;
+  CMovieRecordDlg* m_movieRecord = nullptr;
+  CMakeMovieDlg* m_makeMovie = nullptr;
+  CMovieListDlg* m_movieList = nullptr;
+  CLectureRecorderDlg* m_lectureRecorder = nullptr;
+  CWhiteboardDlg* m_whiteboard = nullptr;
+};

@@ -1,0 +1,129 @@
+#include "platform/work_folders.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+#include "platform/text_encoding.h"
+
+namespace work_folders {
+
+namespace {
+
+constexpr size_t kMaxLineBytes = 2047;
+
+// "1" or "-3" at the start of a line, as "%d" reads it; nullopt without digits.
+std::optional<int> LeadingInt(const std::string& line) {
+  char* end = nullptr;
+  const long value = std::strtol(line.c_str(), &end, 10);
+  if (end == line.c_str()) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+bool OpenDroviKey(CSettingsKey& key) {
+  return key.Open(SettingsScope::User, kDroviSettingsKey) ||
+         key.Open(SettingsScope::Machine, kDroviSettingsKey);
+}
+
+}  // namespace
+
+WorkFolders FromSettingsStore(const std::string& fallbackSoftware) {
+  WorkFolders folders;
+  CSettingsKey key;
+  if (!OpenDroviKey(key)) {
+    folders.dataRoot = paths::DefaultDataRoot();
+    folders.softwareFolder = fallbackSoftware;
+  } else {
+    const std::string data = key.QueryString("data").value_or(std::string());
+    folders.dataRoot = (data.empty() ? paths::HomeFolder() : paths::WithTrailingSlash(data)) + "Drovi/";
+    paths::MakeFolder(folders.dataRoot);
+    const std::string software = key.QueryString("software").value_or(std::string());
+    folders.softwareFolder = software.empty() ? software : paths::WithTrailingSlash(software);
+    key.Close();
+  }
+  SetDefaults(folders);
+  return folders;
+}
+
+void SetDefaults(WorkFolders& folders) {
+  folders.avidata = folders.dataRoot + "avidata/";
+  folders.project = folders.dataRoot + "project/";
+  folders.imgdata = folders.dataRoot + "imgdata/";
+  folders.audio = folders.dataRoot + "audio/";
+  folders.video = folders.dataRoot + "video/";
+  folders.joinNotice = 1;
+  folders.loadNotice = 1;
+}
+
+void MakeFolders(const WorkFolders& folders) {
+  for (const std::string* folder :
+       {&folders.avidata, &folders.project, &folders.imgdata, &folders.audio, &folders.video})
+    paths::MakeFolder(*folder);
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, size_t maxLines) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::vector<std::string> lines;
+  std::string line;
+  while (lines.size() < maxLines && std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxLineBytes) line.resize(kMaxLineBytes);
+    lines.push_back(FileTextToUtf8(line));
+  }
+  return lines;
+}
+
+bool ReadSettingsFile(WorkFolders& folders) {
+  const auto lines = ReadTextLines(folders.softwareFolder + kSettingsFileName, 7);
+  if (!lines) return false;
+  std::string* const texts[] = {&folders.avidata, &folders.project, &folders.imgdata,
+                                &folders.audio, &folders.video};
+  for (size_t i = 0; i < lines->size(); ++i) {
+    const std::string& line = (*lines)[i];
+    if (i < 5) {
+      *texts[i] = line;
+    } else if (const auto number = LeadingInt(line)) {
+      (i == 5 ? folders.joinNotice : folders.loadNotice) = *number;
+    }
+  }
+  return true;
+}
+
+std::string SettingsFileText(const WorkFolders& folders) {
+  std::string text;
+  for (const std::string* folder :
+       {&folders.avidata, &folders.project, &folders.imgdata, &folders.audio, &folders.video})
+    text += *folder + "\n";
+  text += std::to_string(folders.joinNotice) + "\n";
+  text += std::to_string(folders.loadNotice) + "\n";
+  return text;
+}
+
+bool WriteSettingsFile(const WorkFolders& folders) {
+  const std::string path = folders.softwareFolder + kSettingsFileName;
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  const std::string text = SettingsFileText(folders);
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+    if (written <= 0) ok = false;
+    else done += static_cast<size_t>(written);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  // mkstemp makes the file 0600; the settings file is an ordinary one.
+  ok = ok && ::chmod(temp.c_str(), 0644) == 0;
+  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace work_folders

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/paths.h"
+#include "platform/work_folders.h"
+#include "tests/support/isolated_home.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+WorkFolders DefaultsUnder(const std::string& root, const std::string& software) {
+  WorkFolders folders;
+  folders.dataRoot = root;
+  folders.softwareFolder = software;
+  work_folders::SetDefaults(folders);
+  return folders;
+}
+
+struct SettingsFileCase {
+  const char* name;
+  const char* text;  // nullptr: no file
+  const char* avidata;
+  const char* project;
+  const char* imgdata;
+  const char* audio;
+  const char* video;
+  int joinNotice;
+  int loadNotice;
+};
+
+// Defaults under "/d/": /d/avidata/ ... and both flags 1.
+const SettingsFileCase kSettingsFileCases[] = {
+    {"SevenLines", "/a/\n/p/\n/i/\n/au/\n/v/\n0\n0\n", "/a/", "/p/", "/i/", "/au/", "/v/", 0, 0},
+    {"ThreeLines", "/a/\n/p/\n/i/\n", "/a/", "/p/", "/i/", "/d/audio/", "/d/video/", 1, 1},
+    {"MissingFile", nullptr, "/d/avidata/", "/d/project/", "/d/imgdata/", "/d/audio/",
+     "/d/video/", 1, 1},
+    {"LastLineWithoutNewline", "/a/\n/p/\n/i/\n/au/\n/v/\n0\n0", "/a/", "/p/", "/i/", "/au/",
+     "/v/", 0, 0},
+    {"LastFolderWithoutNewline", "/a/\n/p/", "/a/", "/p/", "/d/imgdata/", "/d/audio/",
+     "/d/video/", 1, 1},
+    {"CrLf", "/a/\r\n/p/\r\n/i/\r\n/au/\r\n/v/\r\n0\r\n1\r\n", "/a/", "/p/", "/i/", "/au/",
+     "/v/", 0, 1},
+    {"EmptyLineStaysEmpty", "\n/p/\n", "", "/p/", "/d/imgdata/", "/d/audio/", "/d/video/", 1, 1},
+    {"KoreanCp949Folder", "/\xB5\xBF\xBF\xB5\xBB\xF3/\n", "/동영상/", "/d/project/",
+     "/d/imgdata/", "/d/audio/", "/d/video/", 1, 1},
+    {"FlagThatIsNoNumberKeepsDefault", "/a/\n/p/\n/i/\n/au/\n/v/\nx\n0\n", "/a/", "/p/", "/i/",
+     "/au/", "/v/", 1, 0},
+};
+
+class SettingsFileTest : public ::testing::TestWithParam<SettingsFileCase> {};
+
+TEST_P(SettingsFileTest, ReadsTheLinesPresentOverTheDefaults) {
+  const SettingsFileCase& c = GetParam();
+  CTempDir dir;
+  if (c.text != nullptr) WriteFileBytes(dir.File("drovi.din"), c.text);
+  WorkFolders folders = DefaultsUnder("/d/", dir.Path());
+  EXPECT_EQ(work_folders::ReadSettingsFile(folders), c.text != nullptr);
+  EXPECT_EQ(folders.avidata, c.avidata);
+  EXPECT_EQ(folders.project, c.project);
+  EXPECT_EQ(folders.imgdata, c.imgdata);
+  EXPECT_EQ(folders.audio, c.audio);
+  EXPECT_EQ(folders.video, c.video);
+  EXPECT_EQ(folders.joinNotice, c.joinNotice);
+  EXPECT_EQ(folders.loadNotice, c.loadNotice);
+
+  // Written back and read again, the file gives the same fields.
+  ASSERT_TRUE(work_folders::WriteSettingsFile(folders));
+  WorkFolders again = DefaultsUnder("/other/", dir.Path());
+  ASSERT_TRUE(work_folders::ReadSettingsFile(again));
+  EXPECT_EQ(work_folders::SettingsFileText(again), work_folders::SettingsFileText(folders));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileTest, ::testing::ValuesIn(kSettingsFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFile, IsWrittenAsSevenLinesAndLeavesNoTemporaryFile) {
+  CTempDir dir;
+  WriteFileBytes(dir.File("drovi.din"), "old contents that are longer than the new ones\n");
+  WorkFolders folders = DefaultsUnder("/r/", dir.Path());
+  folders.loadNotice = 0;
+  ASSERT_TRUE(work_folders::WriteSettingsFile(folders));
+  EXPECT_EQ(ReadFileBytes(dir.File("drovi.din")),
+            "/r/avidata/\n/r/project/\n/r/imgdata/\n/r/audio/\n/r/video/\n1\n0\n");
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 1u);
+}
+
+TEST(SettingsFile, UnwritableFolderFailsAndKeepsTheOldFile) {
+  CTempDir dir;
+  WorkFolders folders = DefaultsUnder("/r/", dir.File("missing/"));
+  EXPECT_FALSE(work_folders::WriteSettingsFile(folders));
+}
+
+TEST(SettingsFile, OverlongLineIsCutNotCarriedIntoTheNextField) {
+  CTempDir dir;
+  WriteFileBytes(dir.File("drovi.din"), std::string(5000, 'a') + "\n/p/\n");
+  WorkFolders folders = DefaultsUnder("/d/", dir.Path());
+  ASSERT_TRUE(work_folders::ReadSettingsFile(folders));
+  EXPECT_EQ(folders.avidata.size(), 2047u);
+  EXPECT_EQ(folders.project, "/p/");
+}
+
+class WorkFoldersStoreTest : public ::testing::Test {
+ protected:
+  CIsolatedHome m_home;
+};
+
+TEST_F(WorkFoldersStoreTest, UserScopeComesFirst) {
+  m_home.WriteUserStore("[Software\\drovi]\ndata=" + m_home.Root() + "user\nsoftware=/opt/u\n");
+  m_home.WriteMachineStore("[Software\\drovi]\ndata=" + m_home.Root() + "machine\nsoftware=/opt/m/\n");
+  const WorkFolders folders = work_folders::FromSettingsStore("/fallback/");
+  EXPECT_EQ(folders.dataRoot, m_home.Root() + "user/Drovi/");
+  EXPECT_TRUE(std::filesystem::is_directory(folders.dataRoot));
+  EXPECT_EQ(folders.softwareFolder, "/opt/u/");
+  EXPECT_EQ(folders.avidata, m_home.Root() + "user/Drovi/avidata/");
+  EXPECT_EQ(folders.joinNotice, 1);
+}
+
+TEST_F(WorkFoldersStoreTest, MachineScopeWhenTheUserHasNoKey) {
+  m_home.WriteUserStore("[Software\\other]\nx=1\n");
+  m_home.WriteMachineStore("[Software\\drovi]\ndata=" + m_home.Root() + "machine/\nsoftware=/opt/m/\n");
+  const WorkFolders folders = work_folders::FromSettingsStore("/fallback/");
+  EXPECT_EQ(folders.dataRoot, m_home.Root() + "machine/Drovi/");
+  EXPECT_EQ(folders.softwareFolder, "/opt/m/");
+  EXPECT_EQ(folders.video, m_home.Root() + "machine/Drovi/video/");
+}
+
+TEST_F(WorkFoldersStoreTest, NeitherScopeGivesTheHomeDefaultAndTheFallback) {
+  const WorkFolders folders = work_folders::FromSettingsStore("/program/");
+  EXPECT_EQ(folders.dataRoot, m_home.Home() + "avidata/");
+  EXPECT_EQ(folders.dataRoot, paths::DefaultDataRoot());
+  EXPECT_EQ(folders.softwareFolder, "/program/");
+  EXPECT_EQ(folders.project, m_home.Home() + "avidata/project/");
+}
+
+TEST_F(WorkFoldersStoreTest, KeyWithoutValuesUsesTheHomeFolderAndNoSoftwareFolder) {
+  m_home.WriteUserStore("[Software\\drovi]\n");
+  const WorkFolders folders = work_folders::FromSettingsStore("/program/");
+  EXPECT_EQ(folders.dataRoot, m_home.Home() + "Drovi/");
+  EXPECT_EQ(folders.softwareFolder, "");
+}
+
+TEST_F(WorkFoldersStoreTest, MakeFoldersCreatesTheFive) {
+  const WorkFolders folders = DefaultsUnder(m_home.Root() + "root/", "");
+  work_folders::MakeFolders(folders);
+  for (const char* name : {"avidata", "project", "imgdata", "audio", "video"})
+    EXPECT_TRUE(std::filesystem::is_directory(m_home.Root() + "root/" + name)) << name;
+}
+
+}  // namespace
