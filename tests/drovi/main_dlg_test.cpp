@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+
+#include <filesystem>
+#include <memory>
+
+#include "drovi/cam_frame_sinks.h"
+#include "drovi/lecture_recorder_dlg.h"
+#include "drovi/main_dlg.h"
+#include "drovi/make_movie_dlg.h"
+#include "drovi/movie_list_dlg.h"
+#include "drovi/movie_record_dlg.h"
+#include "drovi/record_dlg.h"
+#include "drovi/whiteboard_dlg.h"
+#include "tests/support/isolated_home.h"
+#include "tests/support/message_box_recorder.h"
+
+namespace {
+
+// What the fake devices were asked to do.
+struct DeviceLog {
+  int cameras = 0;  // video input devices the fake cameras report
+  bool microphoneOpens = true;
+  std::vector<std::string> calls;
+};
+
+class CFakeCamera final : public ICameraDevice {
+ public:
+  CFakeCamera(DeviceLog& log, int index) : m_log(log), m_index(index) {}
+  int Open(int device, int width, int height) override {
+    m_log.calls.push_back("open" + std::to_string(device) + " " + std::to_string(width) + "x" +
+                          std::to_string(height));
+    return m_log.cameras;
+  }
+  void Close() override { m_log.calls.push_back("close" + std::to_string(m_index)); }
+  void ShowFrames() override { m_showing = true; }
+  void HideFrames() override { m_showing = false; }
+  bool IsShowingFrames() const override { return m_showing; }
+
+ private:
+  DeviceLog& m_log;
+  int m_index;
+  bool m_showing = false;
+};
+
+class CFakeMicrophone final : public IMicrophoneDevice {
+ public:
+  explicit CFakeMicrophone(DeviceLog& log) : m_log(log) {}
+  bool Open() override { return m_log.microphoneOpens; }
+  void Stop() override { m_log.calls.push_back("mic stop"); }
+
+ private:
+  DeviceLog& m_log;
+};
+
+class MainDlgTest : public ::testing::Test {
+ protected:
+  MainDlgTest()
+      : m_previous(SetCaptureDeviceFactory(
+            {[this] {
+               const int index = ++m_made % 2 == 1 ? 1 : 2;
+               return std::make_unique<CFakeCamera>(m_log, index);
+             },
+             [this] { return std::make_unique<CFakeMicrophone>(m_log); }})) {}
+  ~MainDlgTest() override { SetCaptureDeviceFactory(std::move(m_previous)); }
+
+  CIsolatedHome m_home;
+  DeviceLog m_log;
+  int m_made = 0;
+  CaptureDeviceFactory m_previous;
+};
+
+TEST_F(MainDlgTest, OpensOnTheMovieListWithTheWhiteboardOverlayAsSink) {
+  m_log.cameras = 1;
+  CMainDlg main;
+  EXPECT_EQ(main.windowTitle().toStdString(), "Orvanta 동영상 편집기");
+  EXPECT_EQ(main.Mode(), CMainDlg::kModeEdit);
+  ASSERT_EQ(main.TabBar()->count(), 2);
+  EXPECT_EQ(main.TabBar()->tabText(0).toStdString(), "영화만들기");
+  EXPECT_EQ(main.TabBar()->tabText(1).toStdString(), "영화편집하기");
+  EXPECT_EQ(main.TabBar()->currentIndex(), 1);
+  EXPECT_FALSE(main.MovieListPage()->isHidden());
+  EXPECT_TRUE(main.MovieRecordPage()->isHidden());
+  EXPECT_TRUE(main.MakeMoviePage()->isHidden());
+  EXPECT_TRUE(main.LectureRecorderPage()->isHidden());
+  EXPECT_TRUE(main.Whiteboard()->isHidden());
+  EXPECT_EQ(CamOverlaySink(), main.Whiteboard()->CamOverlay());
+  EXPECT_EQ(main.CameraCount(), 1);
+  EXPECT_EQ(m_log.calls, std::vector<std::string>{"open1 320x240"});
+  EXPECT_NE(main.Microphone(), nullptr);
+  EXPECT_TRUE(main.acceptDrops());
+}
+
+TEST_F(MainDlgTest, HandOverOpensOnTheMovieRecordingPage) {
+  CMainDlg main(true);
+  EXPECT_EQ(main.Mode(), CMainDlg::kModeRecord);
+  EXPECT_TRUE(main.MovieListPage()->isHidden());
+  EXPECT_FALSE(main.MovieRecordPage()->isHidden());
+  EXPECT_EQ(CamOverlaySink(), main.RecordWindow()->CamOverlay());
+}
+
+TEST_F(MainDlgTest, TabsSwitchBetweenMakeMovieAndMovieList) {
+  CMainDlg main;
+  main.TabBar()->setCurrentIndex(0);
+  EXPECT_FALSE(main.MakeMoviePage()->isHidden());
+  EXPECT_TRUE(main.MovieListPage()->isHidden());
+  main.TabBar()->setCurrentIndex(1);
+  EXPECT_TRUE(main.MakeMoviePage()->isHidden());
+  EXPECT_FALSE(main.MovieListPage()->isHidden());
+}
+
+TEST_F(MainDlgTest, ModeOperationsSwitchPagesAndSinks) {
+  CMainDlg main;
+  main.ShowWhiteboardMode();
+  EXPECT_EQ(main.Mode(), CMainDlg::kModeWhiteboard);
+  EXPECT_FALSE(main.TabBar()->isEnabled());
+  EXPECT_TRUE(main.MovieListPage()->isHidden());
+  EXPECT_FALSE(main.LectureRecorderPage()->isHidden());
+  EXPECT_FALSE(main.Whiteboard()->isHidden());
+  EXPECT_EQ(CamOverlaySink(), main.Whiteboard()->CamOverlay());
+  const QRect board = main.Whiteboard()->frameGeometry();
+  EXPECT_EQ(main.x(), board.x() + board.width() + 20);
+
+  main.ShowRecordMode();
+  EXPECT_EQ(main.Mode(), CMainDlg::kModeRecord);
+  EXPECT_EQ(CamOverlaySink(), main.RecordWindow()->CamOverlay());
+
+  main.ShowEditMode();
+  EXPECT_EQ(main.Mode(), CMainDlg::kModeEdit);
+  EXPECT_FALSE(main.MovieListPage()->isHidden());
+  EXPECT_TRUE(main.MakeMoviePage()->isHidden());
+}
+
+TEST_F(MainDlgTest, CameraSizesMoveTheFrameSinks) {
+  m_log.cameras = 2;
+  CMainDlg main;
+  main.SetCameras640();
+  EXPECT_EQ(CamOverlaySink(), nullptr);
+  EXPECT_EQ(CamPageSink(), main.MovieRecordPage());
+  std::vector<uint8_t> frame(640 * 480 * 3);
+  EXPECT_EQ(DeliverCamFrame(frame.data(), frame.size(), 640, 480), ECamFrameRoute::kPage);
+  main.SetCameras320();
+  EXPECT_EQ(CamPageSink(), nullptr);
+  EXPECT_EQ(CamOverlaySink(), main.Whiteboard()->CamOverlay());
+  main.SetCamPreviewSize(2);
+  EXPECT_EQ(CamOverlaySink(), nullptr);
+  EXPECT_EQ(m_log.calls, (std::vector<std::string>{"open1 320x240", "open2 320x240", "close1",
+                                                   "open1 640x480", "close2", "open2 640x480",
+                                                   "close1", "open1 320x240", "close2",
+                                                   "open2 320x240"}));
+}
+
+TEST_F(MainDlgTest, SwapCamerasNeedsTwoAndReturnsAfterTwoSwaps) {
+  m_log.cameras = 1;
+  {
+    CMainDlg one;
+    one.SwapCameras();
+    EXPECT_TRUE(one.Camera(0)->IsShowingFrames());
+    EXPECT_FALSE(one.Camera(1)->IsShowingFrames());
+  }
+  m_log.cameras = 2;
+  CMainDlg two;
+  EXPECT_EQ(two.CameraCount(), 2);
+  two.SwapCameras();
+  EXPECT_FALSE(two.Camera(0)->IsShowingFrames());
+  EXPECT_TRUE(two.Camera(1)->IsShowingFrames());
+  two.SwapCameras();
+  EXPECT_TRUE(two.Camera(0)->IsShowingFrames());
+  EXPECT_FALSE(two.Camera(1)->IsShowingFrames());
+}
+
+TEST_F(MainDlgTest, MissingMicrophoneLeavesNoPointer) {
+  m_log.microphoneOpens = false;
+  CMainDlg main;
+  EXPECT_EQ(main.Microphone(), nullptr);
+}
+
+TEST_F(MainDlgTest, ClosingStopsTheMicrophoneAndClearsTheSinks) {
+  m_log.cameras = 2;
+  {
+    CMainDlg main;
+    main.SetCameras640();
+    m_log.calls.clear();
+  }
+  EXPECT_EQ(m_log.calls, (std::vector<std::string>{"mic stop", "close1", "close2"}));
+  EXPECT_EQ(CamOverlaySink(), nullptr);
+  EXPECT_EQ(CamPageSink(), nullptr);
+}
+
+TEST_F(MainDlgTest, QuitClosesCamerasDeletesTheRecoveryFileAndEnds) {
+  m_log.cameras = 1;
+  const std::string recovery = m_home.Runtime() + "orvanta/quillmartemp.qmb";
+  std::filesystem::create_directories(m_home.Runtime() + "orvanta");
+  WriteFileBytes(recovery, "x");
+  CMessageBoxRecorder boxes;
+  CMainDlg main;
+  main.show();
+  m_log.calls.clear();
+  main.close();
+  EXPECT_TRUE(main.isHidden());
+  EXPECT_EQ(main.result(), QDialog::Rejected);
+  EXPECT_FALSE(std::filesystem::exists(recovery));
+  EXPECT_EQ(m_log.calls, std::vector<std::string>{"close1"});
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(MainDlgTest, FramesGoThroughTheMainWindow) {
+  CMainDlg main;
+  std::vector<uint8_t> frame(320 * 240 * 3);
+  EXPECT_EQ(main.OnCamFrame(frame.data(), frame.size(), 320, 240), 0);
+  main.ClearCamFrameSink();
+  EXPECT_EQ(CamOverlaySink(), nullptr);
+}
+
+TEST_F(MainDlgTest, MoveWindowInScreenRefusesRectanglesOffTheScreen) {
+  CMainDlg main;
+  main.MoveWindowInScreen(10, 20, 410, 320);
+  EXPECT_EQ(main.geometry(), QRect(10, 20, 400, 300));
+  main.MoveWindowInScreen(100000, 20, 100400, 320);
+  EXPECT_EQ(main.geometry(), QRect(10, 20, 400, 300));
+}
+
+}  // namespace
