@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "media/mic_capture.h"
+
 namespace {
 
 class CNoCamera final : public ICameraDevice {
@@ -16,22 +18,21 @@ class CNoCamera final : public ICameraDevice {
   bool m_showing = false;
 };
 
-class CNoMicrophone final : public IMicrophoneDevice {
- public:
-  bool Open() override { return false; }
-  void Stop() override {}
-};
+std::unique_ptr<CMicCapture> OpenDefaultMicrophone() {
+  auto microphone = std::make_unique<CMicCapture>();
+  if (!microphone->Open()) return nullptr;
+  return microphone;
+}
 
 CaptureDeviceFactory& Factory() {
-  static CaptureDeviceFactory factory = NoDeviceFactory();
+  static CaptureDeviceFactory factory = DefaultCaptureDeviceFactory();
   return factory;
 }
 
 }  // namespace
 
-CaptureDeviceFactory NoDeviceFactory() {
-  return {[] { return std::make_unique<CNoCamera>(); },
-          [] { return std::make_unique<CNoMicrophone>(); }};
+CaptureDeviceFactory DefaultCaptureDeviceFactory() {
+  return {[] { return std::make_unique<CNoCamera>(); }, OpenDefaultMicrophone};
 }
 
 const CaptureDeviceFactory& CurrentCaptureDeviceFactory() { return Factory(); }

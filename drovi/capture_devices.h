@@ -1,9 +1,10 @@
 #pragma once
 // The capture devices the main window owns: two webcams and the microphone.
-// The main window talks to them through these small interfaces; the factory
-// makes the real devices, and a test installs one that makes fakes.
+// The factory makes them; a test installs one that makes fakes.
 #include <functional>
 #include <memory>
+
+class CMicCapture;
 
 class ICameraDevice {
  public:
@@ -18,23 +19,15 @@ class ICameraDevice {
   virtual bool IsShowingFrames() const = 0;
 };
 
-class IMicrophoneDevice {
- public:
-  virtual ~IMicrophoneDevice() = default;
-  // False when there is no microphone to open.
-  virtual bool Open() = 0;
-  // Stops capturing; no more blocks reach the pages afterwards.
-  virtual void Stop() = 0;
-};
-
 struct CaptureDeviceFactory {
   std::function<std::unique_ptr<ICameraDevice>()> makeCamera;
-  std::function<std::unique_ptr<IMicrophoneDevice>()> makeMicrophone;
+  // An open microphone, or null when none can be opened.
+  std::function<std::unique_ptr<CMicCapture>()> openMicrophone;
 };
 
-// The factory in use, and the one that reports no device at all (until the
-// camera and microphone captures are wired in).
+// The factory in use. The default opens the default sound input and makes
+// cameras that report no device (until the webcam capture is wired in).
 const CaptureDeviceFactory& CurrentCaptureDeviceFactory();
-CaptureDeviceFactory NoDeviceFactory();
+CaptureDeviceFactory DefaultCaptureDeviceFactory();
 // Installs a factory and returns the one it replaces.
 CaptureDeviceFactory SetCaptureDeviceFactory(CaptureDeviceFactory factory);

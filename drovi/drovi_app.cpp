@@ -7,7 +7,6 @@
 
 #include "drovi/main_dlg.h"
 #include "drovi/upgrade_dlg.h"
-#include "drovi/xvid_check.h"
 #include "media/dib_image.h"
 #include "platform/desktop.h"
 #include "platform/http_client.h"
@@ -15,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "platform/text_encoding.h"
+#include "platform/xvid_codec.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ CDroviApp::CDroviApp()
     : m_preview1(std::make_unique<CDibImage>()),
       m_preview2(std::make_unique<CDibImage>()),
       m_runUpgradeDialog(RunUpgradeDialog),
-      m_codecProbe(XvidEncoderAvailable) {
+      m_codecProbe(XvidCanEncode) {
   g_app = this;
 }
 

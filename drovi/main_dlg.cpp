@@ -23,6 +23,7 @@
 #include "drovi/quit_confirm.h"
 #include "drovi/record_dlg.h"
 #include "drovi/whiteboard_dlg.h"
+#include "media/mic_capture.h"
 #include "platform/paths.h"
 
 namespace {
@@ -38,7 +39,7 @@ CMainDlg::CMainDlg(bool handOver, QWidget* parent) : QDialog(parent), m_handOver
 CMainDlg::~CMainDlg() {
   // The microphone feeds the pages and the cameras feed the sinks: stop both
   // before Qt destroys the pages.
-  if (m_microphone) m_microphone->Stop();
+  if (m_microphone) m_microphone->Close();
   m_microphone.reset();
   SetCamOverlaySink(nullptr);
   SetCamPageSink(nullptr);
@@ -50,8 +51,7 @@ void CMainDlg::OnInitDialog() {
   resize(800, 600);
 
   const CaptureDeviceFactory& devices = CurrentCaptureDeviceFactory();
-  m_microphone = devices.makeMicrophone ? devices.makeMicrophone() : nullptr;
-  if (m_microphone && !m_microphone->Open()) m_microphone.reset();
+  m_microphone = devices.openMicrophone ? devices.openMicrophone() : nullptr;
 
   CreatePages();
   SetCamOverlaySink(m_whiteboard->CamOverlay());

@@ -16,6 +16,7 @@
 #include "drovi/drop_routing.h"
 
 class QTabBar;
+class CMicCapture;
 class CLectureRecorderDlg;
 class CMakeMovieDlg;
 class CMovieListDlg;
@@ -40,7 +41,7 @@ class CMainDlg : public QDialog {
   int Mode() const { return m_mode; }
   int CameraCount() const { return m_cameraCount; }
   // The open microphone, or null when there is none.
-  IMicrophoneDevice* Microphone() const { return m_microphone.get(); }
+  CMicCapture* Microphone() const { return m_microphone.get(); }
   // The factor the lecture engine starts with.
   double LectureEngineFactor() const { return m_lectureEngineFactor; }
   ICameraDevice* Camera(int index) const { return m_cameras.at(static_cast<size_t>(index)).get(); }
@@ -103,7 +104,7 @@ class CMainDlg : public QDialog {
   const bool m_handOver;
   int m_mode = kModeEdit;
   int m_cameraCount = 0;
-  std::unique_ptr<IMicrophoneDevice> m_microphone;
+  std::unique_ptr<CMicCapture> m_microphone;
   std::array<std::unique_ptr<ICameraDevice>, 2> m_cameras;
 
   // Children of this window (Qt deletes them after the destructor's body).

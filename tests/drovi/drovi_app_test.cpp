@@ -10,7 +10,6 @@
 
 #include "drovi/drovi_app.h"
 #include "drovi/upgrade_dlg.h"
-#include "drovi/xvid_check.h"
 #include "media/dib_image.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -227,8 +226,6 @@ TEST_F(DroviAppTest, MissingXvidIsReportedAndStartUpGoesOn) {
   EXPECT_EQ(m_app.FfdshowFlag(), 0);
 }
 
-TEST(XvidCheck, InstalledEncoderIsFound) { EXPECT_TRUE(XvidEncoderAvailable()); }
-
 TEST_F(DroviAppTest, StartUpMakesTheFoldersAndLoadsThePreviewPictures) {
   UseHost("http://127.0.0.1:1/");
   std::filesystem::create_directories(Software());
@@ -270,6 +267,18 @@ TEST_F(DroviAppTest, FoldersChosenDuringARunAreTheNextRunsDefaults) {
   EXPECT_EQ(next.JoinNotice(), 1);
   EXPECT_EQ(next.LoadNotice(), 0);
   EXPECT_EQ(CDroviApp::Instance(), &next);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DroviAppCodecCheck, InstalledXvidGivesNoMessage) {
+  CIsolatedHome home;
+  CMessageBoxRecorder boxes;
+  CDroviApp app;
+  app.PrepareCodecRegistry();
+  EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 }  // namespace

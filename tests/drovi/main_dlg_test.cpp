@@ -13,6 +13,7 @@
 #include "drovi/movie_record_dlg.h"
 #include "drovi/record_dlg.h"
 #include "drovi/whiteboard_dlg.h"
+#include "media/mic_capture.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -44,11 +45,11 @@ class CFakeCamera final : public ICameraDevice {
   bool m_showing = false;
 };
 
-class CFakeMicrophone final : public IMicrophoneDevice {
+// A microphone that is never opened and logs when it goes away.
+class CLoggedMicrophone final : public CMicCapture {
  public:
-  explicit CFakeMicrophone(DeviceLog& log) : m_log(log) {}
-  bool Open() override { return m_log.microphoneOpens; }
-  void Stop() override { m_log.calls.push_back("mic stop"); }
+  explicit CLoggedMicrophone(DeviceLog& log) : m_log(log) {}
+  ~CLoggedMicrophone() override { m_log.calls.push_back("mic closed"); }
 
  private:
   DeviceLog& m_log;
@@ -62,7 +63,10 @@ class MainDlgTest : public ::testing::Test {
                const int index = ++m_made % 2 == 1 ? 1 : 2;
                return std::make_unique<CFakeCamera>(m_log, index);
              },
-             [this] { return std::make_unique<CFakeMicrophone>(m_log); }})) {}
+             [this]() -> std::unique_ptr<CMicCapture> {
+               if (!m_log.microphoneOpens) return nullptr;
+               return std::make_unique<CLoggedMicrophone>(m_log);
+             }})) {}
   ~MainDlgTest() override { SetCaptureDeviceFactory(std::move(m_previous)); }
 
   CIsolatedHome m_home;
@@ -183,7 +187,7 @@ TEST_F(MainDlgTest, ClosingStopsTheMicrophoneAndClearsTheSinks) {
     main.SetCameras640();
     m_log.calls.clear();
   }
-  EXPECT_EQ(m_log.calls, (std::vector<std::string>{"mic stop", "close1", "close2"}));
+  EXPECT_EQ(m_log.calls, (std::vector<std::string>{"mic closed", "close1", "close2"}));
   EXPECT_EQ(CamOverlaySink(), nullptr);
   EXPECT_EQ(CamPageSink(), nullptr);
 }
