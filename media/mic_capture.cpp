@@ -42,7 +42,7 @@ void CMicCapture::SetLectureRouting(bool on) {
   m_lectureRouting = on;
 }
 
-void CMicCapture::SetComposer(IMicBlockConsumer* composer) {
+void CMicCapture::SetComposer(IMovieComposerInput* composer) {
   std::lock_guard lock(m_mutex);
   m_composer = composer;
 }
@@ -78,9 +78,11 @@ void CMicCapture::OnWaveIn(std::span<const std::uint8_t> data) {
 
 void CMicCapture::DeliverBlock() {
   const std::uint32_t time = m_blockCounter * static_cast<std::uint32_t>(kPcmBlockMs);
-  IMicBlockConsumer* consumer = nullptr;
-  if (m_lectureRouting) consumer = m_lectureEngine;
-  else if (m_composerRouting) consumer = m_composer;
-  if (consumer != nullptr) consumer->OnMicBlock(time, m_block.data(), static_cast<std::uint32_t>(m_block.size()));
+  const auto size = static_cast<std::uint32_t>(m_block.size());
+  if (m_lectureRouting) {
+    if (m_lectureEngine != nullptr) m_lectureEngine->OnMicBlock(time, m_block.data(), size);
+  } else if (m_composerRouting) {
+    if (m_composer != nullptr) m_composer->OnAudioBlock(time, m_block.data(), size);
+  }
   ++m_blockCounter;
 }

@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "media/movie_composer_input.h"
 #include "platform/wave_in.h"
 
-// Receives microphone blocks. Called on the capture thread: copy what you keep
-// and return quickly.
+// The lecture engine's side: receives microphone blocks. Called on the capture
+// thread: copy what you keep and return quickly. (The movie composer takes
+// them through IMovieComposerInput::OnAudioBlock.)
 class IMicBlockConsumer {
  public:
   virtual ~IMicBlockConsumer() = default;
@@ -51,7 +53,7 @@ class CMicCapture {
   // (Detach) before it goes away.
   void SetLectureEngine(IMicBlockConsumer* engine);
   void SetLectureRouting(bool on);
-  void SetComposer(IMicBlockConsumer* composer);
+  void SetComposer(IMovieComposerInput* composer);
   void SetComposerRouting(bool on);
   bool LectureRouting() const;
   bool ComposerRouting() const;
@@ -68,7 +70,7 @@ class CMicCapture {
   // Held by every delivery and by every change of the routing.
   mutable std::recursive_mutex m_mutex;
   IMicBlockConsumer* m_lectureEngine = nullptr;
-  IMicBlockConsumer* m_composer = nullptr;
+  IMovieComposerInput* m_composer = nullptr;
   bool m_lectureRouting = false;
   bool m_composerRouting = false;
   std::vector<std::uint8_t> m_block;  // the block being filled

@@ -17,8 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Keeps a copy of every block it is given.
-class CBlockRecorder : public IMicBlockConsumer {
+// Keeps a copy of every block it is given, as the lecture engine or as the
+// movie composer.
+class CBlockRecorder : public IMicBlockConsumer, public IMovieComposerInput {
  public:
   struct Block {
     std::uint32_t time;
@@ -26,9 +27,19 @@ class CBlockRecorder : public IMicBlockConsumer {
   };
 
   void OnMicBlock(std::uint32_t timeMs, const std::uint8_t* data, std::uint32_t size) override {
-    std::lock_guard lock(m_mutex);
-    m_blocks.push_back({timeMs, std::string(reinterpret_cast<const char*>(data), size)});
-    m_changed.notify_all();
+    Keep(timeMs, data, size);
+  }
+  int OnAudioBlock(std::uint32_t timeMs, const std::uint8_t* block, std::uint32_t size) override {
+    Keep(timeMs, block, size);
+    return 1;
+  }
+  int OnVideoFrame(std::uint32_t, const std::uint8_t*, std::uint32_t) override {
+    ADD_FAILURE() << "a frame from the microphone";
+    return 0;
+  }
+  int OnMusicBlock(std::uint32_t, const std::uint8_t*, std::uint32_t) override {
+    ADD_FAILURE() << "music from the microphone";
+    return 0;
   }
 
   bool WaitForBlocks(size_t count, std::chrono::seconds timeout = 10s) {
@@ -42,6 +53,12 @@ class CBlockRecorder : public IMicBlockConsumer {
   }
 
  private:
+  void Keep(std::uint32_t timeMs, const std::uint8_t* data, std::uint32_t size) {
+    std::lock_guard lock(m_mutex);
+    m_blocks.push_back({timeMs, std::string(reinterpret_cast<const char*>(data), size)});
+    m_changed.notify_all();
+  }
+
   mutable std::mutex m_mutex;
   std::condition_variable m_changed;
   std::vector<Block> m_blocks;

@@ -216,6 +216,16 @@ TEST(VfwCodec, StreamIsReadByFfmpeg) {
   const CommandResult decode = RunCommand("ffmpeg -v error -i " + ShellQuote(path) + " -f null -", true);
   EXPECT_EQ(decode.exitCode, 0);
   EXPECT_EQ(decode.output, "");
+  // Another decoder sees the marker top-left too (rawvideo rows run top-down).
+  const std::string raw = dir.File("first.bgr");
+  ASSERT_EQ(RunCommand("ffmpeg -v error -i " + ShellQuote(path) + " -frames:v 1 -f rawvideo -pix_fmt bgr24 " +
+                       ShellQuote(raw)).exitCode, 0);
+  const std::string first = ReadFileBytes(raw);
+  ASSERT_EQ(first.size(), static_cast<size_t>(kWidth * kHeight * 3));
+  auto redAt = [&](int x, int y) { return static_cast<uint8_t>(first[(static_cast<size_t>(y) * kWidth + x) * 3 + 2]); };
+  EXPECT_GT(redAt(kMarkerSize / 2, kMarkerSize / 2), 200);
+  EXPECT_LT(redAt(kMarkerSize / 2, kHeight - kMarkerSize / 2), 80);
+
   const CommandResult count = RunCommand(
       "ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 " +
       ShellQuote(path));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/video_codec.h"
@@ -67,6 +68,28 @@ TEST(XvidCodec, StreamOfAnotherSizeLeavesThePictureAlone) {
     }
     EXPECT_EQ(picture, std::vector<uint8_t>(DibImageBytes(raw), 0x5A)) << c.streamWidth << " into " << c.width;
   }
+}
+
+// Top-down pictures (negative height) go in and come out top-down.
+TEST(XvidCodec, TopDownPicturesKeepTheirRowOrder) {
+  const BitmapInfoHeader format = Rgb24Format(160, -120);
+  const std::vector<uint8_t> bottomUp = MovingTestPicture(160, 120, 0);
+  const uint32_t stride = DibStride(160, 24);
+  std::vector<uint8_t> topDown(bottomUp.size());
+  for (uint32_t row = 0; row < 120; ++row) {
+    std::copy_n(bottomUp.begin() + (119 - row) * stride, stride, topDown.begin() + row * stride);
+  }
+  std::unique_ptr<IVideoCompressor> compressor = StartVideoCompressor(kFourCCXvid, format, {});
+  std::unique_ptr<IVideoDecompressor> decompressor =
+      StartVideoDecompressor(kFourCCXvid, *CompressedVideoFormat(kFourCCXvid, format), format);
+  ASSERT_TRUE(compressor && decompressor);
+  std::vector<uint8_t> chunk(MaxCompressedVideoSize(kFourCCXvid, format));
+  bool key = false;
+  const std::optional<uint32_t> size = compressor->Compress(topDown, chunk, key);
+  ASSERT_TRUE(size);
+  std::vector<uint8_t> decoded(topDown.size());
+  ASSERT_EQ(decompressor->Decompress(std::span(chunk).first(*size), key, decoded), EVideoDecodeResult::kPicture);
+  EXPECT_GT(PictureSnr(topDown, decoded), 30.0);
 }
 
 TEST(XvidCodec, DamagedChunksKeepTheLastPicture) {
