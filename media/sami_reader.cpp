@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "media/byte_io.h"
 #include "media/sami_scanner.h"
 #include "platform/text_encoding.h"
@@ -44,25 +47,27 @@ int CSamiReader::LoadText(std::string_view fileBytes) {
   // One conversion of the whole file, so the scanner only ever sees UTF-8.
   const std::string text = FileTextToUtf8(StripUtf8Bom(fileBytes));
   CSamiScanner scanner(text);
+
+  // Captions are gathered by class first and handed to their lists in time
+  // order, so even a file written backwards loads in O(n log n).
+  std::unordered_map<std::string, size_t> listOfClass;
+  std::vector<std::vector<SSamiCaption>> captions;
   SSamiCaption caption;
-  while (scanner.Next(caption))
-    ListOfClass(caption.className, scanner).Append(caption.startTime, std::move(caption.text), caption.color);
+  while (scanner.Next(caption)) {
+    const auto [found, added] = listOfClass.try_emplace(caption.className, m_lists.size());
+    if (added) {
+      m_lists.push_back(std::make_unique<CSubtitleList>(caption.className, scanner.StyleName(caption.className)));
+      captions.emplace_back();
+    }
+    captions[found->second].push_back(std::move(caption));
+  }
+  for (size_t i = 0; i < captions.size(); ++i) {
+    std::stable_sort(captions[i].begin(), captions[i].end(),
+                     [](const SSamiCaption& a, const SSamiCaption& b) { return a.startTime < b.startTime; });
+    for (SSamiCaption& item : captions[i]) m_lists[i]->Append(item.startTime, std::move(item.text), item.color);
+  }
   Rewind();
   return 1;
-}
-
-CSubtitleList& CSamiReader::ListOfClass(const std::string& className, const CSamiScanner& scanner) {
-  CSubtitleList* current = m_current.load();
-  if (current != nullptr && current->ClassName() == className) return *current;
-  for (const auto& list : m_lists) {
-    if (list->ClassName() == className) {
-      m_current.store(list.get());
-      return *list;
-    }
-  }
-  m_lists.push_back(std::make_unique<CSubtitleList>(className, scanner.StyleName(className)));
-  m_current.store(m_lists.back().get());
-  return *m_lists.back();
 }
 
 void CSamiReader::Rewind() { m_current.store(m_lists.empty() ? nullptr : m_lists.front().get()); }

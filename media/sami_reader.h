@@ -25,8 +25,6 @@
 #include "media/subtitle_item.h"
 #include "media/subtitle_list.h"
 
-class CSamiScanner;
-
 // Files larger than this are not subtitles; Load refuses them.
 inline constexpr uint64_t kMaxSamiFileBytes = uint64_t{64} << 20;
 
@@ -75,7 +73,6 @@ class CSamiReader {
 
  private:
   void Clear();
-  CSubtitleList& ListOfClass(const std::string& className, const CSamiScanner& scanner);
 
   std::vector<std::unique_ptr<CSubtitleList>> m_lists;
   std::atomic<CSubtitleList*> m_current{nullptr};
