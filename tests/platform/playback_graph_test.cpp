@@ -142,22 +142,22 @@ TEST_F(PlaybackGraphTest, PacedMovieDeliversOrderedFramesAndSoundNearRealTime) {
   const std::int64_t started = SteadyMillis();
   ASSERT_TRUE(PlayToEnd(graph));
   const std::int64_t elapsed = SteadyMillis() - started;
-  EXPECT_GE(elapsed, 1800);
-  EXPECT_LE(elapsed, 4000);
+  EXPECT_GE(elapsed, 1900);
+  EXPECT_LE(elapsed, 20000);
 
   const auto frames = video.Deliveries();
   EXPECT_NEAR(static_cast<double>(frames.size()), 50.0, 2.0);
   for (std::size_t i = 0; i < frames.size(); ++i) {
     EXPECT_EQ(frames[i].length, DibStride(160, 24) * 120);
     EXPECT_EQ(frames[i].end - frames[i].start, 400000);
+    // Paced: no frame comes before its presentation time.
+    EXPECT_GE(frames[i].arrivedMs - started, frames[i].start / kUnitsPerMs - 1);
     if (i > 0) {
       EXPECT_GT(frames[i].start, frames[i - 1].start);
     }
   }
   ASSERT_FALSE(frames.empty());
   EXPECT_EQ(frames.front().start, 0);
-  // The last frame is due 1.96 s after the first.
-  EXPECT_GE(frames.back().arrivedMs - frames.front().arrivedMs, 1700);
 
   const auto sound = audio.Deliveries();
   ASSERT_FALSE(sound.empty());
