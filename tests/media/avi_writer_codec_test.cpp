@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "media/avi_writer.h"
+#include "media/tong_avi_writer.h"
 #include "tests/support/audio_signal.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -121,4 +122,44 @@ TEST(AviWriterCodecs, XvidAndAc3MovieDecodesEverywhere) {
   ASSERT_GE(sound.size(), tone.size() - 2 * 1536 * 2);
   const int delay = FindDelayFrames(tone, sound, 4000, 12000, 4800);
   EXPECT_GT(SnrDb(tone, sound, delay, 12000, 60000), 30.0) << "delay " << delay;
+}
+
+TEST(AviWriterCodecs, DroviTongWriterTakesUnpaddedRows) {
+  // 202 x 3 = 606 bytes a row: DIB rows would be padded to 608.
+  constexpr int kTongWidth = 202, kTongHeight = 120, kTongFrames = 12;
+  CTempDir folder;
+  const std::string path = folder.File("export.avi");
+  std::vector<std::vector<uint8_t>> frames;
+  {
+    CTongAviWriter writer(kTongWidth, kTongHeight, 40000, 25000);
+    ASSERT_TRUE(writer.OpenFile(path));
+    const std::vector<uint8_t> block(48000, 0);
+    ASSERT_TRUE(writer.WriteAudioBlock(block.data(), 48000));
+    const uint32_t stride = DibStride(kTongWidth, 24);
+    for (int n = 0; n < kTongFrames; ++n) {
+      const std::vector<uint8_t> dib = MovingTestPicture(kTongWidth, kTongHeight, n);
+      std::vector<uint8_t> frame;
+      for (int row = 0; row < kTongHeight; ++row) {
+        frame.insert(frame.end(), dib.begin() + row * stride, dib.begin() + row * stride + kTongWidth * 3);
+      }
+      ASSERT_TRUE(writer.WriteVideoFrame(frame.data(), static_cast<uint32_t>(frame.size())));
+      frames.push_back(std::move(frame));
+    }
+    ASSERT_TRUE(writer.Close());
+  }
+  const std::string video = Probe(path, "v", "width,height,nb_read_packets");
+  EXPECT_EQ(Field(video, "width"), std::to_string(kTongWidth)) << video;
+  EXPECT_EQ(Field(video, "nb_read_packets"), std::to_string(kTongFrames));
+  const CommandResult run = RunCommand("ffmpeg -v error -i " + ShellQuote(path) +
+                                           " -map 0:v -vf vflip -f rawvideo -pix_fmt bgr24 " +
+                                           ShellQuote(folder.File("video.raw")),
+                                       true);
+  EXPECT_TRUE(UnexpectedComplaints(run.output).empty()) << run.output;
+  const std::string decoded = ReadFileBytes(folder.File("video.raw"));
+  const size_t frameBytes = static_cast<size_t>(kTongWidth) * kTongHeight * 3;
+  ASSERT_EQ(decoded.size(), frameBytes * kTongFrames);
+  for (int n = 0; n < kTongFrames; ++n) {
+    const std::vector<uint8_t> picture(decoded.begin() + n * frameBytes, decoded.begin() + (n + 1) * frameBytes);
+    EXPECT_GT(PictureSnr(frames[n], picture), 28.0) << "frame " << n;
+  }
 }

@@ -1,0 +1,139 @@
+// One minute of 640 x 480 movie at 25 frames a second with its sound, written
+// through CAviWriter (XviD + AC-3), side by side with the ffmpeg command that
+// encodes the same raw pictures and sound with libxvid and ac3 at the same bit
+// rates into AVI. Reports both times and their ratio (goal: ratio <= 1).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "media/avi_writer.h"
+#include "platform/video_codec.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kFramePeriodUs = 40000;
+constexpr int kSeconds = 60;
+constexpr int kFrames = kSeconds * 25;
+constexpr int kBlocks = kSeconds * 4;
+constexpr int kDistinctPictures = 50;
+constexpr int kAc3BitRate = 384000;
+
+// Pictures with a drifting gradient, a moving bright bar and a little grain,
+// cycled through (bottom-up BGR rows, 640 x 3 bytes: no padding).
+std::vector<std::vector<uint8_t>> Pictures() {
+  std::vector<std::vector<uint8_t>> pictures;
+  uint32_t grain = 12345;
+  for (int n = 0; n < kDistinctPictures; ++n) {
+    std::vector<uint8_t> picture(static_cast<size_t>(kWidth) * kHeight * 3);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        grain = grain * 1103515245u + 12345u;
+        uint8_t* p = picture.data() + (static_cast<size_t>(y) * kWidth + x) * 3;
+        const bool bar = (x + n * 10) % kWidth < 80;
+        p[0] = bar ? 220 : static_cast<uint8_t>((x + n * 4) * 180 / kWidth + ((grain >> 16) & 7));
+        p[1] = bar ? 220 : static_cast<uint8_t>(y * 180 / kHeight + ((grain >> 20) & 7));
+        p[2] = static_cast<uint8_t>(40 + n);
+      }
+    }
+    pictures.push_back(std::move(picture));
+  }
+  return pictures;
+}
+
+std::vector<uint8_t> Sound() {
+  std::vector<uint8_t> bytes(static_cast<size_t>(kBlocks) * 48000);
+  for (size_t i = 0; i < bytes.size() / 4; ++i) {
+    const double t = static_cast<double>(i) / 48000.0;
+    const auto left = static_cast<int16_t>(10000 * std::sin(2 * M_PI * 440 * t));
+    const auto right = static_cast<int16_t>(7000 * std::sin(2 * M_PI * 660 * t));
+    bytes[4 * i] = static_cast<uint8_t>(left);
+    bytes[4 * i + 1] = static_cast<uint8_t>(left >> 8);
+    bytes[4 * i + 2] = static_cast<uint8_t>(right);
+    bytes[4 * i + 3] = static_cast<uint8_t>(right >> 8);
+  }
+  return bytes;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Writes the movie as the recording engines do: one sound block, then the
+// frame rate's share of frames.
+bool WriteWithAviWriter(const std::string& path, const std::vector<std::vector<uint8_t>>& pictures,
+                        const std::vector<uint8_t>& sound) {
+  CAviWriter writer(Rgb24Format(kWidth, kHeight), kFramePeriodUs, 25000);
+  if (!writer.OpenFile(path)) return false;
+  for (int block = 0, frame = 0; block < kBlocks; ++block) {
+    if (!writer.WriteAudioBlock(sound.data() + static_cast<size_t>(block) * 48000, 48000)) return false;
+    for (; frame < (block + 1) * kFrames / kBlocks; ++frame) {
+      const std::vector<uint8_t>& picture = pictures[frame % pictures.size()];
+      if (!writer.WriteVideoFrame(picture.data(), static_cast<uint32_t>(picture.size()))) return false;
+    }
+  }
+  return writer.WriteIndex() && writer.Close();
+}
+
+bool WriteWithFfmpeg(const std::string& folder, const std::vector<std::vector<uint8_t>>& pictures) {
+  const std::string command =
+      "ffmpeg -y -v error -f rawvideo -pix_fmt bgr24 -s 640x480 -r 25 -i pipe:0 -f s16le -ar 48000 -ac 2 -i '" +
+      folder + "sound.raw' -map 0:v -map 1:a -c:v libxvid -b:v " +
+      std::to_string(DefaultVideoBitRate(kWidth, kHeight, kFramePeriodUs)) + " -g 10 -bf 0 -c:a ac3 -b:a " +
+      std::to_string(kAc3BitRate) + " '" + folder + "ffmpeg.avi'";
+  FILE* pipe = ::popen(command.c_str(), "w");
+  if (pipe == nullptr) return false;
+  bool ok = true;
+  for (int frame = 0; frame < kFrames && ok; ++frame) {
+    const std::vector<uint8_t>& picture = pictures[frame % pictures.size()];
+    ok = std::fwrite(picture.data(), 1, picture.size(), pipe) == picture.size();
+  }
+  return ::pclose(pipe) == 0 && ok;
+}
+
+void BM_AviWriterVersusFfmpeg(benchmark::State& state) {
+  const std::string folder = (std::filesystem::temp_directory_path() / "avi_writer_bench/").string();
+  std::filesystem::create_directories(folder);
+  const auto pictures = Pictures();
+  const auto sound = Sound();
+  if (FILE* file = std::fopen((folder + "sound.raw").c_str(), "wb")) {
+    std::fwrite(sound.data(), 1, sound.size(), file);
+    std::fclose(file);
+  }
+  double writerSeconds = 0, ffmpegSeconds = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (!WriteWithAviWriter(folder + "writer.avi", pictures, sound)) {
+      state.SkipWithError("CAviWriter failed (XviD or AC-3 missing?)");
+      break;
+    }
+    const double writer = Seconds(std::chrono::steady_clock::now() - start);
+    start = std::chrono::steady_clock::now();
+    if (!WriteWithFfmpeg(folder, pictures)) {
+      state.SkipWithError("ffmpeg failed");
+      break;
+    }
+    const double ffmpeg = Seconds(std::chrono::steady_clock::now() - start);
+    state.SetIterationTime(writer);
+    writerSeconds += writer;
+    ffmpegSeconds += ffmpeg;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["writer_s"] = writerSeconds / runs;
+  state.counters["ffmpeg_s"] = ffmpegSeconds / runs;
+  state.counters["ratio"] = ffmpegSeconds > 0 ? writerSeconds / ffmpegSeconds : 0;
+  state.counters["writer_MB"] =
+      static_cast<double>(std::filesystem::file_size(folder + "writer.avi")) / 1e6;
+  state.counters["ffmpeg_MB"] =
+      static_cast<double>(std::filesystem::file_size(folder + "ffmpeg.avi")) / 1e6;
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AviWriterVersusFfmpeg)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
