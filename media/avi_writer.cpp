@@ -91,7 +91,6 @@ bool CAviWriter::ProbeAudioEncoder(const AviCodecSet& codecs) {
   const std::optional<WaveFormat> format = encoder->Probe();
   if (!format || format->formatTag == 1 || format->avgBytesPerSec != 48000) return false;
   if (!encoder->Open()) return false;
-  m_audioFormat = *format;
   m_header.SetAudioFormat(*format);
   m_encoder = std::move(encoder);
   return true;
@@ -109,7 +108,7 @@ void CAviWriter::SetFramePeriod(uint32_t microSecPerFrame) {
 }
 
 bool CAviWriter::OpenFile(const std::string& path) {
-  if (m_sink || m_tailFrameBytes == 0) return false;
+  if (m_sink || m_opened || m_tailFrameBytes == 0) return false;
   if (!m_compressor) {
     if (m_variant == EVariant::kTong) ShowMessageBox(kXvidMissingText);
     return Fail(kXvidMissingText);
@@ -121,7 +120,8 @@ bool CAviWriter::OpenFile(const std::string& path) {
 }
 
 bool CAviWriter::OpenSink(std::unique_ptr<IAviFileSink> sink) {
-  if (m_sink || !sink || m_tailFrameBytes == 0) return false;
+  // One writer, one file.
+  if (m_sink || m_opened || !sink || m_tailFrameBytes == 0) return false;
   if (!m_compressor) return Fail(kXvidMissingText);
   m_sink = std::move(sink);
   m_errorText.clear();
@@ -132,6 +132,7 @@ bool CAviWriter::OpenSink(std::unique_ptr<IAviFileSink> sink) {
     m_sink.reset();
     return false;
   }
+  m_opened = true;
   return true;
 }
 

@@ -53,7 +53,8 @@ class CAviWriter {
   CAviWriter(const CAviWriter&) = delete;
   CAviWriter& operator=(const CAviWriter&) = delete;
 
-  // Creates (truncates) the file and writes the provisional header.
+  // Creates (truncates) the file and writes the provisional header. A writer
+  // writes one file: once a file was opened, later calls fail.
   bool OpenFile(const std::string& path);
   // The same into a sink of the caller's.
   bool OpenSink(std::unique_ptr<IAviFileSink> sink);
@@ -130,7 +131,6 @@ class CAviWriter {
   uint64_t m_tailFrameBytes = 0;  // width x height x 3
   std::unique_ptr<IAviVideoCompressor> m_compressor;
   std::unique_ptr<IAviAudioEncoder> m_encoder;
-  WaveFormat m_audioFormat;
   CAviHeaderImage m_header;
   std::vector<uint8_t> m_compressedFrame;
   std::vector<uint8_t> m_encodedBlock;
@@ -139,6 +139,7 @@ class CAviWriter {
   bool m_firstFramePending = true;
 
   std::unique_ptr<IAviFileSink> m_sink;
+  bool m_opened = false;  // a file was opened: the writer serves no other
   uint64_t m_fileLength = 0;
   uint32_t m_movieListSize = 0;
   uint32_t m_videoFrames = 0;

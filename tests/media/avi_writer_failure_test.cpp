@@ -168,3 +168,17 @@ TEST(AviWriterFailure, BadFrameSizeFailsOpen) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("movie.avi")));
   }
 }
+
+TEST(AviWriterFailure, ClosedWriterOpensNoSecondFile) {
+  CTempDir folder;
+  CAviWriter writer(InputFormat(), 40000, 25000, StandInCodecs());
+  EXPECT_FALSE(writer.OpenFile(folder.File("missing/first.avi")));  // a failed open may be retried
+  ASSERT_TRUE(writer.OpenFile(folder.File("first.avi")));
+  EXPECT_FALSE(writer.OpenFile(folder.File("other.avi")));
+  ASSERT_TRUE(writer.Close());
+  EXPECT_FALSE(writer.Close());
+  EXPECT_FALSE(writer.OpenFile(folder.File("second.avi")));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("second.avi")));
+  const std::vector<uint8_t> block(48000);
+  EXPECT_FALSE(writer.WriteAudioBlock(block.data(), 48000));
+}
