@@ -1,5 +1,5 @@
 #pragma once
-// XviD (MPEG-4 Part 2) compression and decompression through libxvidcore: the
+// XviD (MPEG-4 Visual, ISO/IEC 14496-2) compression and decompression through libxvidcore: the
 // "XVID" codec of platform/video_codec.h.
 //
 // The Windows program forced two settings of the installed XviD codec: no

@@ -193,7 +193,7 @@ TEST(VfwCodec, MovingPictureRoundTrip) {
 }
 
 // ffprobe and ffmpeg read the chunks, written one after the other as a raw
-// MPEG-4 Part 2 stream.
+// MPEG-4 Visual elementary stream.
 TEST(VfwCodec, StreamIsReadByFfmpeg) {
   CVfwCodec compressor;
   ASSERT_TRUE(compressor.OpenCompressor(kFourCCXvid, Rgb24Format(kWidth, kHeight)));
