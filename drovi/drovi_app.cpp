@@ -1,7 +1,5 @@
 #include "drovi/drovi_app.h"
 
-#include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <optional>
 
@@ -10,6 +8,7 @@
 #include "media/dib_image.h"
 #include "platform/desktop.h"
 #include "platform/http_client.h"
+#include "platform/leading_number.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
@@ -19,19 +18,6 @@
 namespace {
 
 CDroviApp* g_app = nullptr;
-
-// The number at the start of the page, as "%d" reads it (leading white space,
-// an optional sign); nothing when the page does not begin with a number.
-std::optional<int> LeadingNumber(std::string_view text) {
-  text = StripUtf8Bom(text);
-  size_t at = 0;
-  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-  if (at < text.size() && text[at] == '+') ++at;
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-  if (error != std::errc()) return std::nullopt;
-  return value;
-}
 
 }  // namespace
 
@@ -141,7 +127,7 @@ std::string CDroviApp::UpdateHost() const {
 int CDroviApp::CheckForUpdate() {
   const std::string host = UpdateHost();
   if (FetchWebPage(host + kVersionPageName) == -1) return 1;
-  const std::optional<int> version = LeadingNumber(m_page);
+  const std::optional<int> version = LeadingDecimal(StripUtf8Bom(m_page));
   if (!version || *version <= kOwnVersion) return 1;
   if (!m_runUpgradeDialog || m_runUpgradeDialog() != IDOK) return 1;
   OpenOnDesktop(host);

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
+#include "platform/leading_number.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "platform/text_encoding.h"
@@ -16,14 +16,6 @@ namespace work_folders {
 namespace {
 
 constexpr size_t kMaxLineBytes = 2047;
-
-// "1" or "-3" at the start of a line, as "%d" reads it; nullopt without digits.
-std::optional<int> LeadingInt(const std::string& line) {
-  char* end = nullptr;
-  const long value = std::strtol(line.c_str(), &end, 10);
-  if (end == line.c_str()) return std::nullopt;
-  return static_cast<int>(value);
-}
 
 bool OpenDroviKey(CSettingsKey& key) {
   return key.Open(SettingsScope::User, kDroviSettingsKey) ||
@@ -88,7 +80,7 @@ bool ReadSettingsFile(WorkFolders& folders) {
     const std::string& line = (*lines)[i];
     if (i < 5) {
       *texts[i] = line;
-    } else if (const auto number = LeadingInt(line)) {
+    } else if (const auto number = LeadingDecimal(line)) {
       (i == 5 ? folders.joinNotice : folders.loadNotice) = *number;
     }
   }

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 #include <filesystem>
 #include <optional>
@@ -18,6 +16,7 @@
 #include "tests/support/isolated_home.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/modal_dialog.h"
 
 namespace {
 
@@ -179,29 +178,14 @@ TEST_F(DroviAppTest, DefaultHostIsTheProductSite) {
   EXPECT_EQ(m_app.UpdateHost(), "http://127.0.0.1:1/");
 }
 
-// Presses a button of the modal dialog once it is up.
-void PressWhenModal(const char* buttonName) {
-  auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, [timer, buttonName] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    if (auto* button = modal->findChild<QPushButton*>(QString::fromLatin1(buttonName))) {
-      timer->stop();
-      timer->deleteLater();
-      button->click();
-    }
-  });
-  timer->start(20);
-}
-
 TEST_F(DroviAppTest, RealUpgradeDialogAnswersByItsButtons) {
   UseServer("1002");
   m_app.SetUpgradeDialogRunner(RunUpgradeDialog);
-  PressWhenModal("close");
+  PressButtonWhenModal("close");
   EXPECT_EQ(m_app.CheckForUpdate(), 1);
   EXPECT_TRUE(m_desktop.Opened().empty());
 
-  PressWhenModal("upgrade");
+  PressButtonWhenModal("upgrade");
   EXPECT_EQ(m_app.CheckForUpdate(), -1);
   EXPECT_EQ(m_desktop.Opened().size(), 1u);
 }

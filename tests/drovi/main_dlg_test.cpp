@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTabBar>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "media/mic_capture.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/modal_dialog.h"
 
 namespace {
 
@@ -223,6 +225,16 @@ TEST_F(MainDlgTest, MoveWindowInScreenRefusesRectanglesOffTheScreen) {
   EXPECT_EQ(main.geometry(), QRect(10, 20, 400, 300));
   main.MoveWindowInScreen(100000, 20, 100400, 320);
   EXPECT_EQ(main.geometry(), QRect(10, 20, 400, 300));
+}
+
+TEST_F(MainDlgTest, AboutCommandShowsTheAboutDialog) {
+  CMainDlg main;
+  std::string title;
+  PressButtonWhenModal("ok", &title);
+  main.OnSysCommand(kAboutCommand | 0x3);  // the low four bits do not count
+  EXPECT_EQ(title, "Orvanta 정보");
+  main.OnSysCommand(0x20);  // any other command opens nothing
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace
