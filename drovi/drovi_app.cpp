@@ -141,8 +141,7 @@ int CDroviApp::FetchWebPage(const std::string& url) {
   options.totalTimeoutMs = 5000;
   HttpResult result = HttpGet(url, options);
   if (!result.opened || result.status < 200 || result.status >= 300) return -1;
-  m_page = std::move(result.body);
-  if (m_page.size() > kPageBufferSize) m_page.resize(kPageBufferSize);
+  m_page = std::move(result.body);  // HttpGet stops at maxBytes
   return 1;
 }
 
