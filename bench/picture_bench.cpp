@@ -127,8 +127,8 @@ void BM_Draw640x480To1280x960(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_JpegDecode12MpOurs)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_JpegDecode12MpDjpeg)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_JpegEncode12MpOurs)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_JpegEncode12MpCjpeg)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_Draw640x480To1280x960)->Arg(0)->Arg(1)->ArgName("masked")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegDecode12MpOurs)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_JpegDecode12MpDjpeg)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_JpegEncode12MpOurs)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_JpegEncode12MpCjpeg)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_Draw640x480To1280x960)->Arg(0)->Arg(1)->ArgName("masked")->Unit(benchmark::kMillisecond)->UseRealTime();

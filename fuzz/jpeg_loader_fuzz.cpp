@@ -1,8 +1,5 @@
 // The JPEG reader on arbitrary bytes.
-#include <cstddef>
-#include <cstdint>
-
-#include "media/dib_image.h"
+#include "fuzz/picture_fuzz_load.h"
 
 namespace {
 
@@ -25,7 +22,6 @@ uint64_t DeclaredPixels(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Frames of many megapixels only make the run slow.
   if (DeclaredPixels(data, size) > (1u << 20)) return 0;
-  CDibImage picture;
-  picture.LoadMemory(data, size, EPictureFormat::kJpeg);
+  LoadAndDrawPicture(data, size, EPictureFormat::kJpeg);
   return 0;
 }

@@ -213,24 +213,7 @@ void CDibImage::ConvertTo24() {
   }
 }
 
-int CDibImage::LoadFromImpl(IByteReader& reader, EPictureFormat format) {
-  switch (format) {
-    case EPictureFormat::kBmp:
-      return CBmpCodec(*this).Load(reader);
-    case EPictureFormat::kJpeg:
-      return CJpegCodec(*this).Load(reader);
-    case EPictureFormat::kGif:
-      return CGifDecoder(*this).Load(reader);
-    case EPictureFormat::kNone:
-      break;
-  }
-  return 0;
-}
-
-int CDibImage::LoadFrom(IByteReader& reader, EPictureFormat format) {
-  Free();
-  m_message.clear();
-  int result = LoadFromImpl(reader, format);
+int CDibImage::FinishLoad(int result) {
   Unlock();
   if (result && m_bitCount == 8) {
     ConvertTo24();
@@ -241,6 +224,22 @@ int CDibImage::LoadFrom(IByteReader& reader, EPictureFormat format) {
   return result;
 }
 
+int CDibImage::LoadFrom(IByteReader& reader, EPictureFormat format) {
+  Free();
+  m_message.clear();
+  switch (format) {
+    case EPictureFormat::kBmp:
+      return FinishLoad(CBmpCodec(*this).Load(reader));
+    case EPictureFormat::kJpeg:
+      return FinishLoad(CJpegCodec(*this).Load(reader));
+    case EPictureFormat::kGif:
+      return FinishLoad(CGifDecoder(*this).Load(reader));
+    case EPictureFormat::kNone:
+      break;
+  }
+  return FinishLoad(0);
+}
+
 int CDibImage::LoadMemory(const void* data, size_t size, EPictureFormat format) {
   CMemoryByteReader reader(data, size);
   return LoadFrom(reader, format);
@@ -248,14 +247,19 @@ int CDibImage::LoadMemory(const void* data, size_t size, EPictureFormat format) 
 
 int CDibImage::LoadFile(const std::string& path) {
   m_path = path;
-  const EPictureFormat format = PictureFormatOfName(path);
-  CFileByteReader reader;
-  if (format == EPictureFormat::kNone || !reader.Open(path)) {
-    Free();
-    m_message = format == EPictureFormat::kBmp ? "File not found !" : "";
-    return 0;
+  Free();
+  m_message.clear();
+  switch (PictureFormatOfName(path)) {
+    case EPictureFormat::kBmp:
+      return FinishLoad(CBmpCodec(*this).Load());
+    case EPictureFormat::kJpeg:
+      return FinishLoad(CJpegCodec(*this).Load());
+    case EPictureFormat::kGif:
+      return FinishLoad(CGifDecoder(*this).LoadFile());
+    case EPictureFormat::kNone:
+      break;
   }
-  return LoadFrom(reader, format);
+  return FinishLoad(0);
 }
 
 int CDibImage::SaveFile(const std::string& path) {

@@ -123,7 +123,8 @@ class CDibImage {
  private:
   void Free();
   void ConvertTo24();
-  int LoadFromImpl(IByteReader& reader, EPictureFormat format);
+  // Makes a loaded 8-bit picture 24-bit; frees the picture when result is 0.
+  int FinishLoad(int result);
   uint8_t** RowTable(int bitCount, std::vector<uint8_t*>& table);
 
   std::string m_message;

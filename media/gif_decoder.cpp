@@ -223,8 +223,7 @@ int CGifDecoder::Decode() {
   const int flags = m_stream[4];
   m_position = 7;
   if (m_screenWidth == 0 || m_screenHeight == 0) return 0;
-  m_hasGlobalTable = ReadColorTable(flags, m_globalTable);
-  if ((flags & 0x80) != 0 && !m_hasGlobalTable) return 0;  // cut off in the table
+  if (!ReadColorTable(flags, m_globalTable) && (flags & 0x80) != 0) return 0;  // table cut off
 
   while (m_position < m_stream.size()) {
     const uint8_t block = m_stream[m_position++];

@@ -34,7 +34,6 @@ class CGifDecoder {
   size_t m_position = 0;
   int m_screenWidth = 0;
   int m_screenHeight = 0;
-  bool m_hasGlobalTable = false;
   ColorTable m_globalTable;
   bool m_transparent = false;
   uint8_t m_transparentIndex = 0;
