@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "media/byte_io.h"
 #include "media/dib_image.h"
@@ -44,12 +45,15 @@ int CBmpCodec::Load(IByteReader& reader) {
   if (GetLe16(fileHeader) != 0x4D42) return Fail(kNotBmp);
   const uint32_t offBits = GetLe32(fileHeader + 10);
 
-  uint8_t info[kDibHeaderSize];
-  if (!ReadExactly(reader, info, sizeof info)) return Fail(kBadInfoHeader);
-  if (GetLe32(info) != kDibHeaderSize || GetLe32(info + 16) != 0) return Fail(kBadDibFormat);
-  const int32_t width = GetLeInt32(info + 4);
-  const int32_t rawHeight = GetLeInt32(info + 8);
-  const int bitCount = GetLe16(info + 14);
+  uint8_t infoBytes[kDibHeaderSize];
+  if (!ReadExactly(reader, infoBytes, sizeof infoBytes)) return Fail(kBadInfoHeader);
+  const std::optional<BitmapInfoHeader> info = BitmapInfoHeader::FromBytes(infoBytes);
+  if (!info || info->size != BitmapInfoHeader::kBytes || info->compression != kCompressionRgb) {
+    return Fail(kBadDibFormat);
+  }
+  const int32_t width = info->width;
+  const int32_t rawHeight = info->height;
+  const int bitCount = info->bitCount;
   if (bitCount != 8 && bitCount != 24) return Fail(kBadColorFormat);
   if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) return Fail(kNotBmp);
   const bool topDown = rawHeight < 0;
@@ -58,7 +62,7 @@ int CBmpCodec::Load(IByteReader& reader) {
   // An 8-bit file holds biClrUsed colours (0: all 256).
   uint32_t colors = 0;
   if (bitCount == 8) {
-    colors = GetLe32(info + 32);
+    colors = info->clrUsed;
     if (colors == 0) colors = 256;
     if (colors > 256) return Fail(kNotBmp);
   }
@@ -68,6 +72,7 @@ int CBmpCodec::Load(IByteReader& reader) {
   if (offBits < consumed) return Fail(kNotBmp);
   if (!reader.Skip(offBits - consumed)) return Fail(kShortFile);
 
+  if (width > kMaxPictureBytes / height) return Fail(kNoMemory);
   const int64_t stride = DibStride(width, bitCount);
   if (stride > kMaxPictureBytes / height) return Fail(kNoMemory);
   if (static_cast<uint64_t>(stride) * static_cast<uint64_t>(height) > reader.Remaining()) {

@@ -11,7 +11,6 @@
 #include "media/byte_io.h"
 #include "media/gif_decoder.h"
 #include "media/jpeg_codec.h"
-#include "media/little_endian.h"
 
 namespace {
 
@@ -35,11 +34,6 @@ EPictureFormat PictureFormatOfName(const std::string& path) {
   if (extension == ".jpg" || extension == ".jpeg") return EPictureFormat::kJpeg;
   if (extension == ".gif") return EPictureFormat::kGif;
   return EPictureFormat::kNone;
-}
-
-int64_t DibStride(int64_t width, int bitCount) {
-  if (width <= 0 || (bitCount != 8 && bitCount != 24)) return -1;
-  return ((width * bitCount / 8) + 3) & ~int64_t{3};
 }
 
 CDibImage::CDibImage() = default;
@@ -87,8 +81,12 @@ int CDibImage::Create(int width, int height, int bitCount, uint8_t fill) {
     m_message = kBadBitCount;
     return 0;
   }
+  if (width <= 0 || height <= 0 || width > kMaxPictureBytes / height) {
+    m_message = kNoMemory;
+    return 0;
+  }
   const int64_t stride = DibStride(width, bitCount);
-  if (stride <= 0 || height <= 0 || stride > kMaxPictureBytes / height) {
+  if (stride > kMaxPictureBytes / height) {
     m_message = kNoMemory;
     return 0;
   }
@@ -101,14 +99,15 @@ int CDibImage::Create(int width, int height, int bitCount, uint8_t fill) {
     return 0;
   }
   m_memorySize = size;
+  BitmapInfoHeader format;
+  format.width = width;
+  format.height = height;
+  format.bitCount = static_cast<uint16_t>(bitCount);
+  format.sizeImage = static_cast<uint32_t>(imageSize);
+  format.clrUsed = bitCount == 8 ? 256 : 0;
   uint8_t* header = m_memory.get();
-  PutLe32(header + 0, kDibHeaderSize);
-  PutLe32(header + 4, static_cast<uint32_t>(width));
-  PutLe32(header + 8, static_cast<uint32_t>(height));
-  PutLe16(header + 12, 1);
-  PutLe16(header + 14, static_cast<uint16_t>(bitCount));
-  PutLe32(header + 20, static_cast<uint32_t>(imageSize));
-  PutLe32(header + 32, bitCount == 8 ? 256 : 0);
+  const auto headerBytes = format.ToBytes();
+  std::copy(headerBytes.begin(), headerBytes.end(), header);
   if (bitCount == 8) {
     uint8_t* table = header + kDibHeaderSize;
     for (int i = 0; i < 256; ++i) {

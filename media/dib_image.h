@@ -16,8 +16,10 @@
 class QPainter;
 class IByteReader;
 
-// The header at the start of every packed DIB, as it lies in the file.
-inline constexpr int kDibHeaderSize = 40;
+#include "platform/video_format.h"
+
+// The BITMAPINFOHEADER at the start of every packed DIB, as it lies in the file.
+inline constexpr int kDibHeaderSize = BitmapInfoHeader::kBytes;
 inline constexpr int kDibColorTableSize = 256 * 4;
 // Pixel rows larger than this are refused as "Insufficient Memory !".
 inline constexpr int64_t kMaxPictureBytes = int64_t{512} << 20;
@@ -27,10 +29,6 @@ enum class EPictureFormat { kNone, kBmp, kJpeg, kGif };
 // The format a file name asks for, by its last extension (case-insensitive):
 // .bmp, .jpg or .jpeg, .gif; kNone for anything else.
 EPictureFormat PictureFormatOfName(const std::string& path);
-
-// Bytes per row: width × bits ÷ 8 rounded up to a multiple of 4; -1 when the
-// width or the bit count make no picture.
-int64_t DibStride(int64_t width, int bitCount);
 
 class CDibImage {
  public:
