@@ -5,6 +5,12 @@
 #include "media/pcm_block.h"
 #include "media/pcm_fold.h"
 
+HRESULT AcceptPcmOffer(const MediaType& type, CPcmBlockConverter& converter) {
+  if (type.major != MajorType::Audio || type.subtype != SubType::PCM) return E_FAIL;
+  if (type.hasFormat && !converter.HasFormat()) converter.SetFormat(type.wave);
+  return S_OK;
+}
+
 bool CPcmBlockConverter::SetFormat(const WaveFormat& format) {
   if (m_hasFormat) return false;
   const bool pcm = format.formatTag == 1 && (format.bitsPerSample == 8 || format.bitsPerSample == 16);

@@ -13,6 +13,13 @@
 #include "media/pcm_block_collector.h"
 #include "platform/media_types.h"
 
+class CPcmBlockConverter;
+
+// The sound sinks' test of an offered type: Audio + PCM, else E_FAIL; the
+// first format record offered is recorded in the converter (the format type
+// itself is not tested).
+HRESULT AcceptPcmOffer(const MediaType& type, CPcmBlockConverter& converter);
+
 class CPcmBlockConverter {
  public:
   using BlockHandler = std::function<void(const std::uint8_t* block, std::size_t size)>;

@@ -15,9 +15,10 @@ CSoundSinkFilter::CSoundSinkFilter() : m_attenuated(kPcmBlockSamples, 0) {}
 void CSoundSinkFilter::SetAttenuation(int attenuation) { m_attenuation = std::clamp(attenuation, 0, 16); }
 
 HRESULT CSoundSinkFilter::CheckMediaType(const MediaType& type) {
-  if (type.major != MajorType::Audio || type.subtype != SubType::PCM) return E_FAIL;
-  if (type.hasFormat && !m_converter.HasFormat() && m_converter.SetFormat(type.wave)) m_blockTime = 0;
-  return S_OK;
+  const bool hadFormat = m_converter.HasFormat();
+  const HRESULT answer = AcceptPcmOffer(type, m_converter);
+  if (!hadFormat && m_converter.HasFormat()) m_blockTime = 0;
+  return answer;
 }
 
 HRESULT CSoundSinkFilter::DoRenderSample(const MediaSample& sample) {

@@ -232,8 +232,9 @@ void CPlaybackGraph::VideoLoop(std::stop_token stop) {
 
 void CPlaybackGraph::AudioLoop(std::stop_token stop) {
   const bool play = m_audioRoute != AudioRoute::Sink;
+  const std::int64_t lead = play ? kAudioLeadMs * kUnitsPerMs : 0;
   while (auto unit = m_audioQueue->Pop(stop)) {
-    if (m_paced && !m_clock.WaitUntil(unit->start - kAudioLeadMs * kUnitsPerMs, stop)) return;
+    if (m_paced && !m_clock.WaitUntil(unit->start - lead, stop)) return;
     if (stop.stop_requested()) return;
     if (m_audioRoute == AudioRoute::Sink) {
       MediaSample sample{unit->bytes.data(), unit->bytes.size(), unit->start, unit->end};
