@@ -1,0 +1,88 @@
+#pragma once
+// Movies for the inspector's tests: small files of the suite's writer, with
+// stand-in encoders (predictable chunks) or the installed XviD and AC-3, and
+// the file surgery the tests cut and patch them with.
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "media/avi_writer.h"
+#include "tests/media/avi_writer_stand_ins.h"
+#include "tests/support/audio_signal.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_pictures.h"
+
+// A closed movie of stand-in chunks: per sound block one 12000-byte "01wb"
+// chunk after framesPerBlock frames (a key frame every 10).
+inline std::vector<AviIndexEntry> WriteStandInMovie(const std::string& path, int blocks, int framesPerBlock = 6,
+                                                    bool close = true) {
+  StandInVideoScript script;
+  script.sizes = {3001, 1200, 999};
+  CAviWriter writer(Rgb24Format(64, 48), 40000, 25000, StandInCodecs(script));
+  if (!writer.OpenFile(path)) return {};
+  const std::vector<uint8_t> frame = MovingTestPicture(64, 48, 0);
+  const std::vector<uint8_t> pcm(48000, 7);
+  for (int block = 0; block < blocks; ++block) {
+    for (int i = 0; i < framesPerBlock; ++i) writer.WriteVideoFrame(frame.data(), static_cast<uint32_t>(frame.size()));
+    writer.WriteAudioBlock(pcm.data(), 48000);
+  }
+  std::vector<AviIndexEntry> index = writer.Index();
+  if (close) {
+    writer.WriteIndex();
+    writer.Close();
+  }
+  return index;
+}
+
+// A closed movie through the installed XviD and AC-3 encoders.
+inline std::vector<AviIndexEntry> WriteRealMovie(const std::string& path, int blocks, int width = 160,
+                                                 int height = 120) {
+  CAviWriter writer(Rgb24Format(width, height), 40000, 25000);
+  if (!writer.OpenFile(path)) return {};
+  const std::vector<uint8_t> pcm =
+      SamplesToBytes(MakeStereoTone(static_cast<size_t>(blocks) * 12000, 440, 660, 8000));
+  for (int block = 0, frame = 0; block < blocks; ++block) {
+    writer.WriteAudioBlock(pcm.data() + static_cast<size_t>(block) * 48000, 48000);
+    for (; frame < (block + 1) * 25 / 4; ++frame) {
+      const std::vector<uint8_t> picture = MovingTestPicture(width, height, frame);
+      writer.WriteVideoFrame(picture.data(), static_cast<uint32_t>(picture.size()));
+    }
+  }
+  std::vector<AviIndexEntry> index = writer.Index();
+  writer.WriteIndex();
+  writer.Close();
+  return index;
+}
+
+inline void PutFileU32(std::string& bytes, size_t offset, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
+}
+
+// ffmpeg's complaints while decoding every packet, less the one the format
+// brings (the zero fill behind the INFO text) and a last AC-3 frame cut off.
+inline std::vector<std::string> DecodeComplaints(const std::string& path, int* exitCode = nullptr) {
+  const CommandResult run = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(path) + " -f null - ", true);
+  if (exitCode != nullptr) *exitCode = run.exitCode;
+  std::vector<std::string> left;
+  size_t start = 0;
+  while (start < run.output.size()) {
+    size_t end = run.output.find('\n', start);
+    if (end == std::string::npos) end = run.output.size();
+    const std::string line = run.output.substr(start, end - start);
+    start = end + 1;
+    if (line.empty() || line.find("tag [0][0][0][0]") != std::string::npos) continue;
+    if (line.find("ac3") != std::string::npos && line.find("incomplete") != std::string::npos) continue;
+    left.push_back(line);
+  }
+  return left;
+}
+
+// Packets ffprobe reads from one stream ("v" or "a").
+inline int ProbePackets(const std::string& path, const std::string& stream) {
+  const CommandResult run = RunCommand("ffprobe -v error -count_packets -select_streams " + stream +
+                                       " -show_entries stream=nb_read_packets -of csv=p=0 " + ShellQuote(path));
+  return run.output.empty() ? -1 : std::atoi(run.output.c_str());
+}

@@ -1,0 +1,338 @@
+// Inspection, the own-movie check, the duration patch and the index walkers.
+#include "media/avi_inspector.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "media/avi_header_image.h"
+#include "tests/media/avi_inspector_fixtures.h"
+
+namespace {
+
+constexpr int kBlocks = 5;
+constexpr int kFramesPerBlock = 6;
+
+class AviInspectorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_path = m_folder.File("movie.avi");
+    m_written = WriteStandInMovie(m_path, kBlocks, kFramesPerBlock);
+    ASSERT_FALSE(m_written.empty());
+    m_bytes = ReadFileBytes(m_path);
+  }
+  CTempDir m_folder;
+  std::string m_path;
+  std::vector<AviIndexEntry> m_written;
+  std::string m_bytes;
+};
+
+// Where idx1 starts in a closed movie.
+size_t Idx1Offset(const std::string& bytes) { return 438 + FileU32(bytes, CAviHeaderImage::kMovieListSizeOffset); }
+
+}  // namespace
+
+TEST_F(AviInspectorTest, ReportsAClosedMovie) {
+  std::vector<std::string> statuses;
+  CAviInspector inspector;
+  inspector.SetStatusCallback([&](const std::string& text) { statuses.push_back(text); });
+  EXPECT_EQ(inspector.Inspect(m_path), 1);
+  EXPECT_TRUE(inspector.IsAvi());
+  EXPECT_FALSE(inspector.IsDamaged());
+  EXPECT_EQ(inspector.GetWidth(), 64);
+  EXPECT_EQ(inspector.GetHeight(), 48);
+  EXPECT_EQ(inspector.GetTotalFrames(), static_cast<uint32_t>(kBlocks * kFramesPerBlock));
+  EXPECT_EQ(inspector.GetVideoLength(), inspector.GetTotalFrames());
+  EXPECT_EQ(inspector.GetVideoCount(), kBlocks * kFramesPerBlock);
+  EXPECT_EQ(inspector.GetAudioCount(), kBlocks);
+  EXPECT_EQ(inspector.GetMicroSecPerFrame(), 40000u);
+  EXPECT_EQ(inspector.GetVideoHandler(), "XVID");
+  EXPECT_EQ(inspector.GetFramesPerSecond(), 25000u);
+  EXPECT_EQ(inspector.GetAudioFormatTag(), 0x2000);
+  EXPECT_EQ(inspector.GetAudioSamplesPerSec(), 48000u);
+  EXPECT_EQ(inspector.GetAudioChannels(), 2);
+  EXPECT_TRUE(inspector.HasIdx1());
+  EXPECT_FALSE(inspector.HasIndx());
+  EXPECT_EQ(inspector.InfoText(), CAviWriter::kStamp);
+  EXPECT_EQ(inspector.GetVideoRateOffset(), CAviHeaderImage::kVideoRateOffset);
+  EXPECT_EQ(inspector.GetMovieDataStart(), CAviHeaderImage::kBytes);
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.front(), "비디오 헤더 정보를 읽습니다.");
+  EXPECT_EQ(statuses.back(), "idx1 정보를 읽습니다.");
+}
+
+TEST_F(AviInspectorTest, ReadOnlyFileIsInspectedAndOpened) {
+  ASSERT_EQ(::chmod(m_path.c_str(), 0444), 0);
+  CAviInspector inspector;
+  EXPECT_EQ(inspector.Inspect(m_path), 1);
+  EXPECT_TRUE(inspector.IsAvi());
+  EXPECT_TRUE(inspector.OpenOwnMovie(m_path));
+}
+
+TEST_F(AviInspectorTest, OtherFilesAreNoAvi) {
+  CAviInspector inspector;
+  EXPECT_EQ(inspector.Inspect(m_folder.File("missing.avi")), -1);
+  EXPECT_FALSE(inspector.IsAvi());
+  WriteFileBytes(m_folder.File("text.avi"), std::string(200, 'x'));
+  EXPECT_EQ(inspector.Inspect(m_folder.File("text.avi")), -1);
+  EXPECT_FALSE(inspector.IsAvi());
+  EXPECT_FALSE(inspector.PatchFrameDuration(40000, 25000));
+  EXPECT_FALSE(inspector.ErrorText().empty());
+  EXPECT_EQ(ReadFileBytes(m_folder.File("text.avi")), std::string(200, 'x'));
+}
+
+// One change to the valid movie each; the own-movie check accepts or refuses
+// it, and the inspection sees damage where the movie list or index is lost.
+TEST_F(AviInspectorTest, OwnMovieCheckMutations) {
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> mutate;
+    bool passesCheck;  // the header check alone
+    bool opens;        // the check, the index and the first key frame
+    bool damaged;      // as the inspection sees it
+  };
+  const uint32_t entries = static_cast<uint32_t>(m_written.size());
+  const Case cases[] = {
+      {"unchanged", [](std::string&) {}, true, true, false},
+      {"another handler", [](std::string& b) { b.replace(112, 4, "DIVX"); }, false, false, false},
+      {"another audio rate", [](std::string& b) { PutFileU32(b, CAviHeaderImage::kAudioRateOffset, 44100); }, false,
+       false, false},
+      {"another format tag", [](std::string& b) { b[CAviHeaderImage::kAudioFormatOffset] = 0x55; }, false, false,
+       false},
+      {"stamp with one more character",
+       [](std::string& b) { b[CAviHeaderImage::kInfoTextOffset + CAviWriter::kStamp.size()] = 'X'; }, false, false,
+       false},
+      {"another ISFT id", [](std::string& b) { b.replace(350, 4, "ICMT"); }, true, true, false},
+      {"INFO list too short for the stamp", [](std::string& b) { PutFileU32(b, 342, 40); }, false, false, true},
+      {"INFO list size past the end", [](std::string& b) { PutFileU32(b, 342, 0xFFFFFFF0u); }, false, false, true},
+      {"movi size 0", [](std::string& b) { PutFileU32(b, CAviHeaderImage::kMovieListSizeOffset, 0); }, false, false,
+       true},
+      {"no idx1", [](std::string& b) { b.resize(Idx1Offset(b)); }, false, false, true},
+      {"idx1 renamed", [](std::string& b) { b.replace(Idx1Offset(b), 4, "JUNK"); }, false, false, true},
+      {"idx1 size of 17", [](std::string& b) { PutFileU32(b, Idx1Offset(b) + 4, 17); }, true, true, false},
+      {"idx1 size past the end", [](std::string& b) { PutFileU32(b, Idx1Offset(b) + 4, 0x7FFFFFF0u); }, true, false,
+       true},
+      {"width 0", [](std::string& b) { PutFileU32(b, CAviHeaderImage::kWidthOffset, 0); }, true, false, false},
+      {"no key frame",
+       [entries](std::string& b) {
+         for (uint32_t i = 0; i < entries; ++i) PutFileU32(b, Idx1Offset(b) + 8 + i * 16 + 4, 0);
+       },
+       true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = m_bytes;
+    c.mutate(bytes);
+    const std::string path = m_folder.File("mutated.avi");
+    WriteFileBytes(path, bytes);
+    CAviMemorySource memory(bytes.data(), bytes.size());
+    EXPECT_EQ(CAviInspector::IsOwnMovieHeader(memory), c.passesCheck);
+    CAviInspector inspector;
+    EXPECT_EQ(inspector.OpenOwnMovie(path), c.opens);
+    EXPECT_EQ(inspector.IsOpen(), c.opens);
+    CAviInspector report;
+    EXPECT_EQ(report.Inspect(path), c.damaged ? -1 : 1);
+    EXPECT_EQ(report.IsDamaged(), c.damaged);
+    EXPECT_TRUE(report.IsAvi());
+  }
+  // One entry from an idx1 size of 17.
+  std::string bytes = m_bytes;
+  PutFileU32(bytes, Idx1Offset(bytes) + 4, 17);
+  WriteFileBytes(m_folder.File("one.avi"), bytes);
+  CAviInspector inspector;
+  ASSERT_TRUE(inspector.OpenOwnMovie(m_folder.File("one.avi")));
+  EXPECT_EQ(inspector.Index().size(), 1u);
+}
+
+TEST_F(AviInspectorTest, ProvisionalHeaderIsDamagedAndRefused) {
+  const std::string path = m_folder.File("open.avi");
+  WriteStandInMovie(path, 3, kFramesPerBlock, false);
+  CAviInspector inspector;
+  EXPECT_FALSE(inspector.OpenOwnMovie(path));
+  EXPECT_EQ(inspector.Inspect(path), -1);
+  EXPECT_TRUE(inspector.IsAvi());
+  EXPECT_TRUE(inspector.IsDamaged());
+  EXPECT_FALSE(inspector.HasIdx1());
+  EXPECT_EQ(inspector.InfoText(), CAviWriter::kProvisionalText);
+  EXPECT_EQ(inspector.GetVideoCount(), 3 * kFramesPerBlock);
+  EXPECT_EQ(inspector.GetAudioCount(), 3);
+}
+
+TEST_F(AviInspectorTest, ReadsEveryChunkOfTheIndex) {
+  CAviInspector inspector;
+  ASSERT_TRUE(inspector.OpenOwnMovie(m_path));
+  ASSERT_EQ(inspector.Index(), m_written);
+  EXPECT_EQ(inspector.FirstFrame().size(), inspector.FrameBytes());
+  ASSERT_TRUE(inspector.BeginRead());
+  size_t read = 0;
+  for (int kind; (kind = inspector.ReadNextChunk()) != CAviInspector::kEndOfIndex; ++read) {
+    const AviIndexEntry& entry = m_written[read];
+    if (entry.chunkId == kAviVideoChunkId) {
+      ASSERT_EQ(kind, CAviInspector::kVideoChunk);
+      EXPECT_EQ(inspector.VideoChunk().size(), entry.size + (entry.size & 1));
+      EXPECT_EQ(inspector.VideoChunkFlags(), entry.flags);
+      EXPECT_EQ(inspector.DecodedFrame().size(), inspector.FrameBytes());
+    } else {
+      ASSERT_EQ(kind, CAviInspector::kAudioChunk);
+      EXPECT_EQ(inspector.AudioChunk().size(), 12000u);
+    }
+  }
+  EXPECT_EQ(read, m_written.size());
+  inspector.EndRead();
+  inspector.Close();
+  EXPECT_FALSE(inspector.IsOpen());
+  EXPECT_EQ(inspector.ReadNextChunk(), CAviInspector::kEndOfIndex);
+}
+
+TEST_F(AviInspectorTest, ChunkThatDisagreesWithTheIndexIsUnreadable) {
+  std::string bytes = m_bytes;
+  // The second chunk's size no longer matches its entry.
+  PutFileU32(bytes, 438 + m_written[1].offset + 4, 0x7FFFFFFF);
+  WriteFileBytes(m_path, bytes);
+  CAviInspector inspector;
+  ASSERT_TRUE(inspector.OpenOwnMovie(m_path));
+  ASSERT_TRUE(inspector.BeginRead());
+  EXPECT_EQ(inspector.ReadNextChunk(), CAviInspector::kVideoChunk);
+  EXPECT_EQ(inspector.ReadNextChunk(), CAviInspector::kChunkUnreadable);
+  EXPECT_EQ(inspector.ReadNextChunk(), CAviInspector::kVideoChunk);
+}
+
+// The patch writes the period at 32 and the rate at 132, nothing else.
+TEST_F(AviInspectorTest, PatchChangesOnlyPeriodAndRate) {
+  CAviInspector inspector;
+  ASSERT_EQ(inspector.Inspect(m_path), 1);
+  ASSERT_TRUE(inspector.PatchFrameDuration(33367, 29970));
+  const std::string patched = ReadFileBytes(m_path);
+  ASSERT_EQ(patched.size(), m_bytes.size());
+  for (size_t i = 0; i < patched.size(); ++i) {
+    const bool field = (i >= 32 && i < 36) || (i >= 132 && i < 136);
+    if (!field) {
+      ASSERT_EQ(patched[i], m_bytes[i]) << "byte " << i;
+    }
+  }
+  EXPECT_EQ(FileU32(patched, 32), 33367u);
+  EXPECT_EQ(FileU32(patched, 132), 29970u);
+  EXPECT_EQ(inspector.GetMicroSecPerFrame(), 33367u);
+}
+
+TEST_F(AviInspectorTest, PatchKeepsAnotherScaleConsistent) {
+  std::string bytes = m_bytes;
+  PutFileU32(bytes, 128, 1000);  // video dwScale
+  WriteFileBytes(m_path, bytes);
+  CAviInspector inspector;
+  ASSERT_EQ(inspector.Inspect(m_path), 1);
+  ASSERT_TRUE(inspector.PatchFrameDuration(33367, 29970));
+  EXPECT_EQ(FileU32(ReadFileBytes(m_path), 132), 29970u);  // 1000 x 10^6 / 33367 rounded
+  ASSERT_TRUE(inspector.PatchFrameDuration(40000, 1));
+  EXPECT_EQ(FileU32(ReadFileBytes(m_path), 132), 25000u);
+}
+
+TEST_F(AviInspectorTest, FailedPatchIsReported) {
+  CAviInspector inspector;
+  ASSERT_EQ(inspector.Inspect(m_path), 1);
+  EXPECT_FALSE(inspector.PatchFrameDuration(0, 0));
+  ASSERT_EQ(::unlink(m_path.c_str()), 0);
+  ASSERT_EQ(::mkdir(m_path.c_str(), 0755), 0);
+  EXPECT_FALSE(inspector.PatchFrameDuration(40000, 25000));
+  EXPECT_NE(inspector.ErrorText().find("열 수 없습니다"), std::string::npos) << inspector.ErrorText();
+}
+
+TEST(AviInspectorWalkers, FortyOneBlocksAt25FramesGive250Frames) {
+  CTempDir folder;
+  const std::string path = folder.File("blocks.avi");
+  ASSERT_FALSE(WriteStandInMovie(path, 41, 1).empty());
+  CAviInspector inspector;
+  ASSERT_TRUE(inspector.OpenOwnMovie(path));
+  EXPECT_EQ(inspector.CountAudioBlocks(), 40);
+  EXPECT_EQ(inspector.GetAudioCount(), 40);
+  EXPECT_EQ(inspector.GetVideoCount(), 250);
+}
+
+TEST(AviInspectorWalkers, NoSoundGivesNoBlocks) {
+  CTempDir folder;
+  const std::string path = folder.File("silent.avi");
+  CAviWriter writer(Rgb24Format(64, 48), 40000, 25000, StandInCodecs());
+  ASSERT_TRUE(writer.OpenFile(path));
+  const std::vector<uint8_t> chunk(3001, 1);
+  ASSERT_TRUE(writer.WriteCompressedFrame(chunk.data(), 3001, 0x10));
+  ASSERT_TRUE(writer.Close());
+  CAviInspector inspector;
+  ASSERT_TRUE(inspector.OpenOwnMovie(path));
+  EXPECT_EQ(inspector.CountAudioBlocks(), 0);
+  EXPECT_EQ(inspector.GetVideoCount(), 0);
+}
+
+// Index: K(v key) A v v A v A K v A — positions 0..9.
+TEST(AviInspectorWalkers, SeekWalkersFollowVideoKeyFrames) {
+  CTempDir folder;
+  const std::string path = folder.File("walk.avi");
+  {
+    CAviWriter writer(Rgb24Format(64, 48), 40000, 25000, StandInCodecs());
+    ASSERT_TRUE(writer.OpenFile(path));
+    const std::vector<uint8_t> chunk(3001, 1);
+    const std::vector<uint8_t> sound(12000, 2);
+    const char* layout = "KAvvAvAKvA";
+    for (const char* p = layout; *p != 0; ++p) {
+      if (*p == 'A') {
+        ASSERT_TRUE(writer.WriteEncodedAudio(sound.data(), 12000));
+      } else {
+        ASSERT_TRUE(writer.WriteCompressedFrame(chunk.data(), 3001, *p == 'K' ? 0x10 : 0));
+      }
+    }
+    ASSERT_TRUE(writer.Close());
+  }
+  CAviInspector inspector;
+  ASSERT_TRUE(inspector.OpenOwnMovie(path));
+  int frame = -1;
+  // Video frame 4 is at 5; the sound entries at 4 and 1 carry 0x10 but are no key frames.
+  EXPECT_EQ(inspector.FindKeyFrameBefore(4, frame), 0);
+  EXPECT_EQ(frame, 5);
+  EXPECT_EQ(inspector.FindKeyFrameBefore(6, frame), 7);
+  EXPECT_EQ(frame, 8);
+  EXPECT_EQ(inspector.FindKeyFrameBefore(5, frame), 7);
+  EXPECT_EQ(frame, 7);
+  EXPECT_EQ(inspector.FindKeyFrameBefore(0, frame), 0);
+
+  int key = -1;
+  EXPECT_EQ(inspector.FindAudioBlock(1, key), 1);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(inspector.FindAudioBlock(4, key), 9);
+  EXPECT_EQ(key, 7);
+
+  int video = -1;
+  int audio = -1;
+  ASSERT_TRUE(inspector.SeekToEntry(5, video, audio));
+  EXPECT_EQ(video, 3);
+  EXPECT_EQ(audio, 2);
+  ASSERT_TRUE(inspector.BeginRead());
+  ASSERT_TRUE(inspector.SeekToEntry(5, video, audio));
+  EXPECT_EQ(inspector.ReadNextChunk(), CAviInspector::kVideoChunk);
+  EXPECT_EQ(inspector.ReadNextChunk(), CAviInspector::kAudioChunk);
+  EXPECT_FALSE(inspector.SeekToEntry(10, video, audio));
+  EXPECT_FALSE(inspector.SeekToEntry(-1, video, audio));
+}
+
+TEST(AviInspectorKeyFrames, PictureTypeDecidesAndSizeIsTheFallback) {
+  struct Case {
+    std::vector<uint8_t> chunk;
+    bool key;
+  };
+  std::vector<uint8_t> intra = {0, 0, 1, 0xB0, 1, 0, 0, 1, 0xB6, 0x10};
+  std::vector<uint8_t> predicted = {0, 0, 1, 0xB6, 0x50};
+  std::vector<uint8_t> bigPredicted(4000, 0x33);
+  std::copy(predicted.begin(), predicted.end(), bigPredicted.begin() + 20);
+  const Case cases[] = {
+      {intra, true},
+      {predicted, false},
+      {bigPredicted, false},
+      {std::vector<uint8_t>(1, 0x7F), false},   // a placeholder
+      {std::vector<uint8_t>(999, 0x33), false},  // padded 1000
+      {std::vector<uint8_t>(1000, 0x33), false},
+      {std::vector<uint8_t>(1001, 0x33), true},  // padded 1002
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CAviInspector::IsKeyVideoChunk(c.chunk), c.key) << c.chunk.size();
+  }
+}
