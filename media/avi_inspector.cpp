@@ -260,7 +260,7 @@ int CAviInspector::ScanMovieList(IAviByteSource& source, uint64_t position) {
     if (!source.ReadAt(position, head, 4)) break;
     const uint32_t id = GetLe32(head);
     if (!IsMovieListId(id)) {
-      position = NextKnownChunk(source, position + 4);
+      position = NextKnownChunk(source, position);
       continue;
     }
     if (!source.ReadAt(position + 4, head + 4, 4)) break;
@@ -290,6 +290,15 @@ int CAviInspector::ScanMovieList(IAviByteSource& source, uint64_t position) {
 
 uint64_t CAviInspector::NextKnownChunk(IAviByteSource& source, uint64_t position) {
   const uint64_t length = source.Length();
+  // A list inside the movie list ("rec ") is entered, a JUNK chunk skipped
+  // whole; anything else is searched four bytes at a time.
+  uint8_t head[8];
+  if (source.ReadAt(position, head, sizeof head)) {
+    const uint32_t size = GetLe32(head + 4);
+    if (Is(head, "LIST") && position + 12 <= length) return position + 12;
+    if (Is(head, "JUNK") && size <= length - position - 8) return position + 8 + Padded(size);
+  }
+  position += 4;
   std::vector<uint8_t> window(kScanWindowBytes);
   while (position + 4 <= length) {
     const size_t count = static_cast<size_t>(std::min<uint64_t>(window.size(), length - position));

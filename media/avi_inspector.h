@@ -206,8 +206,8 @@ class CAviInspector {
   // Reads the chunk of an index entry into buffer (its size padded, the pad
   // byte zero); false when the chunk disagrees with the entry or the file.
   bool ReadIndexedChunk(const AviIndexEntry& entry, std::vector<uint8_t>& buffer, uint32_t maxBytes);
-  // The offset of the next movie-list chunk id the scan knows, at four-byte
-  // steps from position; the source's length when there is none.
+  // Past the unknown chunk id at position: the offset of the next movie-list
+  // chunk id the scan knows (the source's length when there is none).
   static uint64_t NextKnownChunk(IAviByteSource& source, uint64_t position);
   std::vector<uint8_t> RepairHeaderBytes(bool final) const;
   bool RepairWriteChunk(uint32_t chunkId, const uint8_t* data, uint32_t size, uint32_t flags);

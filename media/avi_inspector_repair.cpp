@@ -201,7 +201,7 @@ bool CAviInspector::RepairCopyChunks() {
     const bool audio = id == kAviAudioChunkId;
     if (id == AviFourCC("idx1")) break;
     if (!video && !audio && id != AviFourCC("ix00") && id != AviFourCC("ix01")) {
-      position = NextKnownChunk(source, position + 4);
+      position = NextKnownChunk(source, position);
       continue;
     }
     // The first chunk cut short by the end of the file ends the copy.

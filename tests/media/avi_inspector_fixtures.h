@@ -80,9 +80,12 @@ inline std::vector<std::string> DecodeComplaints(const std::string& path, int* e
   return left;
 }
 
-// Packets ffprobe reads from one stream ("v" or "a").
-inline int ProbePackets(const std::string& path, const std::string& stream) {
-  const CommandResult run = RunCommand("ffprobe -v error -count_packets -select_streams " + stream +
-                                       " -show_entries stream=nb_read_packets -of csv=p=0 " + ShellQuote(path));
+// A number ffprobe reports for one stream ("v" or "a"): nb_read_packets
+// (ffmpeg splits sound chunks into AC-3 frames) or nb_frames (the stream
+// header's chunk count).
+inline int ProbeStream(const std::string& path, const std::string& stream, const std::string& entry) {
+  const CommandResult run = RunCommand("ffprobe -v quiet -count_packets -select_streams " + stream +
+                                       " -show_entries stream=" + entry + " -of csv=p=0 " + ShellQuote(path) +
+                                       " 2>/dev/null");
   return run.output.empty() ? -1 : std::atoi(run.output.c_str());
 }
