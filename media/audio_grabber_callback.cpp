@@ -5,7 +5,7 @@
 
 void CAudioGrabberCallback::BufferCB(double sampleTime, const std::uint8_t* buffer, std::size_t length) {
   if (m_drop) return;
-  if (m_firstBuffer.exchange(false)) m_startTimeMs = sampleTime * 1000.0 + 250.0;
+  m_firstBuffer = false;
   const auto timeMs = static_cast<std::uint32_t>(std::max(0.0, std::trunc(sampleTime * 1000.0)));
   m_converter.Push(buffer, length,
                    [&](const std::uint8_t* block, std::size_t size) { Deliver(timeMs, block, size); });

@@ -18,8 +18,6 @@ class CAudioGrabberCallback : public ISampleGrabberCallback {
  public:
   enum Mode { kComposerMusic = 0, kLectureMusic = 1, kLectureMovieSound = 2 };
 
-  // Sample-by-sample delivery is not used; kept for the grabber's interface.
-  HRESULT SampleCB(double, const std::uint8_t*, std::size_t) { return S_OK; }
   void BufferCB(double sampleTime, const std::uint8_t* buffer, std::size_t length) override;
 
   // Records the grabbed format once (later ones are ignored) and sizes the
@@ -47,5 +45,4 @@ class CAudioGrabberCallback : public ISampleGrabberCallback {
   std::atomic<int> m_mode{kComposerMusic};
   std::atomic<ILectureEngineInput*> m_lectureEngine{nullptr};
   std::atomic<IMovieComposerInput*> m_composer{nullptr};
-  double m_startTimeMs = 0.0;
 };

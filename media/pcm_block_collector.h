@@ -15,7 +15,6 @@ class CPcmBlockCollector {
   // Sizes the collection buffer (zeroed) and empties it.
   void SetBlockBytes(std::size_t blockBytes);
   std::size_t BlockBytes() const { return m_blockBytes; }
-  std::size_t FillCount() const { return m_fill; }
 
   // Calls onBlock with every block completed by the piece.
   void Push(const std::uint8_t* data, std::size_t length, const BlockHandler& onBlock);

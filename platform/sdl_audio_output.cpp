@@ -80,7 +80,3 @@ void CSdlAudioOutput::Clear() {
 void CSdlAudioOutput::SetPaused(bool paused) {
   if (m_device != 0) SDL_PauseAudioDevice(m_device, paused ? 1 : 0);
 }
-
-std::size_t CSdlAudioOutput::QueuedBytes() const {
-  return m_device != 0 ? SDL_GetQueuedAudioSize(m_device) : 0;
-}

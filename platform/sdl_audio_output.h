@@ -30,7 +30,6 @@ class CSdlAudioOutput {
   void QueueSilence(std::int64_t milliseconds);
   void Clear();
   void SetPaused(bool paused);
-  std::size_t QueuedBytes() const;
 
  private:
   std::uint32_t m_device = 0;
