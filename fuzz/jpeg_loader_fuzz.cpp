@@ -1,20 +1,40 @@
 // The JPEG reader on arbitrary bytes.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
 #include "fuzz/picture_fuzz_load.h"
 
 namespace {
 
-// The size in the first start-of-frame marker, 0 when none is found.
+struct HeaderError {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void JumpBack(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<HeaderError*>(cinfo->err)->jump, 1);
+}
+void KeepQuiet(j_common_ptr) {}
+
+// The frame size the header announces, 0 when no header can be read.
 uint64_t DeclaredPixels(const uint8_t* data, size_t size) {
-  for (size_t i = 0; i + 9 <= size; ++i) {
-    if (data[i] != 0xFF) continue;
-    const uint8_t marker = data[i + 1];
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-      const uint64_t height = (data[i + 5] << 8) | data[i + 6];
-      const uint64_t width = (data[i + 7] << 8) | data[i + 8];
-      return width * height;
-    }
+  jpeg_decompress_struct cinfo{};
+  HeaderError error;
+  cinfo.err = jpeg_std_error(&error.pub);
+  error.pub.error_exit = JumpBack;
+  error.pub.output_message = KeepQuiet;
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return 0;
   }
-  return 0;
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  const uint64_t pixels = static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height;
+  jpeg_destroy_decompress(&cinfo);
+  return pixels;
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ constexpr const char* kBadInfoHeader = "BmpInfoHeader read error!";
 constexpr const char* kBadDibFormat = "Unsupported DIB format!";
 constexpr const char* kBadColorFormat = "Unsupported Color format!";
 constexpr const char* kShortFile = "Can not read file !";
-constexpr const char* kNoMemory = "Insufficient Memory !";
 constexpr const char* kNothingToSave = "No Image to Save !";
 constexpr const char* kCannotCreate = "File creation error!";
 
@@ -72,9 +71,9 @@ int CBmpCodec::Load(IByteReader& reader) {
   if (offBits < consumed) return Fail(kNotBmp);
   if (!reader.Skip(offBits - consumed)) return Fail(kShortFile);
 
-  if (width > kMaxPictureBytes / height) return Fail(kNoMemory);
+  // The picture becomes 24-bit once loaded: it has to fit at that size.
+  if (!FitsAs24BitPicture(width, height)) return Fail(kInsufficientMemory);
   const int64_t stride = DibStride(width, bitCount);
-  if (stride > kMaxPictureBytes / height) return Fail(kNoMemory);
   if (static_cast<uint64_t>(stride) * static_cast<uint64_t>(height) > reader.Remaining()) {
     return Fail(kShortFile);
   }

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* kBadBitCount = "Only 8bit & 24bit mode is supported !";
-constexpr const char* kNoMemory = "Insufficient Memory !";
 
 std::string LowerExtension(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -34,6 +33,11 @@ EPictureFormat PictureFormatOfName(const std::string& path) {
   if (extension == ".jpg" || extension == ".jpeg") return EPictureFormat::kJpeg;
   if (extension == ".gif") return EPictureFormat::kGif;
   return EPictureFormat::kNone;
+}
+
+bool FitsAs24BitPicture(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxPictureBytes / height &&
+         DibStride(static_cast<int32_t>(width), 24) <= kMaxPictureBytes / height;
 }
 
 CDibImage::CDibImage() = default;
@@ -82,12 +86,12 @@ int CDibImage::Create(int width, int height, int bitCount, uint8_t fill) {
     return 0;
   }
   if (width <= 0 || height <= 0 || width > kMaxPictureBytes / height) {
-    m_message = kNoMemory;
+    m_message = kInsufficientMemory;
     return 0;
   }
   const int64_t stride = DibStride(width, bitCount);
   if (stride > kMaxPictureBytes / height) {
-    m_message = kNoMemory;
+    m_message = kInsufficientMemory;
     return 0;
   }
   const size_t tableSize = bitCount == 8 ? kDibColorTableSize : 0;
@@ -95,7 +99,7 @@ int CDibImage::Create(int width, int height, int bitCount, uint8_t fill) {
   const size_t size = kDibHeaderSize + tableSize + imageSize;
   m_memory.reset(new (std::nothrow) uint8_t[size]());
   if (m_memory == nullptr) {
-    m_message = kNoMemory;
+    m_message = kInsufficientMemory;
     return 0;
   }
   m_memorySize = size;
@@ -176,7 +180,7 @@ int CDibImage::CopyFrom(const CDibImage& other) {
   if (other.m_mask) {
     auto mask = std::make_unique<CDibImage>();
     if (!mask->CopyFrom(*other.m_mask)) {
-      m_message = kNoMemory;
+      m_message = kInsufficientMemory;
       Free();
       return 0;
     }

@@ -23,6 +23,11 @@ inline constexpr int kDibHeaderSize = BitmapInfoHeader::kBytes;
 inline constexpr int kDibColorTableSize = 256 * 4;
 // Pixel rows larger than this are refused as "Insufficient Memory !".
 inline constexpr int64_t kMaxPictureBytes = int64_t{512} << 20;
+inline constexpr const char* kInsufficientMemory = "Insufficient Memory !";
+
+// Whether a width × height picture fits in kMaxPictureBytes at 24 bits, the
+// bit count every loaded picture ends with.
+bool FitsAs24BitPicture(int64_t width, int64_t height);
 
 enum class EPictureFormat { kNone, kBmp, kJpeg, kGif };
 

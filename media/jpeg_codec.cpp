@@ -70,9 +70,10 @@ void CmykToBgr(const JSAMPLE* cmyk, uint8_t* bgr, JDIMENSION width, bool inverte
   }
 }
 
-// Decodes from the source already installed. False on a fatal library error
-// or when the picture cannot be made (its message then stays).
-bool Decode(j_decompress_ptr cinfo, CDibImage& owner, int scaleDenominator, bool& pictureFailed) {
+enum class EJpegResult { kDone, kLibraryError, kTooLarge, kNoPicture };
+
+// Decodes from the source already installed.
+EJpegResult Decode(j_decompress_ptr cinfo, CDibImage& owner, int scaleDenominator) {
   jpeg_read_header(cinfo, TRUE);
   cinfo->dct_method = JDCT_FLOAT;
   cinfo->scale_num = 1;
@@ -95,11 +96,13 @@ bool Decode(j_decompress_ptr cinfo, CDibImage& owner, int scaleDenominator, bool
       ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
   }
   jpeg_calc_output_dimensions(cinfo);
+  // A few bytes can announce a frame of gigabytes: refuse what the 24-bit
+  // picture could not hold before anything is allocated for it.
+  if (!FitsAs24BitPicture(cinfo->output_width, cinfo->output_height)) return EJpegResult::kTooLarge;
   const int bitCount = cinfo->out_color_space == JCS_GRAYSCALE ? 8 : 24;
   if (!owner.Create(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height),
                     bitCount)) {
-    pictureFailed = true;
-    return false;
+    return EJpegResult::kNoPicture;
   }
   jpeg_start_decompress(cinfo);
   JSAMPARRAY work = nullptr;
@@ -121,7 +124,27 @@ bool Decode(j_decompress_ptr cinfo, CDibImage& owner, int scaleDenominator, bool
     }
   }
   jpeg_finish_decompress(cinfo);
-  return true;
+  return EJpegResult::kDone;
+}
+
+// Runs the decoder over reader. Keeps no object with a destructor: a fatal
+// library error jumps back here.
+EJpegResult RunDecoder(IByteReader& reader, CDibImage& owner, int scaleDenominator) {
+  jpeg_decompress_struct cinfo{};
+  jpeg_progress_mgr progress{};
+  JpegErrorManager error;
+  cinfo.err = InstallErrorManager(error);
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return EJpegResult::kLibraryError;
+  }
+  jpeg_create_decompress(&cinfo);
+  progress.progress_monitor = LimitScans;
+  cinfo.progress = &progress;
+  SetCFileJpegSource(&cinfo, &reader);
+  const EJpegResult result = Decode(&cinfo, owner, scaleDenominator);
+  jpeg_destroy_decompress(&cinfo);
+  return result;
 }
 
 void Encode(j_compress_ptr cinfo, const CDibImage& owner) {
@@ -147,6 +170,22 @@ void Encode(j_compress_ptr cinfo, const CDibImage& owner) {
   jpeg_finish_compress(cinfo);
 }
 
+// Runs the encoder into writer; false on a fatal library error.
+bool RunEncoder(IByteWriter& writer, const CDibImage& owner) {
+  jpeg_compress_struct cinfo{};
+  JpegErrorManager error;
+  cinfo.err = InstallErrorManager(error);
+  if (setjmp(error.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  SetCFileJpegDestination(&cinfo, &writer);
+  Encode(&cinfo, owner);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
 }  // namespace
 
 int CJpegCodec::Fail(const char* message) {
@@ -161,23 +200,17 @@ int CJpegCodec::LoadFile(int scaleDenominator) {
 }
 
 int CJpegCodec::Load(IByteReader& reader, int scaleDenominator) {
-  jpeg_decompress_struct cinfo{};
-  jpeg_progress_mgr progress{};
-  JpegErrorManager error;
-  bool pictureFailed = false;
-  cinfo.err = InstallErrorManager(error);
-  if (setjmp(error.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return Fail(kDecodingError);
+  switch (RunDecoder(reader, m_owner, scaleDenominator)) {
+    case EJpegResult::kDone:
+      return 1;
+    case EJpegResult::kTooLarge:
+      return Fail(kInsufficientMemory);
+    case EJpegResult::kNoPicture:
+      return 0;  // the picture holds its own message
+    case EJpegResult::kLibraryError:
+      break;
   }
-  jpeg_create_decompress(&cinfo);
-  progress.progress_monitor = LimitScans;
-  cinfo.progress = &progress;
-  SetCFileJpegSource(&cinfo, &reader);
-  const bool decoded = Decode(&cinfo, m_owner, scaleDenominator, pictureFailed);
-  jpeg_destroy_decompress(&cinfo);
-  if (!decoded) return pictureFailed ? 0 : Fail(kDecodingError);
-  return 1;
+  return Fail(kDecodingError);
 }
 
 int CJpegCodec::SaveFile() {
@@ -192,17 +225,6 @@ int CJpegCodec::SaveFile() {
 }
 
 int CJpegCodec::Save(IByteWriter& writer) {
-  if (m_owner.IsEmpty()) return Fail(kEncodingError);
-  jpeg_compress_struct cinfo{};
-  JpegErrorManager error;
-  cinfo.err = InstallErrorManager(error);
-  if (setjmp(error.jump)) {
-    jpeg_destroy_compress(&cinfo);
-    return Fail(kEncodingError);
-  }
-  jpeg_create_compress(&cinfo);
-  SetCFileJpegDestination(&cinfo, &writer);
-  Encode(&cinfo, m_owner);
-  jpeg_destroy_compress(&cinfo);
+  if (m_owner.IsEmpty() || !RunEncoder(writer, m_owner)) return Fail(kEncodingError);
   return 1;
 }

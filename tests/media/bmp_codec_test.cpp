@@ -205,6 +205,15 @@ TEST(BmpCodec, MalformedFilesFailWithTheirMessage) {
       {"size overflows",
        with([](BmpFields& f) { f.width = INT32_MAX; f.height = INT32_MAX; f.patternRows = false; }),
        0, "Insufficient Memory !"},
+      {"too large once 24-bit",
+       with([](BmpFields& f) {
+         f.bitCount = 8;
+         f.table = std::string(1024, '\0');
+         f.width = 20000;
+         f.height = 10000;
+         f.patternRows = false;
+       }),
+       0, "Insufficient Memory !"},
       {"too large",
        with([](BmpFields& f) { f.width = 100000; f.height = -100000; f.patternRows = false; }), 0,
        "Insufficient Memory !"},

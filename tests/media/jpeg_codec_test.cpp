@@ -216,6 +216,19 @@ TEST(JpegCodec, BrokenFilesFailWithTheDecodingMessage) {
   EXPECT_EQ(picture.Message(), "");
 }
 
+TEST(JpegCodec, FramesTooLargeToHoldAreRefusedBeforeDecoding) {
+  CTempDir dir;
+  CDibImage small = ColourBands(8);
+  ASSERT_EQ(small.SaveFile(dir.File("small.jpg")), 1);
+  std::string bytes = ReadFileBytes(dir.File("small.jpg"));
+  const size_t frame = bytes.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  bytes.replace(frame + 5, 4, "\xEA\x60\xEA\x60");  // 60000 × 60000
+  CDibImage picture;
+  EXPECT_EQ(picture.LoadMemory(bytes.data(), bytes.size(), EPictureFormat::kJpeg), 0);
+  EXPECT_EQ(picture.Message(), "Insufficient Memory !");
+}
+
 TEST(JpegCodec, TheEncoderWritesWholeBlocksThenTheRest) {
   CDibImage picture(200, 150, 24);
   uint8_t* bits = picture.Bits();
