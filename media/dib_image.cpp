@@ -97,7 +97,8 @@ int CDibImage::Create(int width, int height, int bitCount, uint8_t fill) {
   const size_t tableSize = bitCount == 8 ? kDibColorTableSize : 0;
   const size_t imageSize = static_cast<size_t>(stride) * static_cast<size_t>(height);
   const size_t size = kDibHeaderSize + tableSize + imageSize;
-  m_memory.reset(new (std::nothrow) uint8_t[size]());
+  // Every byte is written below: header, table, then the rows with fill.
+  m_memory.reset(new (std::nothrow) uint8_t[size]);
   if (m_memory == nullptr) {
     m_message = kInsufficientMemory;
     return 0;
@@ -116,6 +117,7 @@ int CDibImage::Create(int width, int height, int bitCount, uint8_t fill) {
     uint8_t* table = header + kDibHeaderSize;
     for (int i = 0; i < 256; ++i) {
       table[i * 4 + 0] = table[i * 4 + 1] = table[i * 4 + 2] = static_cast<uint8_t>(i);
+      table[i * 4 + 3] = 0;
     }
   }
   std::memset(header + kDibHeaderSize + tableSize, fill, imageSize);
