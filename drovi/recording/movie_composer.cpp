@@ -1,0 +1,442 @@
+#include "drovi/recording/movie_composer.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "drovi/recording/movie_composer_speaker.h"
+#include "media/avi_writer.h"
+#include "media/pcm_block.h"
+#include "media/sami_reader.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long the audio thread waits for a music block before it looks again
+// whether the music is still on.
+constexpr auto kMusicWaitSlice = 20ms;
+
+std::unique_ptr<CFrameRecord> MakeRecord(std::uint32_t timeMs, const std::uint8_t* bytes, std::uint32_t size) {
+  auto record = std::make_unique<CFrameRecord>();
+  record->SetData(timeMs, bytes, size);
+  return record;
+}
+
+void KeepBlock(std::vector<std::uint8_t>& store, const std::uint8_t* block, std::uint32_t size) {
+  store.assign(block, block + size);
+}
+
+}  // namespace
+
+CMovieComposer::CMovieComposer(EMode mode, const AviCodecSet& codecs, std::unique_ptr<IMovieComposerMonitor> speaker)
+    : m_mode(mode),
+      m_codecs(codecs),
+      m_speaker(speaker ? std::move(speaker) : std::make_unique<CMovieComposerSpeaker>()),
+      m_musicLevel(kPcmLevelFull) {}
+
+CMovieComposer::~CMovieComposer() {
+  Stop();
+  m_gate.Close();
+}
+
+void CMovieComposer::SetSourceSize(int width, int height) {
+  std::lock_guard lock(m_pictureMutex);
+  m_compositor.SetSourceSize(width, height);
+}
+
+void CMovieComposer::SetFrameSize(int width, int height, bool fill) {
+  std::lock_guard lock(m_pictureMutex);
+  m_compositor.SetFrameSize(width, height, fill);
+}
+
+void CMovieComposer::SetPlacement(int code) {
+  std::lock_guard lock(m_pictureMutex);
+  m_compositor.SetPlacement(code);
+}
+
+bool CMovieComposer::LoadMarkPicture(const std::string& path) {
+  std::lock_guard lock(m_pictureMutex);
+  return m_compositor.LoadMarkPicture(path);
+}
+
+bool CMovieComposer::LoadSubtitles(const std::string& path) {
+  auto reader = std::make_unique<CSamiReader>();
+  const bool loaded = reader->Load(path) == 1;
+  if (loaded) reader->Rewind();
+  std::lock_guard lock(m_pictureMutex);
+  m_subtitles = loaded ? std::move(reader) : nullptr;
+  return loaded;
+}
+
+bool CMovieComposer::HasSubtitles() const {
+  std::lock_guard lock(m_pictureMutex);
+  return m_subtitles != nullptr;
+}
+
+void CMovieComposer::SetFrameRate(std::uint32_t microSecPerFrame) {
+  std::lock_guard lock(m_pictureMutex);
+  m_pacing.SetFrameRate(microSecPerFrame);
+}
+
+void CMovieComposer::SetFrameDropStep(double step) {
+  std::lock_guard lock(m_pictureMutex);
+  m_pacing.SetDropStep(step);
+}
+
+std::uint32_t CMovieComposer::FramePeriodUs() const {
+  std::lock_guard lock(m_pictureMutex);
+  return m_pacing.FramePeriodUs();
+}
+
+void CMovieComposer::SetDuration(std::int64_t ms) {
+  std::lock_guard lock(m_pictureMutex);
+  m_durationMs = ms;
+  m_limit.SetDuration(ms);
+}
+
+void CMovieComposer::SkipStart(std::int64_t ms) {
+  std::lock_guard lock(m_pictureMutex);
+  m_limit.SkipStart(ms);
+}
+
+std::int64_t CMovieComposer::BlockLimit() const {
+  std::lock_guard lock(m_pictureMutex);
+  return m_limit.Limit();
+}
+
+void CMovieComposer::SetMusicLevel(int level) { m_musicLevel = ClampPcmLevel(level); }
+
+void CMovieComposer::SetMicLevel(int level) { m_mixer.SetMicLevel(level); }
+
+void CMovieComposer::SetMusicOn(bool on) {
+  m_musicOn = on;
+  if (!on) m_music.Clear();
+}
+
+void CMovieComposer::EndMusic() { FinishMusic(); }
+
+void CMovieComposer::FinishMusic() {
+  if (m_musicEnded.exchange(true)) return;
+  if (IMovieComposerEvents* owner = m_owner.load()) owner->OnMusicFinished();
+}
+
+void CMovieComposer::Fail(const std::string& text) {
+  std::lock_guard lock(m_errorMutex);
+  if (m_errorText.empty()) m_errorText = text;
+}
+
+bool CMovieComposer::HasError() const {
+  std::lock_guard lock(m_errorMutex);
+  return !m_errorText.empty();
+}
+
+std::string CMovieComposer::ErrorText() const {
+  std::lock_guard lock(m_errorMutex);
+  return m_errorText;
+}
+
+// ---- inputs ----------------------------------------------------------------
+
+int CMovieComposer::OnVideoFrame(std::uint32_t timeMs, const std::uint8_t* frame, std::uint32_t size) {
+  return OnFrame(timeMs, frame, size);
+}
+
+int CMovieComposer::OnCamFrame(std::uint32_t timeMs, const std::uint8_t* frame, std::uint32_t size) {
+  return OnFrame(timeMs, frame, size);
+}
+
+int CMovieComposer::OnFrame(std::uint32_t timeMs, const std::uint8_t* frame, std::uint32_t size) {
+  CMovieComposerInputGate::CPass pass(m_gate);
+  IMovieComposerDisplay* display = m_display.load();
+  if (!pass || display == nullptr || frame == nullptr) return 1;
+  RecordPtr record;
+  QImage picture;
+  {
+    std::lock_guard lock(m_pictureMutex);
+    if (!m_compositor.HasPicture()) return 1;
+    m_compositor.ComposeFrame(frame, size);
+    if (m_mode == EMode::kMovie) {
+      if (m_subtitles) m_compositor.DrawCaption(m_subtitles->CaptionAt(timeMs), m_subtitles->CaptionFont());
+    } else {
+      m_compositor.DrawMark();
+    }
+    picture = m_compositor.DisplayImage();
+    const bool queue = m_running && (m_mode == EMode::kCamera || m_pacing.TakeFrame());
+    if (queue) {
+      const std::vector<std::uint8_t>& composed = m_compositor.Picture();
+      record = MakeRecord(timeMs, composed.data(), static_cast<std::uint32_t>(composed.size()));
+    }
+  }
+  display->OnFrameComposed(picture);
+  if (!record) return 1;
+  // A movie's frames are counted, not timed: its sink waits for room. A camera
+  // frame that finds the queue full is left out, uncounted.
+  const bool queued = m_mode == EMode::kMovie ? m_rawFrames.Push(std::move(record), m_halt.get_token())
+                                              : m_rawFrames.TryPush(std::move(record));
+  if (queued) ++m_framesQueued;
+  return 1;
+}
+
+int CMovieComposer::OnAudioBlock(std::uint32_t timeMs, const std::uint8_t* block, std::uint32_t size) {
+  CMovieComposerInputGate::CPass pass(m_gate);
+  if (!pass || block == nullptr || size == 0) return 1;
+  size = std::min<std::uint32_t>(size, kPcmBlockBytes);
+  m_speaker->Play(block, size);
+  if (!m_running) return 1;
+  {
+    std::lock_guard lock(m_meterMutex);
+    KeepBlock(m_mode == EMode::kCamera ? m_lastCameraSound : m_lastMovieSound, block, size);
+  }
+  const int silent = m_offset.Take();
+  if (silent < 0) return 1;
+  for (int i = 0; i < silent; ++i) QueueSound(timeMs, nullptr, kPcmBlockBytes);
+  QueueSound(timeMs, block, size);
+  return 1;
+}
+
+void CMovieComposer::QueueSound(std::uint32_t timeMs, const std::uint8_t* block, std::uint32_t size) {
+  RecordPtr record = MakeRecord(timeMs, block, size);
+  record->m_tag = 1;
+  m_sound.TryPush(std::move(record));
+}
+
+int CMovieComposer::OnMusicBlock(std::uint32_t timeMs, const std::uint8_t* block, std::uint32_t size) {
+  CMovieComposerInputGate::CPass pass(m_gate);
+  if (!pass || block == nullptr || size == 0) return 1;
+  if (!m_running || !m_musicOn || m_musicEnded) return 1;
+  size = std::min<std::uint32_t>(size, kPcmBlockBytes);
+  {
+    std::lock_guard lock(m_meterMutex);
+    KeepBlock(m_lastMusic, block, size);
+  }
+  RecordPtr record = MakeRecord(timeMs, block, size);
+  record->ScaleVolume(m_musicLevel);
+  record->m_level = m_musicLevel;
+  m_music.TryPush(std::move(record));
+  const std::int64_t count = ++m_musicBlocks;
+  const int total = m_musicTotal;
+  if (total > 0 && count >= total) FinishMusic();
+  return 1;
+}
+
+// ---- start and stop --------------------------------------------------------
+
+bool CMovieComposer::Start() {
+  if (m_started.exchange(true)) return false;
+  BitmapInfoHeader format;
+  std::uint32_t period = 0;
+  std::uint32_t rate = 0;
+  {
+    std::lock_guard lock(m_pictureMutex);
+    if (!m_compositor.HasPicture()) {
+      Fail(kNoFrameSizeText);
+      return false;
+    }
+    format = m_compositor.Format();
+    period = m_pacing.FramePeriodUs();
+    rate = m_pacing.Rate();
+  }
+  m_writer = std::make_unique<CAviWriter>(format, period, rate, m_codecs);
+  if (!m_writer->OpenFile(m_outputPath)) {
+    Fail(m_writer->HasError() ? m_writer->ErrorText() : std::string("동영상 파일을 만들 수 없습니다."));
+    m_writer.reset();
+    return false;
+  }
+  std::unique_ptr<IAviVideoCompressor> compressor;
+  if (m_codecs.makeVideoCompressor) compressor = m_codecs.makeVideoCompressor();
+  if (!compressor || !compressor->Open(format) || compressor->MaxCompressedSize() == 0) {
+    Fail(CAviWriter::kXvidMissingText);
+    m_writer->Close();
+    m_writer.reset();
+    return false;
+  }
+  compressor->SetFramePeriod(period);
+
+  m_mixer.Reset();
+  m_running = true;
+  if (m_musicOn) {
+    for (int i = 0; i < kMusicLeadBlocks; ++i) m_music.TryPush(MakeRecord(0, nullptr, kPcmBlockBytes));
+  }
+  const std::stop_token halt = m_halt.get_token();
+  m_writerThread = std::thread([this, halt] { WriterThread(halt); });
+  m_audioThread = std::thread([this, halt] { AudioThread(halt); });
+  m_videoThread = std::thread(
+      [this, halt, c = std::move(compressor)]() mutable { VideoThread(std::move(c), halt); });
+  return true;
+}
+
+void CMovieComposer::Stop() {
+  m_halt.request_stop();
+  m_running = false;
+  for (std::thread* worker : {&m_writerThread, &m_audioThread, &m_videoThread}) {
+    if (worker->joinable()) worker->join();
+  }
+  m_rawFrames.Clear();
+  m_sound.Clear();
+  m_music.Clear();
+  m_mixedSound.Clear();
+  m_compressed.Clear();
+}
+
+void CMovieComposer::ReleaseBuffers() {
+  std::lock_guard lock(m_pictureMutex);
+  m_compositor.Release();
+}
+
+// ---- workers ---------------------------------------------------------------
+
+void CMovieComposer::VideoThread(std::unique_ptr<IAviVideoCompressor> compressor, std::stop_token halt) {
+  // Twice the largest chunk, as the writer keeps for its own compressor.
+  std::vector<std::uint8_t> output(static_cast<std::size_t>(compressor->MaxCompressedSize()) * 2);
+  while (RecordPtr raw = m_rawFrames.Pop(halt).value_or(nullptr)) {
+    if (halt.stop_requested()) break;
+    std::uint32_t size = 0;
+    std::uint32_t keyFlag = 0;
+    if (!compressor->CompressFrame(std::span<const std::uint8_t>(raw->Data(), raw->Size()), output, size, keyFlag) ||
+        size > output.size()) {
+      Fail(kCompressFailedText);
+      m_halt.request_stop();
+      break;
+    }
+    raw.reset();
+    CompressedFrame compressed{std::vector<std::uint8_t>(output.begin(), output.begin() + size), keyFlag};
+    if (!m_compressed.Push(std::move(compressed), halt)) break;
+    ++m_framesCompressed;
+    ++m_framesSinceBlock;
+  }
+  // The writer takes what is left and then sees the end.
+  m_compressed.Close();
+}
+
+CMovieComposer::RecordPtr CMovieComposer::NextMusic(std::stop_token halt) {
+  while (m_musicOn) {
+    if (std::optional<RecordPtr> music = m_music.TryPop()) return std::move(*music);
+    // Ended music gives what is queued and then nothing: never wait for it.
+    if (m_musicEnded || halt.stop_requested()) return nullptr;
+    if (std::optional<RecordPtr> music = m_music.PopFor(kMusicWaitSlice, halt)) return std::move(*music);
+  }
+  return nullptr;
+}
+
+void CMovieComposer::AudioThread(std::stop_token halt) {
+  while (std::optional<RecordPtr> block = m_sound.Pop(halt)) {
+    if (halt.stop_requested()) break;
+    const RecordPtr music = NextMusic(halt);
+    m_mixer.Mix(**block, music.get());
+    (*block)->m_tag = 7;
+    ++m_soundBlocksMixed;
+    m_mixedSound.TryPush(std::move(*block));
+  }
+  m_mixedSound.Close();
+}
+
+bool CMovieComposer::WriteSound(const CFrameRecord& block) {
+  if (m_writer->WriteAudioBlock(block.Data(), block.Size())) return true;
+  Fail(m_writer->HasError() ? m_writer->ErrorText() : std::string(CAviWriter::kAc3MissingText));
+  return false;
+}
+
+bool CMovieComposer::WriteFrame(const CompressedFrame& frame) {
+  if (m_writer->WriteCompressedFrame(frame.bytes.data(), static_cast<std::uint32_t>(frame.bytes.size()),
+                                     frame.keyFlag)) {
+    ++m_framesWritten;
+    return true;
+  }
+  Fail(m_writer->HasError() ? m_writer->ErrorText() : std::string(kCompressFailedText));
+  return false;
+}
+
+void CMovieComposer::WriterThread(std::stop_token halt) {
+  double framesPerBlock = 0.0;
+  CMovieComposerBlockLimit limit;
+  {
+    std::lock_guard lock(m_pictureMutex);
+    framesPerBlock = m_pacing.FramesPerBlock();
+    limit = m_limit;
+  }
+  // The first frame and the first finished sound block, before anything is written.
+  std::optional<CompressedFrame> frame = m_compressed.Pop(halt);
+  std::optional<RecordPtr> sound;
+  if (frame) sound = m_mixedSound.Pop(halt);
+  CMovieComposerInterleave interleave(m_mode == EMode::kCamera, framesPerBlock);
+  std::int64_t blocks = 0;
+  while (sound && *sound) {
+    if (!WriteSound(**sound)) break;
+    sound.reset();
+    m_blocksWritten = ++blocks;
+    const bool last = limit.IsLastBlock(blocks);
+    const int count = interleave.FramesForBlock(m_mode == EMode::kCamera ? m_framesSinceBlock.exchange(0) : 0);
+    bool framesLeft = true;
+    bool failed = false;
+    for (int i = 0; i < count; ++i) {
+      if (!frame) frame = last || halt.stop_requested() ? m_compressed.TryPop() : m_compressed.Pop(halt);
+      if (!frame) {
+        framesLeft = false;
+        break;
+      }
+      if (!WriteFrame(*frame)) {
+        failed = true;
+        break;
+      }
+      frame.reset();
+      interleave.FrameWritten();
+    }
+    interleave.EndBlock();
+    // Pop only comes back empty once the frames have ended (stop or failure).
+    if (failed || !framesLeft || last || halt.stop_requested()) break;
+    sound = m_mixedSound.Pop(halt);
+  }
+  FinishWriter();
+}
+
+void CMovieComposer::FinishWriter() {
+  m_running = false;
+  m_halt.request_stop();
+  if (m_mode == EMode::kCamera) {
+    const AviFrameRate rate = CameraRecordingFrameRate(static_cast<std::uint64_t>(m_framesWritten.load()),
+                                                       static_cast<std::uint64_t>(m_blocksWritten.load()));
+    if (rate.microSecPerFrame != 0) m_writer->SetFramePeriod(rate.microSecPerFrame);
+  }
+  m_writer->WriteIndex();
+  if (!m_writer->Close() && m_writer->HasError()) Fail(m_writer->ErrorText());
+  m_writer.reset();
+  m_writerDone = true;
+  if (IMovieComposerEvents* owner = m_owner.load()) owner->OnWriterFinished();
+}
+
+// ---- for the page ----------------------------------------------------------
+
+std::vector<std::uint8_t> CMovieComposer::LastMovieSound() const {
+  std::lock_guard lock(m_meterMutex);
+  return m_lastMovieSound;
+}
+
+std::vector<std::uint8_t> CMovieComposer::LastCameraSound() const {
+  std::lock_guard lock(m_meterMutex);
+  return m_lastCameraSound;
+}
+
+std::vector<std::uint8_t> CMovieComposer::LastMusic() const {
+  std::lock_guard lock(m_meterMutex);
+  return m_lastMusic;
+}
+
+int CMovieComposer::OutputWidth() const {
+  std::lock_guard lock(m_pictureMutex);
+  return m_compositor.Width();
+}
+
+int CMovieComposer::OutputHeight() const {
+  std::lock_guard lock(m_pictureMutex);
+  return m_compositor.Height();
+}
+
+int CMovieComposer::PlacementX() const {
+  std::lock_guard lock(m_pictureMutex);
+  return m_compositor.OffsetX();
+}
+
+int CMovieComposer::PlacementY() const {
+  std::lock_guard lock(m_pictureMutex);
+  return m_compositor.OffsetY();
+}

@@ -1,0 +1,129 @@
+// The numbers of a recording: echo, level and music mixing of the sound
+// blocks, the frame drop of movie recordings, the sound-block limit and the
+// camera recording's frame rate.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "drovi/recording/movie_composer_interleave.h"
+#include "drovi/recording/movie_composer_pacing.h"
+#include "drovi/recording/movie_composer_sound_mixer.h"
+#include "media/frame_record.h"
+#include "media/pcm_block.h"
+
+namespace {
+
+std::unique_ptr<CFrameRecord> BlockOf(std::vector<std::int16_t> samples) {
+  auto record = std::make_unique<CFrameRecord>();
+  record->SetData(0, samples.data(), static_cast<std::uint32_t>(samples.size() * 2));
+  return record;
+}
+
+std::vector<std::int16_t> SamplesOf(const CFrameRecord& record) {
+  std::vector<std::int16_t> samples(record.Size() / 2);
+  std::memcpy(samples.data(), record.Data(), record.Size());
+  return samples;
+}
+
+TEST(MovieComposerArithmetic, EchoLevelAndMusic) {
+  struct Case {
+    const char* name;
+    bool echo;
+    int level;
+    std::vector<std::int16_t> sound;
+    std::vector<std::int16_t> music;  // empty: no music
+    std::vector<std::int16_t> expected;
+  };
+  const Case cases[] = {
+      {"echo from silence", true, 16, {10000, -10000}, {}, {6999, -6999}},
+      {"level 1", false, 1, {1000, -1000, 127}, {}, {7, -7, 0}},
+      {"level 0", false, 0, {1000, -1000}, {}, {0, 0}},
+      {"music halves truncate toward zero", false, 16, {-3, 5, -32768, 32767}, {-5, -7, -32768, 32767},
+       {-1 + -2, 2 + -3, -32768, 32766}},
+      {"level before music", false, 14, {1001, -1001}, {101, -101}, {250 + 50, -250 - 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMovieComposerSoundMixer mixer;
+    mixer.SetEcho(c.echo);
+    mixer.SetMicLevel(c.level);
+    auto block = BlockOf(c.sound);
+    auto music = c.music.empty() ? nullptr : BlockOf(c.music);
+    mixer.Mix(*block, music.get());
+    EXPECT_EQ(SamplesOf(*block), c.expected);
+  }
+}
+
+TEST(MovieComposerArithmetic, EchoCarriesTheLastResultIntoTheNextBlock) {
+  CMovieComposerSoundMixer mixer;
+  mixer.SetEcho(true);
+  auto first = BlockOf({10000});
+  mixer.Mix(*first, nullptr);
+  auto second = BlockOf({0});
+  mixer.Mix(*second, nullptr);
+  EXPECT_EQ(SamplesOf(*second), std::vector<std::int16_t>{2099});  // 6999 x 0.3
+  mixer.Reset();
+  auto third = BlockOf({0});
+  mixer.Mix(*third, nullptr);
+  EXPECT_EQ(SamplesOf(*third), std::vector<std::int16_t>{0});
+}
+
+TEST(MovieComposerArithmetic, OffsetAddsSilenceOnceOrDropsBlockByBlock) {
+  CMovieComposerSoundOffset offset;
+  offset.Set(2);
+  EXPECT_EQ(offset.Take(), 2);
+  EXPECT_EQ(offset.Take(), 0);
+  offset.Set(-2);
+  EXPECT_EQ(offset.Take(), -1);
+  EXPECT_EQ(offset.Pending(), -1);
+  EXPECT_EQ(offset.Take(), -1);
+  EXPECT_EQ(offset.Take(), 0);
+}
+
+TEST(MovieComposerArithmetic, MovieFramesDropOneInAbout943) {
+  struct Case {
+    std::uint32_t periodUs;
+    int firstDrop;
+  };
+  for (const Case& c : {Case{40000, 943}, Case{33367, 943}, Case{50000, 943}, Case{0, 943}}) {
+    SCOPED_TRACE(c.periodUs);
+    CMovieComposerPacing pacing;
+    pacing.SetFrameRate(c.periodUs);
+    std::vector<int> dropped;
+    for (int frame = 1; frame <= 2000; ++frame)
+      if (!pacing.TakeFrame()) dropped.push_back(frame);
+    ASSERT_EQ(dropped.size(), 2u);
+    EXPECT_EQ(dropped[0], c.firstDrop);
+    EXPECT_NEAR(dropped[1] - dropped[0], 943, 1);
+  }
+  CMovieComposerPacing pacing;
+  pacing.SetFrameRate(0);
+  EXPECT_EQ(pacing.FramePeriodUs(), 40000u);
+  EXPECT_EQ(pacing.Rate(), 25000u);
+  EXPECT_DOUBLE_EQ(pacing.FramesPerBlock(), 6.25);
+  pacing.SetFrameRate(33367);
+  EXPECT_EQ(pacing.Rate(), 29970u);
+}
+
+TEST(MovieComposerArithmetic, BlockLimitFromDurationAndStart) {
+  CMovieComposerBlockLimit limit;
+  EXPECT_EQ(limit.Limit(), 14397);  // one hour until told
+  limit.SetDuration(10999);
+  EXPECT_EQ(limit.Limit(), 40);
+  limit.SkipStart(2999);
+  EXPECT_EQ(limit.Limit(), 29);
+  EXPECT_FALSE(limit.IsLastBlock(28));
+  EXPECT_TRUE(limit.IsLastBlock(29));
+  limit.SetDuration(500);
+  EXPECT_TRUE(limit.IsLastBlock(1));
+}
+
+TEST(MovieComposerArithmetic, CameraRecordingFrameRate) {
+  EXPECT_EQ(CameraRecordingFrameRate(50, 16), (AviFrameRate{80000, 12500}));
+  EXPECT_EQ(CameraRecordingFrameRate(80, 16), (AviFrameRate{50000, 20000}));
+  EXPECT_EQ(CameraRecordingFrameRate(0, 16), AviFrameRate{});
+  EXPECT_EQ(CameraRecordingFrameRate(10, 0), AviFrameRate{});
+}
+
+}  // namespace
