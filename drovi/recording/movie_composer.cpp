@@ -161,9 +161,12 @@ int CMovieComposer::OnFrame(std::uint32_t timeMs, const std::uint8_t* frame, std
       m_compositor.DrawMark();
     }
     picture = m_compositor.DisplayImage();
-    const bool queue = m_running && (m_mode == EMode::kCamera || m_pacing.TakeFrame());
+    const std::vector<std::uint8_t>& composed = m_compositor.Picture();
+    // A picture resized during the recording is shown but not recorded: the
+    // compressor takes the size the recording started with.
+    const bool queue = m_running && composed.size() == m_recordedPictureBytes &&
+                       (m_mode == EMode::kCamera || m_pacing.TakeFrame());
     if (queue) {
-      const std::vector<std::uint8_t>& composed = m_compositor.Picture();
       record = MakeRecord(timeMs, composed.data(), static_cast<std::uint32_t>(composed.size()));
     }
   }
@@ -233,6 +236,7 @@ bool CMovieComposer::Start() {
       return false;
     }
     format = m_compositor.Format();
+    m_recordedPictureBytes = m_compositor.Picture().size();
     period = m_pacing.FramePeriodUs();
     rate = m_pacing.Rate();
   }

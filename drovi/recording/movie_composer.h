@@ -179,6 +179,7 @@ class CMovieComposer : public IMovieComposerInput {
   CMovieComposerCompositor m_compositor;
   std::unique_ptr<CSamiReader> m_subtitles;
   CMovieComposerPacing m_pacing;
+  std::size_t m_recordedPictureBytes = 0;
   CMovieComposerBlockLimit m_limit;
   std::int64_t m_durationMs = 3600000;
 

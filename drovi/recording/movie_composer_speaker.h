@@ -1,8 +1,10 @@
 #pragma once
 // The composer's speaker output: 48000 Hz 16-bit stereo through SDL, opened
-// on the first block. At most a second of sound waits in the device queue; a
-// block that would go beyond is left out, so a device that does not play
-// never makes the queue grow.
+// on the first block. The device plays at 192000 bytes a second from the
+// moment it opens; what it has not yet played is reckoned from that, and a
+// block that would leave more than a second waiting is left out, so blocks
+// that arrive faster than real time never make the device queue grow.
+#include <cstdint>
 #include <mutex>
 
 #include "drovi/recording/movie_composer_events.h"
@@ -15,5 +17,7 @@ class CMovieComposerSpeaker : public IMovieComposerMonitor {
  private:
   std::mutex m_mutex;
   bool m_tried = false;
+  std::int64_t m_openedMs = 0;
+  std::int64_t m_queuedBytes = 0;  // since the open
   CSdlAudioOutput m_output;
 };

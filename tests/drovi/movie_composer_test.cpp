@@ -277,4 +277,17 @@ TEST(MovieComposerDisplay, FramesAreComposedOnlyWithADisplayAndShownWhetherRecor
   EXPECT_EQ(rig.events.pictures, 1);
 }
 
+TEST(MovieComposerDisplay, APictureResizedDuringARecordingIsShownButNotRecorded) {
+  CWatchdog watchdog;
+  CComposerRig rig(CMovieComposer::EMode::kCamera);
+  ASSERT_TRUE(rig.composer.Start());
+  rig.SendFrame(1);
+  rig.composer.SetFrameSize(CComposerRig::kWidth * 2, CComposerRig::kHeight, true);
+  rig.SendFrame(2);
+  EXPECT_EQ(rig.events.pictures, 2);
+  EXPECT_EQ(rig.events.last.width(), CComposerRig::kWidth * 2);
+  EXPECT_EQ(rig.composer.FramesQueued(), 1);
+  rig.composer.Stop();
+}
+
 }  // namespace
