@@ -64,19 +64,23 @@ TEST(BoardFrameThreads, FramesAreRecordedWhileTheBoardChanges) {
     }
   });
   QImage screen;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  // A few seconds and at least 20 frames (sanitizers slow both threads down).
+  const auto start = std::chrono::steady_clock::now();
+  auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
   int round = 0;
-  while (std::chrono::steady_clock::now() < end) {
+  while ((elapsed() < std::chrono::seconds(3) || frames < 20) && elapsed() < std::chrono::seconds(120)) {
     EditBoard(model, subtitles, round);
     if (round % 9 == 0) producer.EnterCaptureMode(QRect(0, 0, 640, 480));
     if (round % 9 == 4) producer.LeaveCaptureMode();
     producer.RenderBoard(screen);
     ++round;
+    // The window waits for its next event between edits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   stop = true;
   video.join();
   model.SetSubtitles(nullptr);
-  EXPECT_GT(frames.load(), 5);
+  EXPECT_GE(frames.load(), 20);
   EXPECT_GT(round, 5);
 }
 

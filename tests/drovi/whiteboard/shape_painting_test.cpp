@@ -126,3 +126,28 @@ TEST(ShapePainting, TextStaysInsideItsRectangleInThePenColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShapePainting, WideStrokesAreRoundAndAsWideAsTheirPen) {
+  for (int width : {2, 5, 9, 30}) {
+    SCOPED_TRACE(width);
+    CShapeStyle style;
+    style.penWidth = width;
+    CShapeList page;
+    auto* stroke = static_cast<CPenShape*>(page.AddShape(kShapePen, 30, 60, style));
+    stroke->AddPoint(90, 60);
+    const QImage image = Paint([&](QPainter& p) { page.DrawAll(p); });
+    int thickness = 0;
+    for (int y = 0; y < 120; ++y) thickness += image.pixelColor(60, y) == kBlack;
+    EXPECT_NEAR(thickness, width, 1);
+    // Round ends reach half the width beyond the end points, but not the corners.
+    EXPECT_EQ(image.pixelColor(90 + width / 2 - 1, 60), kBlack);
+    EXPECT_EQ(image.pixelColor(90 + width / 2 + 2, 60), kWhite);
+    if (width >= 5) {
+      EXPECT_EQ(image.pixelColor(90 + width / 2, 60 + width / 2), kWhite);
+    }
+  }
+}
+
+}  // namespace
