@@ -63,6 +63,7 @@ void CBoardModel::SelectPage(int index) {
   auto lock = Lock();
   m_current = std::clamp(index, 0, static_cast<int>(m_pages.size()) - 1);
   m_scroll = QPoint();
+  ClampScroll();
   Select(nullptr);
 }
 

@@ -150,20 +150,29 @@ bool StampPolyline(QPainter& painter, const std::vector<QPoint>& points, const C
 
 }  // namespace
 
-void PaintRectangle(QPainter& painter, const CShapeRect& rect, const CGdiPen& pen,
-                    const ColorRef* fill) {
+namespace {
+
+void PaintFigure(QPainter& painter, const CShapeRect& rect, const CGdiPen& pen, const ColorRef* fill,
+                 bool ellipse) {
   QRect outline;
   if (!OutlineRect(rect, outline)) return;
   CGdiState state(painter, pen, fill);
-  painter.drawRect(outline);
+  if (ellipse)
+    painter.drawEllipse(outline);
+  else
+    painter.drawRect(outline);
+}
+
+}  // namespace
+
+void PaintRectangle(QPainter& painter, const CShapeRect& rect, const CGdiPen& pen,
+                    const ColorRef* fill) {
+  PaintFigure(painter, rect, pen, fill, false);
 }
 
 void PaintEllipse(QPainter& painter, const CShapeRect& rect, const CGdiPen& pen,
                   const ColorRef* fill) {
-  QRect outline;
-  if (!OutlineRect(rect, outline)) return;
-  CGdiState state(painter, pen, fill);
-  painter.drawEllipse(outline);
+  PaintFigure(painter, rect, pen, fill, true);
 }
 
 void PaintPolyline(QPainter& painter, const std::vector<QPoint>& points, const CGdiPen& pen) {

@@ -7,18 +7,17 @@
 // CP949 when it is not UTF-8.
 #include <string>
 
-#include "drovi/whiteboard/shape.h"
+#include "drovi/whiteboard/framed_shape.h"
 
 inline constexpr size_t kTextFieldSize = 2048;
 inline constexpr size_t kTextRecordSize =
     kShapeRecordHeaderSize + kShapeFrameFieldsSize + kLogFontSize + kTextFieldSize;
 
-class CTextCaption : public CShape {
+class CTextCaption : public CFramedShape {
  public:
   void DrawOffset(QPainter& painter, int dx, int dy) const override;
   // A box with the default black pen and white brush, then the text.
   void DrawHighlight(QPainter& painter) const override;
-  void Move(int dx, int dy) override { m_rect = m_rect.Shifted(dx, dy); }
 
   // UTF-8; kept to what the record holds.
   void SetText(const std::string& text) { m_text = CutUtf8(text, kTextFieldSize - 1); }
