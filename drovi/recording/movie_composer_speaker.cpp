@@ -5,13 +5,13 @@
 #include "media/pcm_block.h"
 #include "platform/clock.h"
 
+CMovieComposerSpeaker::CMovieComposerSpeaker() {
+  if (m_output.Open(kPcmSampleRate, kPcmChannels)) m_output.SetPaused(false);
+  m_openedMs = SteadyMillis();
+}
+
 void CMovieComposerSpeaker::Play(const std::uint8_t* block, std::size_t size) {
   std::lock_guard lock(m_mutex);
-  if (!m_tried) {
-    m_tried = true;
-    if (m_output.Open(kPcmSampleRate, kPcmChannels)) m_output.SetPaused(false);
-    m_openedMs = SteadyMillis();
-  }
   if (!m_output.IsOpen() || block == nullptr || size == 0) return;
   const std::int64_t playedBytes = (SteadyMillis() - m_openedMs) * kPcmBytesPerSecond / 1000;
   // The device starts anew whenever it ran dry.

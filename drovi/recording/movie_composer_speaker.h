@@ -1,6 +1,7 @@
 #pragma once
 // The composer's speaker output: 48000 Hz 16-bit stereo through SDL, opened
-// on the first block. The device plays at 192000 bytes a second from the
+// when the composer is made (on the page's thread; without a device there is
+// no speaker sound). The device plays at 192000 bytes a second from the
 // moment it opens; what it has not yet played is reckoned from that, and a
 // block that would leave more than a second waiting is left out, so blocks
 // that arrive faster than real time never make the device queue grow.
@@ -12,11 +13,11 @@
 
 class CMovieComposerSpeaker : public IMovieComposerMonitor {
  public:
+  CMovieComposerSpeaker();
   void Play(const std::uint8_t* block, std::size_t size) override;
 
  private:
   std::mutex m_mutex;
-  bool m_tried = false;
   std::int64_t m_openedMs = 0;
   std::int64_t m_queuedBytes = 0;  // since the open
   CSdlAudioOutput m_output;

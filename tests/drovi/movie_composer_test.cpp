@@ -261,7 +261,9 @@ TEST(MovieComposerCamera, SurplusCameraFramesAreLeftOutUncounted) {
   CComposerRig::WaitUntil(
       [&] { return rig.composer.FramesCompressed() >= std::min<std::int64_t>(rig.composer.FramesQueued(), 250); });
   EXPECT_LT(rig.composer.FramesQueued(), 600);
-  EXPECT_LE(rig.composer.FramesQueued(), 250 + 8 + 1);
+  // Both queues full, one frame in the compressor's hands and one held by the writer.
+  EXPECT_LE(rig.composer.FramesQueued(), static_cast<std::int64_t>(CMovieComposer::kCompressedFrameCapacity +
+                                                                   CMovieComposer::kRawFrameCapacity + 2));
   rig.composer.Stop();
 }
 

@@ -1,0 +1,176 @@
+// The movie composer's own cost per recorded second at 640 x 480, 25 frames a
+// second: producers that run free (no playback pacing) hand frames and sound
+// blocks to the composer, which composes, compresses with XviD, encodes AC-3
+// and writes; beside it the XviD compressor alone on the same pictures. And
+// the resident memory over a simulated ten-minute recording, sampled every
+// simulated minute: it must stay flat.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "drovi/recording/movie_composer.h"
+#include "media/avi_codecs.h"
+#include "media/pcm_block.h"
+#include "platform/video_format.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kDistinctPictures = 25;
+
+std::vector<std::vector<std::uint8_t>> Pictures() {
+  std::vector<std::vector<std::uint8_t>> pictures;
+  std::uint32_t grain = 12345;
+  for (int n = 0; n < kDistinctPictures; ++n) {
+    std::vector<std::uint8_t> picture(DibImageBytes(Rgb24Format(kWidth, kHeight)));
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        grain = grain * 1103515245u + 12345u;
+        std::uint8_t* p = picture.data() + (static_cast<std::size_t>(y) * kWidth + x) * 3;
+        const bool bar = (x + n * 10) % kWidth < 80;
+        p[0] = bar ? 220 : static_cast<std::uint8_t>((x + n * 4) * 180 / kWidth + ((grain >> 16) & 7));
+        p[1] = bar ? 220 : static_cast<std::uint8_t>(y * 180 / kHeight + ((grain >> 20) & 7));
+        p[2] = static_cast<std::uint8_t>(40 + n);
+      }
+    }
+    pictures.push_back(std::move(picture));
+  }
+  return pictures;
+}
+
+std::vector<std::uint8_t> SoundBlock() {
+  std::vector<std::uint8_t> block(kPcmBlockBytes);
+  for (int i = 0; i < kPcmBlockSamples; ++i) {
+    const auto sample = static_cast<std::int16_t>((i * 37) % 20000 - 10000);
+    block[2 * i] = static_cast<std::uint8_t>(sample);
+    block[2 * i + 1] = static_cast<std::uint8_t>(sample >> 8);
+  }
+  return block;
+}
+
+class CNoSpeaker : public IMovieComposerMonitor {
+ public:
+  void Play(const std::uint8_t*, std::size_t) override {}
+};
+
+class CBenchOwner : public IMovieComposerEvents, public IMovieComposerDisplay {
+ public:
+  void OnMusicFinished() override {}
+  void OnWriterFinished() override { done = true; }
+  void OnFrameComposed(const QImage&) override {}
+  std::atomic<bool> done{false};
+};
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+std::string OutputPath() {
+  return (std::filesystem::temp_directory_path() / "orvanta_movie_composer_bench.avi").string();
+}
+
+// Records seconds of movie with free-running producers; calls sample(second)
+// after each recorded second has been handed over.
+template <typename Sample>
+void Record(int seconds, Sample sample) {
+  static const std::vector<std::vector<std::uint8_t>> pictures = Pictures();
+  static const std::vector<std::uint8_t> block = SoundBlock();
+  CBenchOwner owner;
+  CMovieComposer composer(CMovieComposer::EMode::kMovie, InstalledAviCodecs(), std::make_unique<CNoSpeaker>());
+  composer.SetOwner(&owner);
+  composer.SetDisplay(&owner);
+  composer.SetSourceSize(kWidth, kHeight);
+  composer.SetFrameSize(kWidth, kHeight, true);
+  composer.SetFrameRate(40000);
+  composer.SetDuration(static_cast<std::int64_t>(seconds) * 1000 + 750);
+  composer.SetOutputPath(OutputPath());
+  if (!composer.Start()) {
+    std::fprintf(stderr, "%s\n", composer.ErrorText().c_str());
+    std::abort();
+  }
+  int frame = 0;
+  for (int second = 0; second < seconds + 1 && !owner.done; ++second) {
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      composer.OnAudioBlock(static_cast<std::uint32_t>(second * 1000 + quarter * 250), block.data(), kPcmBlockBytes);
+      const int until = (second * 4 + quarter + 1) * 25 / 4;
+      for (; frame < until; ++frame) {
+        const auto& picture = pictures[static_cast<std::size_t>(frame) % pictures.size()];
+        composer.OnVideoFrame(static_cast<std::uint32_t>(frame * 40), picture.data(),
+                              static_cast<std::uint32_t>(picture.size()));
+      }
+    }
+    sample(second);
+  }
+  while (!owner.done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  composer.Stop();
+  composer.ReleaseBuffers();
+}
+
+void BM_ComposerRecordedSecond(benchmark::State& state) {
+  constexpr int kSeconds = 20;
+  for (auto _ : state) Record(kSeconds, [](int) {});
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSeconds * 25, benchmark::Counter::kIsRate);
+  state.counters["recorded_s_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSeconds, benchmark::Counter::kIsRate);
+  std::filesystem::remove(OutputPath());
+}
+BENCHMARK(BM_ComposerRecordedSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_XvidAloneSameFrames(benchmark::State& state) {
+  const std::vector<std::vector<std::uint8_t>> pictures = Pictures();
+  std::unique_ptr<IAviVideoCompressor> compressor = InstalledAviCodecs().makeVideoCompressor();
+  if (!compressor->Open(Rgb24Format(kWidth, kHeight))) {
+    state.SkipWithError("no XviD");
+    return;
+  }
+  std::vector<std::uint8_t> output(static_cast<std::size_t>(compressor->MaxCompressedSize()) * 2);
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 500; ++i, ++frames) {
+      std::uint32_t size = 0, key = 0;
+      const auto& picture = pictures[static_cast<std::size_t>(frames) % pictures.size()];
+      compressor->CompressFrame(picture, output, size, key);
+      benchmark::DoNotOptimize(size);
+    }
+  }
+  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["recorded_s_per_s"] =
+      benchmark::Counter(static_cast<double>(frames) / 25.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_XvidAloneSameFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Ten simulated minutes; the resident size after the first and after the last
+// minute, and the largest growth between two minutes.
+void BM_ComposerMemoryOverTenMinutes(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<long> minutes;
+    Record(600, [&](int second) {
+      if ((second + 1) % 60 == 0) minutes.push_back(ResidentKiB());
+    });
+    if (minutes.size() >= 2) {
+      state.counters["rss_minute1_MiB"] = static_cast<double>(minutes.front()) / 1024.0;
+      state.counters["rss_minute10_MiB"] = static_cast<double>(minutes.back()) / 1024.0;
+      long growth = 0;
+      for (std::size_t i = 1; i < minutes.size(); ++i) growth = std::max(growth, minutes[i] - minutes[i - 1]);
+      state.counters["max_growth_per_minute_MiB"] = static_cast<double>(growth) / 1024.0;
+    }
+  }
+  std::filesystem::remove(OutputPath());
+}
+BENCHMARK(BM_ComposerMemoryOverTenMinutes)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
