@@ -12,7 +12,6 @@
 #include "media/avi_file_sink.h"
 #include "media/avi_frame_rate.h"
 #include "media/little_endian.h"
-#include "media/vfw_codec.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ bool WriteU32At(int fd, uint64_t offset, uint32_t value) {
 
 }  // namespace
 
-CAviInspector::CAviInspector() = default;
+CAviInspector::CAviInspector(AviVideoDecoderMaker makeDecoder) : m_makeDecoder(std::move(makeDecoder)) {}
 
 CAviInspector::~CAviInspector() {
   RepairAbandon();
@@ -299,7 +298,7 @@ uint64_t CAviInspector::NextKnownChunk(IAviByteSource& source, uint64_t position
     if (Is(head, "JUNK") && size <= length - position - 8) return position + 8 + Padded(size);
   }
   position += 4;
-  std::vector<uint8_t> window(kScanWindowBytes);
+  std::vector<uint8_t> window(static_cast<size_t>(std::min<uint64_t>(kScanWindowBytes, length - std::min(position, length))));
   while (position + 4 <= length) {
     const size_t count = static_cast<size_t>(std::min<uint64_t>(window.size(), length - position));
     if (!source.ReadAt(position, window.data(), count)) break;

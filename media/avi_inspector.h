@@ -31,9 +31,9 @@
 
 #include "media/avi_byte_source.h"
 #include "media/avi_index_entry.h"
+#include "media/avi_video_decoder.h"
 #include "platform/video_format.h"
 
-class CVfwCodec;
 class IAviFileSink;
 
 class CAviInspector {
@@ -55,7 +55,8 @@ class CAviInspector {
 
   using StatusCallback = std::function<void(const std::string& text)>;
 
-  CAviInspector();
+  // The own-movie reader decodes video with decoders of this maker.
+  explicit CAviInspector(AviVideoDecoderMaker makeDecoder = InstalledAviVideoDecoder());
   virtual ~CAviInspector();
   CAviInspector(const CAviInspector&) = delete;
   CAviInspector& operator=(const CAviInspector&) = delete;
@@ -258,7 +259,8 @@ class CAviInspector {
   uint32_t m_movieListSize = 0;
 
   // Decoding.
-  std::unique_ptr<CVfwCodec> m_decompressor;
+  AviVideoDecoderMaker m_makeDecoder;
+  std::unique_ptr<IAviVideoDecoder> m_decompressor;
   BitmapInfoHeader m_frameFormat;
   uint32_t m_frameBytes = 0;
   std::vector<uint8_t> m_firstFrame;

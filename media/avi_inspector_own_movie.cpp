@@ -7,7 +7,6 @@
 #include "media/avi_inspector.h"
 #include "media/avi_writer.h"
 #include "media/little_endian.h"
-#include "media/vfw_codec.h"
 
 namespace {
 
@@ -16,6 +15,7 @@ constexpr uint32_t kOwnAudioRate = 48000;
 constexpr uint16_t kAc3FormatTag = 0x2000;
 // The largest video chunk read; anything larger is taken for damage.
 constexpr uint32_t kMaxVideoChunkBytes = 256u << 20;
+constexpr uint32_t kDecoderReadAhead = 64;
 
 uint32_t Padded(uint32_t size) { return size + (size & 1u); }
 
@@ -151,18 +151,10 @@ bool CAviInspector::OpenOwnMovie(std::unique_ptr<IAviByteSource> source) {
 
 bool CAviInspector::OpenDecompressor() {
   m_decompressor.reset();
-  std::vector<std::string> names;
-  std::vector<uint32_t> fourccs;
-  std::vector<uint32_t> flags;
-  CVfwCodec::EnumCompressors(names, fourccs, flags);
-  for (uint32_t fourcc : fourccs) {
-    if (fourcc != kFourCCXvid) continue;
-    auto codec = std::make_unique<CVfwCodec>();
-    if (!codec->OpenDecompressor(fourcc, m_frameFormat)) return false;
-    m_decompressor = std::move(codec);
-    return true;
-  }
-  return false;
+  std::unique_ptr<IAviVideoDecoder> decoder = m_makeDecoder ? m_makeDecoder() : nullptr;
+  if (!decoder || !decoder->Open(m_frameFormat)) return false;
+  m_decompressor = std::move(decoder);
+  return true;
 }
 
 bool CAviInspector::ReadIndexedChunk(const AviIndexEntry& entry, std::vector<uint8_t>& buffer, uint32_t maxBytes) {
@@ -170,10 +162,11 @@ bool CAviInspector::ReadIndexedChunk(const AviIndexEntry& entry, std::vector<uin
   uint8_t head[kChunkHeaderBytes];
   if (!m_source->ReadAt(position, head, sizeof head)) return false;
   const uint32_t size = GetLe32(head + 4);
-  if (GetLe32(head) != entry.chunkId || size != entry.size || Padded(size) > maxBytes) return false;
-  buffer.resize(Padded(size));
-  if (size & 1u) buffer.back() = 0;
-  return m_source->ReadAt(position + kChunkHeaderBytes, buffer.data(), size);
+  if (GetLe32(head) != entry.chunkId || size != entry.size || size > maxBytes || Padded(size) > maxBytes) return false;
+  // Zero bytes behind the chunk for decoders that read a little ahead.
+  buffer.assign(Padded(size) + kDecoderReadAhead, 0);
+  if (!m_source->ReadAt(position + kChunkHeaderBytes, buffer.data(), size)) return false;
+  return true;
 }
 
 bool CAviInspector::DecodeFirstKeyFrame() {
@@ -182,9 +175,9 @@ bool CAviInspector::DecodeFirstKeyFrame() {
   });
   if (key == m_index.end()) return false;
   if (!ReadIndexedChunk(*key, m_videoChunk, kMaxVideoChunkBytes)) return false;
-  m_videoChunkSize = static_cast<uint32_t>(m_videoChunk.size());
+  m_videoChunkSize = Padded(key->size);
   m_videoChunkFlags = key->flags;
-  return m_decompressor->DecompressFrame(m_videoChunk, m_firstFrame, kAviIndexKeyFrame);
+  return m_decompressor->Decode(VideoChunk(), m_firstFrame, kAviIndexKeyFrame);
 }
 
 bool CAviInspector::BeginRead() {
@@ -199,14 +192,14 @@ int CAviInspector::ReadNextChunk() {
   if (entry.chunkId == kAviVideoChunkId) {
     m_videoChunkSize = 0;
     if (!ReadIndexedChunk(entry, m_videoChunk, kMaxVideoChunkBytes)) return kChunkUnreadable;
-    m_videoChunkSize = static_cast<uint32_t>(m_videoChunk.size());
+    m_videoChunkSize = Padded(entry.size);
     m_videoChunkFlags = entry.flags;
-    if (m_decompressor) m_decompressor->DecompressFrame(m_videoChunk, m_decodedFrame, entry.flags);
+    if (m_decompressor) m_decompressor->Decode(VideoChunk(), m_decodedFrame, entry.flags);
     return kVideoChunk;
   }
   m_audioChunkSize = 0;
   if (!ReadIndexedChunk(entry, m_audioChunk, kAudioBufferBytes)) return kChunkUnreadable;
-  m_audioChunkSize = static_cast<uint32_t>(m_audioChunk.size());
+  m_audioChunkSize = Padded(entry.size);
   return kAudioChunk;
 }
 
