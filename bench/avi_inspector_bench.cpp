@@ -83,17 +83,18 @@ class CBenchMovie {
   uint64_t m_bytes = 0;
 };
 
-CBenchMovie& Movie() {
+// The movie, or nothing (and the run skipped) when it could not be written.
+CBenchMovie* MovieOrSkip(benchmark::State& state) {
   static CBenchMovie movie;
-  return movie;
+  if (movie.Ok()) return &movie;
+  state.SkipWithError("the movie could not be written");
+  return nullptr;
 }
 
 void BM_Inspect(benchmark::State& state) {
-  CBenchMovie& movie = Movie();
-  if (!movie.Ok()) {
-    state.SkipWithError("the movie could not be written");
-    return;
-  }
+  CBenchMovie* found = MovieOrSkip(state);
+  if (found == nullptr) return;
+  CBenchMovie& movie = *found;
   for (auto _ : state) {
     CAviInspector inspector;
     benchmark::DoNotOptimize(inspector.Inspect(movie.Damaged()));
@@ -102,11 +103,9 @@ void BM_Inspect(benchmark::State& state) {
 }
 
 void BM_Repair(benchmark::State& state) {
-  CBenchMovie& movie = Movie();
-  if (!movie.Ok()) {
-    state.SkipWithError("the movie could not be written");
-    return;
-  }
+  CBenchMovie* found = MovieOrSkip(state);
+  if (found == nullptr) return;
+  CBenchMovie& movie = *found;
   for (auto _ : state) {
     CAviInspector inspector;
     inspector.Inspect(movie.Damaged());
@@ -121,11 +120,9 @@ void BM_Repair(benchmark::State& state) {
 }
 
 void BM_FfmpegStreamCopy(benchmark::State& state) {
-  CBenchMovie& movie = Movie();
-  if (!movie.Ok()) {
-    state.SkipWithError("the movie could not be written");
-    return;
-  }
+  CBenchMovie* found = MovieOrSkip(state);
+  if (found == nullptr) return;
+  CBenchMovie& movie = *found;
   const std::string command = "ffmpeg -nostdin -v quiet -y -i '" + movie.Damaged() + "' -c copy '" +
                               movie.Repaired() + "'";
   for (auto _ : state) {

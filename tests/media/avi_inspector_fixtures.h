@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "media/avi_writer.h"
@@ -35,6 +36,32 @@ inline std::vector<AviIndexEntry> WriteStandInMovie(const std::string& path, int
     writer.Close();
   }
   return index;
+}
+
+// A closed movie of pass-through chunks laid out by letters: K a 3001-byte
+// key frame, v a 3001-byte delta frame, A a 12000-byte sound chunk, I and J
+// 40-byte "ix00" and "ix01" index chunks.
+inline bool WriteChunkLayout(const std::string& path, std::string_view layout) {
+  CAviWriter writer(Rgb24Format(64, 48), 40000, 25000, StandInCodecs());
+  if (!writer.OpenFile(path)) return false;
+  const std::vector<uint8_t> chunk(3001, 1);
+  const std::vector<uint8_t> sound(12000, 2);
+  for (const char letter : layout) {
+    bool written = false;
+    switch (letter) {
+      case 'K':
+      case 'v':
+        written = writer.WriteCompressedFrame(chunk.data(), 3001, letter == 'K' ? kAviIndexKeyFrame : 0);
+        break;
+      case 'A':
+        written = writer.WriteEncodedAudio(sound.data(), 12000);
+        break;
+      default:
+        written = writer.WriteChunk(letter == 'I' ? "ix00" : "ix01", 40, chunk.data(), 0);
+    }
+    if (!written) return false;
+  }
+  return writer.Close();
 }
 
 // A closed movie through the installed XviD and AC-3 encoders.

@@ -188,18 +188,7 @@ TEST(AviInspectorRepair, CountsStartFromZero) {
 TEST(AviInspectorRepair, IndexChunksAreNotCopied) {
   CTempDir folder;
   const std::string original = folder.File("original.avi");
-  {
-    CAviWriter writer(Rgb24Format(64, 48), 40000, 25000, StandInCodecs());
-    ASSERT_TRUE(writer.OpenFile(original));
-    const std::vector<uint8_t> chunk(3001, 1);
-    const std::vector<uint8_t> sound(12000, 2);
-    ASSERT_TRUE(writer.WriteCompressedFrame(chunk.data(), 3001, 0x10));
-    ASSERT_TRUE(writer.WriteChunk("ix00", 40, chunk.data(), 0));
-    ASSERT_TRUE(writer.WriteEncodedAudio(sound.data(), 12000));
-    ASSERT_TRUE(writer.WriteChunk("ix01", 40, chunk.data(), 0));
-    ASSERT_TRUE(writer.WriteCompressedFrame(chunk.data(), 3001, 0));
-    ASSERT_TRUE(writer.Close());
-  }
+  ASSERT_TRUE(WriteChunkLayout(original, "KIAJv"));
   CAviInspector inspector;
   ASSERT_TRUE(Repair(original, folder.File("copy.avi"), inspector));
   EXPECT_EQ(inspector.GetVideoCount(), 2);

@@ -253,11 +253,7 @@ TEST(AviInspectorWalkers, FortyOneBlocksAt25FramesGive250Frames) {
 TEST(AviInspectorWalkers, NoSoundGivesNoBlocks) {
   CTempDir folder;
   const std::string path = folder.File("silent.avi");
-  CAviWriter writer(Rgb24Format(64, 48), 40000, 25000, StandInCodecs());
-  ASSERT_TRUE(writer.OpenFile(path));
-  const std::vector<uint8_t> chunk(3001, 1);
-  ASSERT_TRUE(writer.WriteCompressedFrame(chunk.data(), 3001, 0x10));
-  ASSERT_TRUE(writer.Close());
+  ASSERT_TRUE(WriteChunkLayout(path, "K"));
   CAviInspector inspector;
   ASSERT_TRUE(inspector.OpenOwnMovie(path));
   EXPECT_EQ(inspector.CountAudioBlocks(), 0);
@@ -268,21 +264,7 @@ TEST(AviInspectorWalkers, NoSoundGivesNoBlocks) {
 TEST(AviInspectorWalkers, SeekWalkersFollowVideoKeyFrames) {
   CTempDir folder;
   const std::string path = folder.File("walk.avi");
-  {
-    CAviWriter writer(Rgb24Format(64, 48), 40000, 25000, StandInCodecs());
-    ASSERT_TRUE(writer.OpenFile(path));
-    const std::vector<uint8_t> chunk(3001, 1);
-    const std::vector<uint8_t> sound(12000, 2);
-    const char* layout = "KAvvAvAKvA";
-    for (const char* p = layout; *p != 0; ++p) {
-      if (*p == 'A') {
-        ASSERT_TRUE(writer.WriteEncodedAudio(sound.data(), 12000));
-      } else {
-        ASSERT_TRUE(writer.WriteCompressedFrame(chunk.data(), 3001, *p == 'K' ? 0x10 : 0));
-      }
-    }
-    ASSERT_TRUE(writer.Close());
-  }
+  ASSERT_TRUE(WriteChunkLayout(path, "KAvvAvAKvA"));
   CAviInspector inspector;
   ASSERT_TRUE(inspector.OpenOwnMovie(path));
   int frame = -1;
