@@ -31,12 +31,10 @@ std::vector<int> Quotas(int mode, int blocks) {
 
 std::string StopText(int error) { return "녹화 종료 되었습니다. Error=" + std::to_string(error); }
 
+// Closed, with an idx1 entry for every chunk and the stamp written.
 void ExpectClosedAndIndexed(const LectureRig& rig) {
   EXPECT_TRUE(rig.file->closed);
-  const std::optional<std::vector<AviChunk>> index = ReadAviIndex(rig.file->bytes);
-  ASSERT_TRUE(index.has_value()) << "no idx1";
-  EXPECT_EQ(index->size(), rig.Chunks().size());
-  EXPECT_EQ(rig.file->bytes.substr(CAviHeaderImage::kInfoTextOffset, CAviWriter::kStamp.size()), CAviWriter::kStamp);
+  EXPECT_TRUE(rig.File().complete);
 }
 
 }  // namespace
@@ -51,23 +49,23 @@ TEST(LectureRecorderEngine, EachModeWritesOneSoundChunkAndItsQuotaOfFrames) {
     rig.DeliverMicBlocks(kBlocks);
     ASSERT_TRUE(rig.engine->Start());
     {
-      CWatchdog watchdog("a recording of 13 blocks", 60s);
+      CTestWatchdog watchdog("a recording of 13 blocks", 60s);
       rig.RunUntilAndStop((kBlocks + 4) * 250);
     }
-    const std::vector<AviChunk> chunks = rig.Chunks();
-    ASSERT_FALSE(chunks.empty());
-    EXPECT_EQ(chunks.front().id, "01wb");
-    EXPECT_EQ(VideoChunksPerSoundChunk(chunks), Quotas(mode, kBlocks));
+    const AviChunkList file = rig.File();
+    ASSERT_FALSE(file.chunks.empty());
+    EXPECT_EQ(file.chunks.front().id, "01wb");
+    EXPECT_EQ(file.FramesPerBlock(), Quotas(mode, kBlocks));
     // Every frame is a picture: nothing was slow, nothing was dropped.
-    for (const AviChunk& chunk : chunks) {
+    for (const AviMovieChunk& chunk : file.chunks) {
       if (chunk.id == "00dc") {
-        EXPECT_EQ(chunk.size, 8u);
+        EXPECT_EQ(chunk.data.size(), 8u);
       }
     }
     const AviFrameRate rate = AviFrameRateForCode(mode);
-    EXPECT_EQ(AviFileU32(rig.file->bytes, CAviHeaderImage::kMicroSecPerFrameOffset), rate.microSecPerFrame);
-    EXPECT_EQ(AviFileU32(rig.file->bytes, CAviHeaderImage::kVideoRateOffset - 4), kAviRateScale);
-    EXPECT_EQ(AviFileU32(rig.file->bytes, CAviHeaderImage::kVideoRateOffset), rate.rate);
+    EXPECT_EQ(file.microSecPerFrame, rate.microSecPerFrame);
+    EXPECT_EQ(FileU32(rig.file->bytes, 128), kAviRateScale);  // video dwScale
+    EXPECT_EQ(file.videoRate, rate.rate);
     ExpectClosedAndIndexed(rig);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, StopText(0));
@@ -82,13 +80,13 @@ TEST(LectureRecorderEngine, FirstFramesAreKeyFramesAndPicturesComeInOrder) {
   rig.DeliverMicBlocks(8);
   ASSERT_TRUE(rig.engine->Start());
   rig.RunUntilAndStop(12 * 250);
-  const std::optional<std::vector<AviChunk>> index = ReadAviIndex(rig.file->bytes);
-  ASSERT_TRUE(index.has_value());
+  const AviChunkList file = rig.File();
+  ASSERT_TRUE(file.complete);
   std::vector<std::uint32_t> videoFlags;
-  for (const AviChunk& entry : *index) {
-    if (entry.id == "00dc") videoFlags.push_back(entry.flags);
-    if (entry.id == "01wb") {
-      EXPECT_EQ(entry.flags, 0x10u);
+  for (const AviMovieChunk& chunk : file.chunks) {
+    if (chunk.id == "00dc") videoFlags.push_back(chunk.indexFlags);
+    if (chunk.id == "01wb") {
+      EXPECT_EQ(chunk.indexFlags, 0x10u);
     }
   }
   ASSERT_GE(videoFlags.size(), 11u);
@@ -96,7 +94,7 @@ TEST(LectureRecorderEngine, FirstFramesAreKeyFramesAndPicturesComeInOrder) {
   EXPECT_EQ(videoFlags[1], 0u);
   EXPECT_EQ(videoFlags[10], 0x10u);
   std::uint32_t expected = 0;
-  for (const AviChunk& chunk : rig.Chunks()) {
+  for (const AviMovieChunk& chunk : file.chunks) {
     if (chunk.id == "00dc") {
       EXPECT_EQ(StampOfChunk(chunk.data), expected++);
     }
@@ -127,7 +125,7 @@ TEST(LectureRecorderEngine, StopEndsPromptlyWithAClosedIndexedMovie) {
     rig.DeliverMicBlocks(c.blocks);
     ASSERT_TRUE(rig.engine->Start());
     {
-      CWatchdog watchdog(c.name, 30s);
+      CTestWatchdog watchdog(c.name, 30s);
       rig.RunUntilAndStop(c.blocks * 250 + 10, c.pictures);
     }
     EXPECT_TRUE(rig.engine->IsStopped());
@@ -135,7 +133,7 @@ TEST(LectureRecorderEngine, StopEndsPromptlyWithAClosedIndexedMovie) {
     EXPECT_EQ(rig.engine->ErrorNumber(), 0);
     int sound = 0;
     int video = 0;
-    for (const AviChunk& chunk : rig.Chunks()) (chunk.id == "01wb" ? sound : video)++;
+    for (const AviMovieChunk& chunk : rig.File().chunks) (chunk.id == "01wb" ? sound : video)++;
     EXPECT_EQ(sound, c.soundChunks);
     if (!c.pictures) {
       EXPECT_EQ(video, 0);
@@ -154,13 +152,13 @@ TEST(LectureRecorderEngine, StopWhileThePictureSourceGivesNothingEndsPromptly) {
   rig.DeliverMicBlocks(8);
   ASSERT_TRUE(rig.engine->Start());
   {
-    CWatchdog watchdog("a recording without pictures", 30s);
+    CTestWatchdog watchdog("a recording without pictures", 30s);
     rig.RunUntilAndStop(8 * 250 + 10);
   }
   // Every slot is a one-byte placeholder: the picture holds, the sound runs on.
-  const std::vector<AviChunk> chunks = rig.Chunks();
-  EXPECT_EQ(VideoChunksPerSoundChunk(chunks).size(), 8u);
-  for (const AviChunk& chunk : chunks) {
+  const AviChunkList file = rig.File();
+  EXPECT_EQ(file.FramesPerBlock().size(), 8u);
+  for (const AviMovieChunk& chunk : file.chunks) {
     if (chunk.id == "00dc") {
       EXPECT_EQ(chunk.data, std::string(1, '\0'));
     }
@@ -182,7 +180,7 @@ TEST(LectureRecorderEngine, AFailingWriterEndsTheFileAndReportsTheError) {
   };
   ASSERT_TRUE(rig.engine->Start());
   {
-    CWatchdog watchdog("a recording onto a full disk", 30s);
+    CTestWatchdog watchdog("a recording onto a full disk", 30s);
     rig.RunUntilAndStop(40 * 250 + 10);
   }
   EXPECT_EQ(rig.engine->ErrorNumber(), CLectureRecorder::kErrorWriteFailed);
@@ -251,12 +249,12 @@ TEST(LectureRecorderEngine, AnEngineDestroyedWhileRecordingClosesItsMovie) {
   rig->clock.SetLimitMs(6 * 250 + 10);
   ASSERT_TRUE(rig->clock.WaitUntilMs(6 * 250 + 10));
   {
-    CWatchdog watchdog("destroying a running engine", 30s);
+    CTestWatchdog watchdog("destroying a running engine", 30s);
     rig->engine.reset();
   }
   EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_TRUE(rig->file->closed);
-  EXPECT_TRUE(ReadAviIndex(rig->file->bytes).has_value());
+  EXPECT_TRUE(ReadAviChunkList(rig->file->bytes).complete);
 }
 
 TEST(LectureRecorderEngine, AnOpenedOutputNeverStartedIsClosed) {
@@ -264,7 +262,7 @@ TEST(LectureRecorderEngine, AnOpenedOutputNeverStartedIsClosed) {
   ASSERT_TRUE(rig->engine->OpenOutput());
   rig->engine.reset();
   EXPECT_TRUE(rig->file->closed);
-  EXPECT_TRUE(ReadAviIndex(rig->file->bytes).has_value());
+  EXPECT_TRUE(ReadAviChunkList(rig->file->bytes).complete);
 }
 
 TEST(LectureRecorderEngine, StatusTextsShowTheCounters) {

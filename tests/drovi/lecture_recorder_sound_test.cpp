@@ -54,7 +54,7 @@ struct SoundRig : LectureRig {
     CMessageBoxRecorder boxes;
     engine->Stop();
     std::vector<std::string> blocks;
-    for (const AviChunk& chunk : Chunks()) {
+    for (const AviMovieChunk& chunk : File().chunks) {
       if (chunk.id == "01wb") blocks.push_back(chunk.data);
     }
     return blocks;

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 struct SimulatedLecture {
   int soundChunks = 0;
-  std::vector<AviChunk> video;             // in file order
+  std::vector<AviMovieChunk> video;       // in file order
   std::vector<std::int64_t> captureTimes;  // by picture number
   int mostLiveRecords = 0;
   int liveAfterStop = -1;
@@ -58,14 +58,14 @@ SimulatedLecture RunLecture(int blocks, bool jittery, int maxPendingBlocks = 16)
   rig.DeliverMicBlocks(blocks, {}, maxPendingBlocks);
   EXPECT_TRUE(rig.engine->Start());
   {
-    CWatchdog watchdog("a simulated lecture", 300s);
+    CTestWatchdog watchdog("a simulated lecture", 300s);
     // Pictures run on past the last block, so the writer is never short of them.
     rig.RunUntilAndStop((blocks + 12) * 250LL);
   }
   EXPECT_EQ(rig.engine->ErrorNumber(), 0);
   result.liveAfterStop = rig.engine->Counters().liveRecords;
   result.droppedByEngine = rig.engine->Counters().droppedFrames;
-  for (AviChunk& chunk : rig.Chunks()) {
+  for (AviMovieChunk& chunk : rig.File().chunks) {
     if (chunk.id == "01wb") {
       ++result.soundChunks;
     } else {
@@ -108,13 +108,13 @@ TEST(LectureRecorderTiming, AnHourWithAJitteryPictureSourceLosesNoFrameAndKeepsS
   int pictures = 0;
   int placeholders = 0;
   int outOfTick = 0;
-  for (const AviChunk& chunk : lecture.video) {
-    if (chunk.size == 1) {
+  for (const AviMovieChunk& chunk : lecture.video) {
+    if (chunk.data.size() == 1) {
       ++placeholders;
       ++slot;
       continue;
     }
-    ASSERT_EQ(chunk.size, 8u);
+    ASSERT_EQ(chunk.data.size(), 8u);
     const std::uint32_t number = StampOfChunk(chunk.data);
     ASSERT_GE(number, nextNumber) << "pictures out of order";
     for (; nextNumber < number; ++nextNumber, ++slot) dropped.push_back(nextNumber);

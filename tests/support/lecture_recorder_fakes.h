@@ -20,7 +20,7 @@
 #include "drovi/recording/lecture_frame_source.h"
 #include "drovi/recording/lecture_recorder.h"
 #include "tests/media/avi_writer_stand_ins.h"
-#include "tests/support/avi_chunk_reader.h"
+#include "tests/support/avi_chunk_list.h"
 #include "tests/support/virtual_clock.h"
 
 // Pictures whose first four bytes hold their number (0, 1, 2 ...). The
@@ -180,7 +180,7 @@ struct LectureRig {
     engine->Stop();
   }
 
-  std::vector<AviChunk> Chunks() const { return ReadAviMovieChunks(file->bytes); }
+  AviChunkList File() const { return ReadAviChunkList(file->bytes); }
 
   CVirtualClock clock;
   std::shared_ptr<std::vector<std::string>> musicLog = std::make_shared<std::vector<std::string>>();
@@ -192,9 +192,9 @@ struct LectureRig {
 
 // Aborts the test program when a scope takes longer than its limit: a hang
 // shows as a failure instead of stalling the run.
-class CWatchdog {
+class CTestWatchdog {
  public:
-  CWatchdog(const char* what, std::chrono::seconds limit)
+  CTestWatchdog(const char* what, std::chrono::seconds limit)
       : m_thread([this, what, limit] {
           std::unique_lock lock(m_mutex);
           if (!m_done.wait_for(lock, limit, [&] { return m_finished; })) {
@@ -203,7 +203,7 @@ class CWatchdog {
             std::abort();
           }
         }) {}
-  ~CWatchdog() {
+  ~CTestWatchdog() {
     {
       std::lock_guard lock(m_mutex);
       m_finished = true;
