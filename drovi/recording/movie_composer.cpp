@@ -317,6 +317,12 @@ CMovieComposer::RecordPtr CMovieComposer::NextMusic(std::stop_token halt) {
     if (std::optional<RecordPtr> music = m_music.TryPop()) return std::move(*music);
     // Ended music gives what is queued and then nothing: never wait for it.
     if (m_musicEnded || halt.stop_requested()) return nullptr;
+    // Music and sound both come at the pace of playback: a second of sound
+    // without music means the music's stream has ended.
+    if (m_sound.Size() >= kMusicGoneBlocks) {
+      FinishMusic();
+      return nullptr;
+    }
     if (std::optional<RecordPtr> music = m_music.PopFor(kMusicWaitSlice, halt)) return std::move(*music);
   }
   return nullptr;

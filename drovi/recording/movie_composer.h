@@ -53,6 +53,9 @@ class CMovieComposer : public IMovieComposerInput {
   static constexpr std::size_t kCompressedFrameCapacity = 250;
   // Silent music blocks before the first real one: music lags by 750 ms.
   static constexpr int kMusicLeadBlocks = 3;
+  // Sound blocks waiting while no music comes, after which the music counts
+  // as ended (its stream ended before its expected block count).
+  static constexpr std::size_t kMusicGoneBlocks = 4;
   // The composer's own failures.
   static constexpr const char* kNoFrameSizeText = "녹화할 화면 크기가 정해지지 않았습니다.";
   static constexpr const char* kCompressFailedText = "영상을 압축하지 못했습니다.";
@@ -103,7 +106,8 @@ class CMovieComposer : public IMovieComposerInput {
   // The blocks the music file holds: reaching them ends the music.
   void SetMusicBlockTotal(int blocks) { m_musicTotal = blocks; }
   // The music graph reached its end: the music is finished even when fewer
-  // blocks came than expected.
+  // blocks came than expected. (A second of sound without music counts as
+  // the end as well.)
   void EndMusic();
   bool IsMusicOn() const { return m_musicOn && !m_musicEnded; }
 

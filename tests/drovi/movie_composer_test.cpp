@@ -126,6 +126,23 @@ TEST(MovieComposerSound, MusicLagsThreeBlocksAndEndsWhenItsStreamEnds) {
   EXPECT_EQ(rig.composer.MusicBlocks(), 2);
 }
 
+TEST(MovieComposerSound, MusicThatStopsComingCountsAsEnded) {
+  CWatchdog watchdog;
+  CComposerRig rig(CMovieComposer::EMode::kMovie);
+  rig.composer.SetDuration(10 * 250);
+  rig.composer.SetMusicOn(true);
+  rig.composer.SetMusicBlockTotal(100);
+  ASSERT_TRUE(rig.composer.Start());
+  rig.SendFramesAndWait(60);
+  rig.SendMusic(0, 40);
+  rig.SendMusic(1, -41);
+  for (int block = 0; block < 12; ++block) rig.SendBlockValue(block, 20);
+  ASSERT_TRUE(rig.WaitForWriter());
+  rig.composer.Stop();
+  EXPECT_EQ(SoundValues(rig.File()), (std::vector<int>{10, 10, 10, 30, -10, 20, 20}));
+  EXPECT_EQ(rig.events.musicFinished, 1);
+}
+
 TEST(MovieComposerSound, MusicFinishesOnceAtItsBlockCount) {
   CWatchdog watchdog;
   CComposerRig rig(CMovieComposer::EMode::kMovie);
