@@ -20,63 +20,41 @@ void ApplyVolume(std::int16_t* samples, std::size_t count, int hundredthsOfDb) {
 CSdlAudioOutput::~CSdlAudioOutput() { Close(); }
 
 bool CSdlAudioOutput::Open(int sampleRate, int channels) {
-  Close();
-  // SDL counts initialisations of a subsystem; each Open holds one.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    m_error = SDL_GetError();
-    return false;
-  }
-  m_subsystemHeld = true;
   SDL_AudioSpec wanted{};
   wanted.freq = sampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = static_cast<Uint8>(channels);
   wanted.samples = 1024;
-  SDL_AudioSpec obtained{};
-  m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (m_device == 0) {
-    m_error = SDL_GetError();
-    Close();
-    return false;
-  }
+  if (!m_device.Open(/*capture=*/false, wanted, &m_error)) return false;
   m_bytesPerSecond = sampleRate * channels * 2;
   return true;
 }
 
-void CSdlAudioOutput::Close() {
-  if (m_device != 0) {
-    SDL_CloseAudioDevice(m_device);
-    m_device = 0;
-  }
-  if (m_subsystemHeld) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    m_subsystemHeld = false;
-  }
-}
+void CSdlAudioOutput::Close() { m_device.Close(); }
 
 void CSdlAudioOutput::SetVolume(int hundredthsOfDb) { m_volume = std::clamp(hundredthsOfDb, -10000, 0); }
 
 void CSdlAudioOutput::Queue(const std::uint8_t* data, std::size_t length) {
-  if (m_device == 0 || length < 2) return;
+  if (!m_device.IsOpen() || length < 2) return;
   const std::size_t count = length / 2;
   m_scaled.resize(count);
   std::memcpy(m_scaled.data(), data, count * 2);
   ApplyVolume(m_scaled.data(), count, m_volume);
-  SDL_QueueAudio(m_device, m_scaled.data(), static_cast<Uint32>(count * 2));
+  SDL_QueueAudio(m_device.Id(), m_scaled.data(), static_cast<Uint32>(count * 2));
 }
 
 void CSdlAudioOutput::QueueSilence(std::int64_t milliseconds) {
-  if (m_device == 0 || milliseconds <= 0) return;
+  if (!m_device.IsOpen() || milliseconds <= 0) return;
   std::size_t bytes = static_cast<std::size_t>(m_bytesPerSecond * milliseconds / 1000);
   bytes &= ~std::size_t{3};
   std::vector<std::uint8_t> silence(bytes, 0);
-  SDL_QueueAudio(m_device, silence.data(), static_cast<Uint32>(silence.size()));
+  SDL_QueueAudio(m_device.Id(), silence.data(), static_cast<Uint32>(silence.size()));
 }
 
 void CSdlAudioOutput::Clear() {
-  if (m_device != 0) SDL_ClearQueuedAudio(m_device);
+  if (m_device.IsOpen()) SDL_ClearQueuedAudio(m_device.Id());
 }
 
 void CSdlAudioOutput::SetPaused(bool paused) {
-  if (m_device != 0) SDL_PauseAudioDevice(m_device, paused ? 1 : 0);
+  if (m_device.IsOpen()) SDL_PauseAudioDevice(m_device.Id(), paused ? 1 : 0);
 }

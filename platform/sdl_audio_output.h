@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl_audio_device.h"
+
 class CSdlAudioOutput {
  public:
   CSdlAudioOutput() = default;
@@ -19,7 +21,7 @@ class CSdlAudioOutput {
   // paused. False (with LastError) when there is no device.
   bool Open(int sampleRate, int channels);
   void Close();
-  bool IsOpen() const { return m_device != 0; }
+  bool IsOpen() const { return m_device.IsOpen(); }
   const std::string& LastError() const { return m_error; }
 
   // Volume in hundredths of a decibel: 0 unchanged, -10000 or less silent.
@@ -32,8 +34,7 @@ class CSdlAudioOutput {
   void SetPaused(bool paused);
 
  private:
-  std::uint32_t m_device = 0;
-  bool m_subsystemHeld = false;
+  CSdlAudioDevice m_device;
   int m_bytesPerSecond = 0;
   std::atomic<int> m_volume{0};
   std::vector<std::int16_t> m_scaled;

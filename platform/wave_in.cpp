@@ -6,13 +6,6 @@ CWaveIn::~CWaveIn() { Close(); }
 
 bool CWaveIn::Open(Callback callback) {
   Close();
-  // SDL counts initialisations of a subsystem; an open input holds one, so
-  // the sound output elsewhere in the program is not disturbed.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    m_error = SDL_GetError();
-    return false;
-  }
-  m_subsystemHeld = true;
   m_callback = std::move(callback);
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
@@ -21,28 +14,18 @@ bool CWaveIn::Open(Callback callback) {
   wanted.samples = 2048;
   wanted.callback = &CWaveIn::OnSdlCapture;
   wanted.userdata = this;
-  SDL_AudioSpec obtained{};
   // No changes allowed: SDL converts the device's own format to ours.
-  m_device = SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, 0);
-  if (m_device == 0) {
-    m_error = SDL_GetError();
-    Close();
+  if (!m_device.Open(/*capture=*/true, wanted, &m_error)) {
+    m_callback = nullptr;
     return false;
   }
-  SDL_PauseAudioDevice(m_device, 0);
+  SDL_PauseAudioDevice(m_device.Id(), 0);
   return true;
 }
 
 void CWaveIn::Close() {
-  if (m_device != 0) {
-    // Waits for SDL's capture thread to end, so no callback runs afterwards.
-    SDL_CloseAudioDevice(m_device);
-    m_device = 0;
-  }
-  if (m_subsystemHeld) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    m_subsystemHeld = false;
-  }
+  // Waits for SDL's capture thread to end, so no callback runs afterwards.
+  m_device.Close();
   m_callback = nullptr;
 }
 

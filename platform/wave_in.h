@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "platform/sdl_audio_device.h"
+
 class CWaveIn {
  public:
   // Called on SDL's capture thread with the next recorded bytes (whole frames
@@ -26,14 +28,13 @@ class CWaveIn {
   bool Open(Callback callback);
   // Stops recording; no callback runs once Close has returned.
   void Close();
-  bool IsOpen() const { return m_device != 0; }
+  bool IsOpen() const { return m_device.IsOpen(); }
   const std::string& LastError() const { return m_error; }
 
  private:
   static void OnSdlCapture(void* self, std::uint8_t* stream, int length);
 
-  std::uint32_t m_device = 0;
-  bool m_subsystemHeld = false;
+  CSdlAudioDevice m_device;
   Callback m_callback;
   std::string m_error;
 };

@@ -1,0 +1,31 @@
+#include "platform/sdl_audio_device.h"
+
+#include <SDL.h>
+
+bool CSdlAudioDevice::Open(bool capture, const SDL_AudioSpec& wanted, std::string* error) {
+  Close();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (error != nullptr) *error = SDL_GetError();
+    return false;
+  }
+  m_subsystemHeld = true;
+  SDL_AudioSpec obtained{};
+  m_device = SDL_OpenAudioDevice(nullptr, capture ? 1 : 0, &wanted, &obtained, 0);
+  if (m_device == 0) {
+    if (error != nullptr) *error = SDL_GetError();
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void CSdlAudioDevice::Close() {
+  if (m_device != 0) {
+    SDL_CloseAudioDevice(m_device);
+    m_device = 0;
+  }
+  if (m_subsystemHeld) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_subsystemHeld = false;
+  }
+}
