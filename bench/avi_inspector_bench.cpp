@@ -91,6 +91,13 @@ CBenchMovie* MovieOrSkip(benchmark::State& state) {
   return nullptr;
 }
 
+// The output's size (to compare what each tool kept), then the output goes.
+void NoteOutput(benchmark::State& state, const CBenchMovie& movie) {
+  std::error_code error;
+  state.counters["output_MB"] = static_cast<double>(std::filesystem::file_size(movie.Repaired(), error)) / 1e6;
+  std::remove(movie.Repaired().c_str());
+}
+
 void BM_Inspect(benchmark::State& state) {
   CBenchMovie* found = MovieOrSkip(state);
   if (found == nullptr) return;
@@ -113,7 +120,7 @@ void BM_Repair(benchmark::State& state) {
                           inspector.RepairWriteIndex() && inspector.RepairFinish();
     if (!repaired) state.SkipWithError(inspector.ErrorText().c_str());
     state.PauseTiming();
-    std::remove(movie.Repaired().c_str());
+    NoteOutput(state, movie);
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * movie.Bytes()));
@@ -128,7 +135,7 @@ void BM_FfmpegStreamCopy(benchmark::State& state) {
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("ffmpeg failed");
     state.PauseTiming();
-    std::remove(movie.Repaired().c_str());
+    NoteOutput(state, movie);
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * movie.Bytes()));

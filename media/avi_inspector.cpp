@@ -84,7 +84,6 @@ void CAviInspector::ResetInspection() {
   m_videoStrf.fill(0);
   m_audioStrh.fill(0);
   m_audioFormat.fill(0);
-  m_audioFormatSize = 0;
   m_audioFormatTag = 0;
   m_audioChannels = 0;
   m_audioSamplesPerSec = 0;
@@ -238,7 +237,6 @@ void CAviInspector::StoreAudioFormat(uint32_t size) {
   // The extra bytes kept are those the chunk and the room hold.
   const uint32_t room = size > kWaveFormatBytes ? size - kWaveFormatBytes : 0;
   m_audioExtraSize = static_cast<uint16_t>(std::min<uint32_t>(GetLe16(format + 16), room));
-  m_audioFormatSize = kWaveFormatBytes + m_audioExtraSize;
 }
 
 void CAviInspector::ReadInfo(IAviByteSource& source, uint64_t position, uint32_t size) {

@@ -227,7 +227,6 @@ class CAviInspector {
   std::array<uint8_t, 48> m_videoStrf{};
   std::array<uint8_t, 64> m_audioStrh{};
   std::array<uint8_t, kAudioFormatRoom> m_audioFormat{};
-  uint32_t m_audioFormatSize = 0;
   uint16_t m_audioFormatTag = 0;
   uint16_t m_audioChannels = 0;
   uint32_t m_audioSamplesPerSec = 0;
