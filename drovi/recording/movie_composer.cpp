@@ -15,6 +15,9 @@ using namespace std::chrono_literals;
 // How long the audio thread waits for a music block before it looks again
 // whether the music is still on.
 constexpr auto kMusicWaitSlice = 20ms;
+// How long the last block waits for each of its frames that has not yet come
+// from the player: a frame late by up to four blocks still makes it.
+constexpr auto kLastFramesWait = 1s;
 
 std::unique_ptr<CFrameRecord> MakeRecord(std::uint32_t timeMs, const std::uint8_t* bytes, std::uint32_t size) {
   auto record = std::make_unique<CFrameRecord>();
@@ -366,12 +369,12 @@ void CMovieComposer::WriterThread(std::stop_token halt) {
   }
   // The first frame and the first finished sound block, before anything is written.
   std::optional<CompressedFrame> frame = m_compressed.Pop(halt);
-  std::optional<RecordPtr> sound;
-  if (frame) sound = m_mixedSound.Pop(halt);
+  std::int64_t framesTaken = frame ? 1 : 0;
+  RecordPtr sound = frame ? m_mixedSound.Pop(halt).value_or(nullptr) : nullptr;
   CMovieComposerInterleave interleave(m_mode == EMode::kCamera, framesPerBlock);
   std::int64_t blocks = 0;
-  while (sound && *sound) {
-    if (!WriteSound(**sound)) break;
+  while (sound) {
+    if (!WriteSound(*sound)) break;
     sound.reset();
     m_blocksWritten = ++blocks;
     const bool last = limit.IsLastBlock(blocks);
@@ -379,7 +382,19 @@ void CMovieComposer::WriterThread(std::stop_token halt) {
     bool framesLeft = true;
     bool failed = false;
     for (int i = 0; i < count; ++i) {
-      if (!frame) frame = last || halt.stop_requested() ? m_compressed.TryPop() : m_compressed.Pop(halt);
+      if (!frame) {
+        // The last block waits for frames already queued (still being
+        // compressed), and a while for frames the player may still deliver;
+        // after a stop nothing waits.
+        if (halt.stop_requested()) {
+          frame = m_compressed.TryPop();
+        } else if (!last || m_framesQueued > framesTaken) {
+          frame = m_compressed.Pop(halt);
+        } else {
+          frame = m_compressed.PopFor(kLastFramesWait, halt);
+        }
+        if (frame) ++framesTaken;
+      }
       if (!frame) {
         framesLeft = false;
         break;
@@ -394,7 +409,7 @@ void CMovieComposer::WriterThread(std::stop_token halt) {
     interleave.EndBlock();
     // Pop only comes back empty once the frames have ended (stop or failure).
     if (failed || !framesLeft || last || halt.stop_requested()) break;
-    sound = m_mixedSound.Pop(halt);
+    sound = m_mixedSound.Pop(halt).value_or(nullptr);
   }
   FinishWriter();
 }
