@@ -16,18 +16,6 @@ constexpr const char* kNoFileNameText = "저장할 파일이 설정되지 않았
 // The players' level table runs to 20; the engine's levels to 16.
 constexpr int kPlayerLevelOffset = 4;
 
-WaveFormat LectureSoundFormat() {
-  WaveFormat format;
-  format.formatTag = 1;
-  format.channels = kPcmChannels;
-  format.samplesPerSec = kPcmSampleRate;
-  format.avgBytesPerSec = kPcmBytesPerSecond;
-  format.blockAlign = kPcmBytesPerFrame;
-  format.bitsPerSample = kPcmBitsPerSample;
-  format.extraSize = 0;
-  return format;
-}
-
 bool HasCodecs(const AviCodecSet& codecs) { return codecs.makeVideoCompressor || codecs.makeAudioEncoder; }
 
 }  // namespace
@@ -39,7 +27,7 @@ CLectureRecorder::CLectureRecorder(Parts parts)
       m_codecs(HasCodecs(parts.codecs) ? std::move(parts.codecs) : InstalledAviCodecs()),
       m_openSink(std::move(parts.openSink)),
       m_makeMusicPlayer(parts.makeMusicPlayer ? std::move(parts.makeMusicPlayer) : MakeLectureMusicPlayer),
-      m_soundFormat(LectureSoundFormat()),
+      m_soundFormat(Pcm16Format(kPcmSampleRate, kPcmChannels)),
       m_micCopy(kPcmBlockBytes, 0),
       m_musicCopy(kPcmBlockBytes, 0) {
   SetFrameSize(kDefaultWidth, kDefaultHeight);
