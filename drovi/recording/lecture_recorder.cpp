@@ -116,6 +116,8 @@ bool CLectureRecorder::SetMusicFile(const std::string& path) {
 }
 
 bool CLectureRecorder::RestartMusic(const std::string& path) {
+  m_musicOn = false;
+  m_music.reset();  // no block of the old player counts after this
   m_musicBlocks = 0;
   if (!SetMusicFile(path)) return false;
   m_music->Run();

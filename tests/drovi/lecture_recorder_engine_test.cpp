@@ -311,3 +311,26 @@ TEST(LectureRecorderStatusText, BlockTimes) {
   }
   EXPECT_EQ(LectureBlockTimeHundredths(5, false), "000:01.25초");
 }
+
+TEST(LectureRecorderEngine, TicksMissedBeforeTheFirstPictureBecomePlaceholders) {
+  CMessageBoxRecorder boxes;
+  LectureRig rig(0);
+  // The first call gives nothing after 500 ms: ticks 1 and 2 (200-600 ms) pass without a picture.
+  rig.source.SetSchedule([](std::int64_t call) {
+    return call == 0 ? CStampedFrameSource::Call{500, true} : CStampedFrameSource::Call{};
+  });
+  ASSERT_TRUE(rig.engine->OpenOutput());
+  rig.DeliverMicBlocks(8);
+  ASSERT_TRUE(rig.engine->Start());
+  rig.RunUntilAndStop(12 * 250);
+  const AviChunkList file = rig.File();
+  EXPECT_EQ(file.FramesPerBlock(), Quotas(0, 8));
+  std::vector<std::string> video;
+  for (const AviMovieChunk& chunk : file.chunks) {
+    if (chunk.id == "00dc") video.push_back(chunk.data);
+  }
+  ASSERT_GT(video.size(), 11u);
+  for (size_t i = 0; i < 10; ++i) EXPECT_EQ(video[i], std::string(1, '\0')) << "slot " << i;
+  EXPECT_EQ(StampOfChunk(video[10]), 0u);
+  EXPECT_EQ(StampOfChunk(video[11]), 1u);
+}
