@@ -21,10 +21,12 @@ class IAviFileSink {
   virtual std::string LastErrorText() const = 0;
 };
 
-// A file on disk written through a C stream with a large buffer.
+// A file on disk written through a C stream with its own buffer. 256 KiB
+// writes keep the kernel's page-cache copy cheap; much larger ones were
+// several times slower here.
 class CAviFileSink : public IAviFileSink {
  public:
-  static constexpr size_t kBufferBytes = 4u << 20;
+  static constexpr size_t kBufferBytes = 256u << 10;
 
   ~CAviFileSink() override;
   // Creates (truncates) path, UTF-8; nothing when it cannot be created (the

@@ -13,15 +13,8 @@ namespace {
 class CVfwAviVideoCompressor : public IAviVideoCompressor {
  public:
   bool Open(const BitmapInfoHeader& input) override {
-    std::vector<std::string> names;
-    std::vector<uint32_t> fourccs;
-    std::vector<uint32_t> flags;
-    CVfwCodec::EnumCompressors(names, fourccs, flags);
-    for (uint32_t fourcc : fourccs) {
-      if (fourcc != kFourCCXvid) continue;
-      return m_codec.OpenCompressor(fourcc, input) && m_codec.CompressedFormat().has_value();
-    }
-    return false;
+    return CVfwCodec::IsInstalled(kFourCCXvid) && m_codec.OpenCompressor(kFourCCXvid, input) &&
+           m_codec.CompressedFormat().has_value();
   }
   void SetFramePeriod(uint32_t microSecPerFrame) override { m_codec.SetFramePeriod(microSecPerFrame); }
   BitmapInfoHeader OutputFormat() const override { return m_codec.CompressedFormat().value_or(BitmapInfoHeader{}); }

@@ -10,14 +10,7 @@ namespace {
 class CXvidAviVideoDecoder : public IAviVideoDecoder {
  public:
   bool Open(const BitmapInfoHeader& raw) override {
-    std::vector<std::string> names;
-    std::vector<uint32_t> fourccs;
-    std::vector<uint32_t> flags;
-    CVfwCodec::EnumCompressors(names, fourccs, flags);
-    for (uint32_t fourcc : fourccs) {
-      if (fourcc == kFourCCXvid) return m_codec.OpenDecompressor(fourcc, raw);
-    }
-    return false;
+    return CVfwCodec::IsInstalled(kFourCCXvid) && m_codec.OpenDecompressor(kFourCCXvid, raw);
   }
   bool Decode(std::span<const uint8_t> chunk, std::span<uint8_t> picture, uint32_t indexFlags) override {
     return m_codec.DecompressFrame(chunk, picture, indexFlags);

@@ -1,5 +1,7 @@
 #include "media/vfw_codec.h"
 
+#include <algorithm>
+
 #include <QString>
 
 CVfwCodec::CVfwCodec() { Reset(); }
@@ -117,6 +119,14 @@ int CVfwCodec::FindName(const std::vector<std::string>& names, const std::string
     if (names[i] == name) return static_cast<int>(i);
   }
   return -1;
+}
+
+bool CVfwCodec::IsInstalled(uint32_t fourcc) {
+  std::vector<std::string> names;
+  std::vector<uint32_t> fourccs;
+  std::vector<uint32_t> flags;
+  EnumCompressors(names, fourccs, flags);
+  return std::find(fourccs.begin(), fourccs.end(), fourcc) != fourccs.end();
 }
 
 int CVfwCodec::EnumCompressors(std::vector<std::string>& names, std::vector<uint32_t>& fourccs,

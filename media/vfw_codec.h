@@ -93,6 +93,8 @@ class CVfwCodec {
   // Lists the installed compressors: names (their descriptions), FOURCCs and
   // quality flags; returns how many. A codec whose description repeats an
   // earlier one replaces it and moves to the end of the list.
+  // True when the installed compressor list holds the FOURCC.
+  static bool IsInstalled(uint32_t fourcc);
   static int EnumCompressors(std::vector<std::string>& names, std::vector<uint32_t>& fourccs,
                              std::vector<uint32_t>& flags);
   // The same over a given codec list.
