@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -76,6 +78,9 @@ struct CommandLineCase {
   int versionRequests;
 };
 
+// Test names in ctest output, rather than the case's bytes.
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
+
 const CommandLineCase kCommandLineCases[] = {
     {"HandOverWithFile", {"ExAyneqrms"}, "/movies/수업 1.avi\n", true, "/movies/수업 1.avi", 0},
     {"HandOverWithCrLfFile", {"ExAyneqrms"}, "/m/a.wmv\r\n", true, "/m/a.wmv", 0},
@@ -116,6 +121,9 @@ struct UpdateCase {
   std::string page;
   bool dialog;
 };
+
+// Test names in ctest output, rather than the case's bytes.
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
 
 const UpdateCase kUpdateCases[] = {
     {"SameVersion", "1001", false},

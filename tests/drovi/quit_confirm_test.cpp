@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "drovi/quit_confirm.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -15,6 +17,9 @@ struct QuitCase {
   int questions;
   int saves;
 };
+
+// Test names in ctest output, rather than the case's bytes.
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 
 const QuitCase kQuitCases[] = {
     {"BusyIsIgnoredWithoutAQuestion", true, true, {}, true, false, 0, 0},

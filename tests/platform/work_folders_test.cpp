@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 
 #include "platform/paths.h"
@@ -28,6 +30,9 @@ struct SettingsFileCase {
   int joinNotice;
   int loadNotice;
 };
+
+// Test names in ctest output, rather than the case's bytes.
+void PrintTo(const SettingsFileCase& c, std::ostream* os) { *os << c.name; }
 
 // Defaults under "/d/": /d/avidata/ ... and both flags 1.
 const SettingsFileCase kSettingsFileCases[] = {
