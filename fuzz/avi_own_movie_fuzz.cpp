@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "media/avi_inspector.h"
+#include "media/avi_examiner.h"
 #include "media/little_endian.h"
 #include "media/avi_video_decoder.h"
 

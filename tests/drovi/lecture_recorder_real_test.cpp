@@ -17,7 +17,7 @@
 #include "drovi/recording/lecture_recorder.h"
 #include "drovi/whiteboard/board_frame_producer.h"
 #include "drovi/whiteboard/board_model.h"
-#include "media/avi_inspector.h"
+#include "media/avi_examiner.h"
 #include "media/mic_capture.h"
 #include "media/pcm_block.h"
 #include "tests/support/avi_chunk_list.h"

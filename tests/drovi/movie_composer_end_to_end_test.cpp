@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "media/audio_playback_graph.h"
-#include "media/avi_inspector.h"
+#include "media/avi_examiner.h"
 #include "media/mic_capture.h"
 #include "media/movie_player.h"
 #include "tests/drovi/movie_composer_test_rig.h"

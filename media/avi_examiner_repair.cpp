@@ -8,7 +8,7 @@
 
 #include "media/avi_file_sink.h"
 #include "media/avi_header_image.h"
-#include "media/avi_inspector.h"
+#include "media/avi_examiner.h"
 #include "media/avi_writer.h"
 #include "media/little_endian.h"
 #include "media/mpeg4_picture.h"

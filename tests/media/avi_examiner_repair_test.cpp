@@ -10,8 +10,8 @@
 #include <cerrno>
 
 #include "media/avi_header_image.h"
-#include "media/avi_inspector.h"
-#include "tests/media/avi_inspector_fixtures.h"
+#include "media/avi_examiner.h"
+#include "tests/media/avi_examiner_fixtures.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "media/avi_inspector.h"
+#include "media/avi_examiner.h"
 #include "media/avi_writer.h"
 #include "media/little_endian.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "media/avi_header_image.h"
-#include "media/avi_inspector.h"
+#include "media/avi_examiner.h"
 #include "media/avi_writer.h"
 
 namespace {
@@ -28,7 +28,7 @@ constexpr uint32_t kAudioChunkBytes = 12000;
 class CBenchMovie {
  public:
   CBenchMovie() {
-    m_folder = std::filesystem::temp_directory_path() / ("avi_inspector_bench_" + std::to_string(::getpid()));
+    m_folder = std::filesystem::temp_directory_path() / ("avi_examiner_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_folder);
     m_damaged = (m_folder / "damaged.avi").string();
     m_repaired = (m_folder / "repaired.avi").string();

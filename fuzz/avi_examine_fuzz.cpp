@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "media/avi_inspector.h"
+#include "media/avi_examiner.h"
 
 namespace {
 

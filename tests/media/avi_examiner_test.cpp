@@ -1,5 +1,5 @@
 // Inspection, the own-movie check, the duration patch and the index walkers.
-#include "media/avi_inspector.h"
+#include "media/avi_examiner.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "media/avi_header_image.h"
-#include "tests/media/avi_inspector_fixtures.h"
+#include "tests/media/avi_examiner_fixtures.h"
 
 namespace {
 

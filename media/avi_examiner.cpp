@@ -1,5 +1,5 @@
 // Inspection of any AVI file and the in-place frame-duration patch.
-#include "media/avi_inspector.h"
+#include "media/avi_examiner.h"
 
 #include <fcntl.h>
 #include <unistd.h>
