@@ -7,12 +7,14 @@
 
 #include "drovi/drovi_app.h"
 #include "platform/fonts.h"
+#include "widgets/qt_file_dialog.h"
 #include "widgets/qt_message_box.h"
 
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
   InstallKoreanFontSubstitutes();
   InstallQtMessageBox();
+  InstallQtFileDialog();
 
   std::vector<std::string> args;
   const QStringList arguments = QCoreApplication::arguments();

@@ -1,0 +1,105 @@
+#include "platform/file_dialog.h"
+
+#include <cctype>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/message_box.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+std::mutex g_handlerMutex;
+FileDialogHandler g_handler;
+
+FileDialogHandler CurrentHandler() {
+  std::lock_guard lock(g_handlerMutex);
+  return g_handler;
+}
+
+std::optional<std::string> ShowNow(const FileDialogRequest& request) {
+  const FileDialogHandler handler = CurrentHandler();
+  if (!handler) return std::nullopt;
+  for (;;) {
+    std::optional<std::string> path = handler(request);
+    if (!path || path->empty()) return std::nullopt;
+    *path = WithDefaultExtension(*path, request.defaultExtension);
+    if (!request.save || !request.confirmOverwrite) return path;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::path(*path), error)) return path;
+    if (ShowMessageBox(OverwriteQuestion(*path), kMessageTitle, MB_YESNO | MB_ICONEXCLAMATION) == IDYES) return path;
+  }
+}
+
+std::vector<std::string> SplitPatterns(std::string_view patterns) {
+  std::vector<std::string> result;
+  size_t start = 0;
+  while (start <= patterns.size()) {
+    const size_t end = std::min(patterns.find(';', start), patterns.size());
+    std::string pattern(patterns.substr(start, end - start));
+    while (!pattern.empty() && pattern.front() == ' ') pattern.erase(pattern.begin());
+    while (!pattern.empty() && pattern.back() == ' ') pattern.pop_back();
+    if (!pattern.empty()) result.push_back(pattern);
+    start = end + 1;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> ShowFileDialog(const FileDialogRequest& request) {
+  if (IsUiThread()) return ShowNow(request);
+  std::optional<std::string> path;
+  if (!RunOnUiThreadAndWait([&] { path = ShowNow(request); })) return std::nullopt;
+  return path;
+}
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
+  std::lock_guard lock(g_handlerMutex);
+  std::swap(g_handler, handler);
+  return handler;
+}
+
+std::vector<FileFilter> ParseFileFilter(std::string_view filter) {
+  std::vector<FileFilter> filters;
+  size_t start = 0;
+  while (start < filter.size()) {
+    const size_t bar = filter.find('|', start);
+    if (bar == std::string_view::npos) break;
+    const std::string_view description = filter.substr(start, bar - start);
+    if (description.empty()) break;
+    const size_t next = std::min(filter.find('|', bar + 1), filter.size());
+    filters.push_back({std::string(description), SplitPatterns(filter.substr(bar + 1, next - bar - 1))});
+    start = next + 1;
+  }
+  return filters;
+}
+
+std::string CaseInsensitiveGlob(std::string_view pattern) {
+  std::string glob;
+  for (const char c : pattern) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalpha(u)) {
+      glob += '[';
+      glob += static_cast<char>(std::tolower(u));
+      glob += static_cast<char>(std::toupper(u));
+      glob += ']';
+    } else {
+      glob += c;
+    }
+  }
+  return glob;
+}
+
+std::string WithDefaultExtension(const std::string& path, std::string_view extension) {
+  if (extension.empty() || path.empty() || path.back() == '/') return path;
+  const size_t slash = path.rfind('/');
+  const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.find('.') != std::string_view::npos) return path;
+  return path + "." + std::string(extension);
+}
+
+std::string OverwriteQuestion(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return path.substr(slash == std::string::npos ? 0 : slash + 1) + " 파일이 이미 있습니다.\n바꾸시겠습니까?";
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The file-dialog service. Pages ask for a file to open or a name to save
+// under through ShowFileDialog; the program installs a handler that shows a
+// real dialog, a test installs one that records the request and answers it.
+// The service itself adds the default extension and asks before a save
+// replaces an existing file, so every handler behaves alike.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct FileDialogRequest {
+  bool save = false;             // a save dialog, else an open dialog
+  // Filters as the pages write them: "Description|pattern;pattern|...|",
+  // e.g. "AVI Files (*.avi)|*.avi|All Files (*.*)|*.*||".
+  std::string filter;
+  std::string defaultExtension;  // without the dot ("AVI"); added when the name has none
+  std::string fileName;          // the name first shown ("*.avi" or a name)
+  std::string folder;            // the folder first shown
+  bool confirmOverwrite = true;  // save: ask before replacing an existing file
+};
+
+// A handler shows the dialog and returns the chosen path (UTF-8), or nothing
+// when the user cancelled.
+using FileDialogHandler = std::function<std::optional<std::string>(const FileDialogRequest&)>;
+
+// Shows the dialog and returns the chosen path, with the default extension
+// added and, for a save over an existing file, only after the user agreed
+// (a "no" shows the dialog again). Nothing when cancelled or when no handler
+// is installed. From a worker thread the dialog runs on the UI thread.
+std::optional<std::string> ShowFileDialog(const FileDialogRequest& request);
+
+// Installs the handler and returns the one it replaces.
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+
+// One filter of a request: its description and its patterns ("*.avi").
+struct FileFilter {
+  std::string description;
+  std::vector<std::string> patterns;
+};
+
+// Parses "Description|pattern;pattern|...|" (an empty description ends it).
+std::vector<FileFilter> ParseFileFilter(std::string_view filter);
+
+// A glob that matches pattern in any letter case: "*.avi" -> "*.[aA][vV][iI]".
+std::string CaseInsensitiveGlob(std::string_view pattern);
+
+// path with "." + extension added when its file name has no extension.
+std::string WithDefaultExtension(const std::string& path, std::string_view extension);
+
+// The question asked before a save replaces path.
+std::string OverwriteQuestion(const std::string& path);
