@@ -334,3 +334,42 @@ TEST(LectureRecorderEngine, TicksMissedBeforeTheFirstPictureBecomePlaceholders) 
   EXPECT_EQ(StampOfChunk(video[10]), 0u);
   EXPECT_EQ(StampOfChunk(video[11]), 1u);
 }
+
+// A picture of any other size than the recording's is never cut, padded or
+// compressed: it is counted, and the source is asked again.
+TEST(LectureRecorderEngine, PicturesOfAnotherSizeAreRefusedAndCounted) {
+  const std::size_t frameBytes = DibImageBytes(Rgb24Format(LectureRig::kWidth, LectureRig::kHeight));
+  const std::size_t wrongSizes[] = {
+      frameBytes / 2,                                  // half the rows
+      frameBytes - 1,                                  // one byte short
+      DibImageBytes(Rgb24Format(LectureRig::kWidth, LectureRig::kHeight + 2)),  // two rows more
+      DibImageBytes(Rgb24Format(LectureRig::kWidth * 2, LectureRig::kHeight)),  // twice as wide
+  };
+  CMessageBoxRecorder boxes;
+  LectureRig rig(0);
+  rig.source.SetSchedule([&](std::int64_t call) {
+    CStampedFrameSource::Call what;
+    if (call % 4 == 2 && call / 4 < static_cast<std::int64_t>(std::size(wrongSizes))) what.bytes = wrongSizes[call / 4];
+    return what;
+  });
+  ASSERT_TRUE(rig.engine->OpenOutput());
+  rig.engine->SetFrameSize(LectureRig::kWidth * 2, LectureRig::kHeight);  // too late: the compressor is open
+  EXPECT_EQ(rig.engine->InputFormat().width, LectureRig::kWidth);
+  rig.DeliverMicBlocks(8);
+  ASSERT_TRUE(rig.engine->Start());
+  rig.RunUntilAndStop(12 * 250);
+
+  EXPECT_EQ(rig.engine->Counters().wrongSizeFrames, static_cast<std::int64_t>(std::size(wrongSizes)));
+  EXPECT_EQ(rig.engine->ErrorNumber(), 0);
+  const AviChunkList file = rig.File();
+  EXPECT_EQ(file.FramesPerBlock(), Quotas(0, 8));
+  // Only the pictures of the right size, every one of them, in order.
+  std::uint32_t expected = 0;
+  for (const AviMovieChunk& chunk : file.chunks) {
+    if (chunk.id != "00dc") continue;
+    ASSERT_EQ(chunk.data.size(), 8u);
+    EXPECT_EQ(StampOfChunk(chunk.data), expected++);
+  }
+  EXPECT_GT(expected, 20u);
+  ExpectClosedAndIndexed(rig);
+}
