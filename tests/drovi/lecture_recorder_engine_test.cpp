@@ -39,7 +39,7 @@ void ExpectClosedAndIndexed(const LectureRig& rig) {
 
 }  // namespace
 
-TEST(LectureRecorderEngine, EachModeWritesOneSoundChunkAndItsQuotaOfFrames) {
+TEST(LectureRecorderEngineThreads, EachModeWritesOneSoundChunkAndItsQuotaOfFrames) {
   constexpr int kBlocks = 13;
   for (int mode = 0; mode <= 5; ++mode) {
     SCOPED_TRACE("mode " + std::to_string(mode));
@@ -73,7 +73,7 @@ TEST(LectureRecorderEngine, EachModeWritesOneSoundChunkAndItsQuotaOfFrames) {
   }
 }
 
-TEST(LectureRecorderEngine, FirstFramesAreKeyFramesAndPicturesComeInOrder) {
+TEST(LectureRecorderEngineThreads, FirstFramesAreKeyFramesAndPicturesComeInOrder) {
   CMessageBoxRecorder boxes;
   LectureRig rig(0);
   ASSERT_TRUE(rig.engine->OpenOutput());
@@ -104,7 +104,7 @@ TEST(LectureRecorderEngine, FirstFramesAreKeyFramesAndPicturesComeInOrder) {
   EXPECT_GE(rig.source.CaptureTimes().front(), 200);
 }
 
-TEST(LectureRecorderEngine, StopEndsPromptlyWithAClosedIndexedMovie) {
+TEST(LectureRecorderEngineThreads, StopEndsPromptlyWithAClosedIndexedMovie) {
   const struct {
     const char* name;
     int blocks;        // microphone blocks before the stop
@@ -144,7 +144,7 @@ TEST(LectureRecorderEngine, StopEndsPromptlyWithAClosedIndexedMovie) {
   }
 }
 
-TEST(LectureRecorderEngine, StopWhileThePictureSourceGivesNothingEndsPromptly) {
+TEST(LectureRecorderEngineThreads, StopWhileThePictureSourceGivesNothingEndsPromptly) {
   CMessageBoxRecorder boxes;
   LectureRig rig(0);
   rig.source.SetSchedule([](std::int64_t) { return CStampedFrameSource::Call{0, true}; });
@@ -166,7 +166,7 @@ TEST(LectureRecorderEngine, StopWhileThePictureSourceGivesNothingEndsPromptly) {
   ExpectClosedAndIndexed(rig);
 }
 
-TEST(LectureRecorderEngine, AFailingWriterEndsTheFileAndReportsTheError) {
+TEST(LectureRecorderEngineThreads, AFailingWriterEndsTheFileAndReportsTheError) {
   CMessageBoxRecorder boxes;
   // Room for the header and a few chunks only.
   LectureRig rig(0, LectureStandInCodecs(), CAviHeaderImage::kBytes + 3 * 48008 + 100);
@@ -197,7 +197,7 @@ TEST(LectureRecorderEngine, AFailingWriterEndsTheFileAndReportsTheError) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), rig.engine->ErrorText()), texts.end());
 }
 
-TEST(LectureRecorderEngine, OpenOutputFailsWithTheReasonAndStartRefuses) {
+TEST(LectureRecorderEngineThreads, OpenOutputFailsWithTheReasonAndStartRefuses) {
   CTempDir folder;
   StandInVideoScript noXvid;
   noXvid.installed = false;
@@ -240,7 +240,7 @@ TEST(LectureRecorderEngine, OpenOutputFailsWithTheReasonAndStartRefuses) {
   }
 }
 
-TEST(LectureRecorderEngine, AnEngineDestroyedWhileRecordingClosesItsMovie) {
+TEST(LectureRecorderEngineThreads, AnEngineDestroyedWhileRecordingClosesItsMovie) {
   CMessageBoxRecorder boxes;
   auto rig = std::make_unique<LectureRig>(0);
   ASSERT_TRUE(rig->engine->OpenOutput());
@@ -257,7 +257,7 @@ TEST(LectureRecorderEngine, AnEngineDestroyedWhileRecordingClosesItsMovie) {
   EXPECT_TRUE(ReadAviChunkList(rig->file->bytes).complete);
 }
 
-TEST(LectureRecorderEngine, AnOpenedOutputNeverStartedIsClosed) {
+TEST(LectureRecorderEngineThreads, AnOpenedOutputNeverStartedIsClosed) {
   auto rig = std::make_unique<LectureRig>(0);
   ASSERT_TRUE(rig->engine->OpenOutput());
   rig->engine.reset();
@@ -265,7 +265,7 @@ TEST(LectureRecorderEngine, AnOpenedOutputNeverStartedIsClosed) {
   EXPECT_TRUE(ReadAviChunkList(rig->file->bytes).complete);
 }
 
-TEST(LectureRecorderEngine, StatusTextsShowTheCounters) {
+TEST(LectureRecorderEngineThreads, StatusTextsShowTheCounters) {
   CMessageBoxRecorder boxes;
   LectureRig rig(0);
   rig.engine->SetShowCounter(true);
@@ -312,7 +312,7 @@ TEST(LectureRecorderStatusText, BlockTimes) {
   EXPECT_EQ(LectureBlockTimeHundredths(5, false), "000:01.25초");
 }
 
-TEST(LectureRecorderEngine, TicksMissedBeforeTheFirstPictureBecomePlaceholders) {
+TEST(LectureRecorderEngineThreads, TicksMissedBeforeTheFirstPictureBecomePlaceholders) {
   CMessageBoxRecorder boxes;
   LectureRig rig(0);
   // The first call gives nothing after 500 ms: ticks 1 and 2 (200-600 ms) pass without a picture.
@@ -337,7 +337,7 @@ TEST(LectureRecorderEngine, TicksMissedBeforeTheFirstPictureBecomePlaceholders) 
 
 // A picture of any other size than the recording's is never cut, padded or
 // compressed: it is counted, and the source is asked again.
-TEST(LectureRecorderEngine, PicturesOfAnotherSizeAreRefusedAndCounted) {
+TEST(LectureRecorderEngineThreads, PicturesOfAnotherSizeAreRefusedAndCounted) {
   const std::size_t frameBytes = DibImageBytes(Rgb24Format(LectureRig::kWidth, LectureRig::kHeight));
   const std::size_t wrongSizes[] = {
       frameBytes / 2,                                  // half the rows
