@@ -119,6 +119,7 @@ void BM_LectureEngineMode0(benchmark::State& state) {
     state.counters["cpu_ms_per_recorded_s"] = cpu * 1000 / kSeconds;
     state.counters["video_chunks"] = static_cast<double>(counters.videoChunks);
     state.counters["frames_taken"] = static_cast<double>(counters.framesCaptured);
+    state.counters["wrong_size_frames"] = static_cast<double>(counters.wrongSizeFrames);  // 0 expected
     state.counters["sound_chunks"] = counters.audioChunks;
     state.counters["MB_written"] = static_cast<double>(bytes) / 1e6;
   }

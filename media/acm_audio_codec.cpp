@@ -33,7 +33,8 @@ bool CAcmAudioCodec::OpenDecoder() {
   m_encoder.reset();
   m_decoder.reset();
   auto decoder = std::make_unique<CAc3Decoder>();
-  if (!decoder->Open()) return false;
+  m_streamFailed = !decoder->Open();
+  if (m_streamFailed) return false;
   m_decoder = std::move(decoder);
   return true;
 }
@@ -42,7 +43,8 @@ bool CAcmAudioCodec::OpenEncoder() {
   m_encoder.reset();
   m_decoder.reset();
   auto encoder = std::make_unique<CAc3Encoder>();
-  if (!encoder->Open()) return false;
+  m_streamFailed = !encoder->Open();
+  if (m_streamFailed) return false;
   m_encoder = std::move(encoder);
   return true;
 }
@@ -69,13 +71,22 @@ bool CAcmAudioCodec::Convert(const std::uint8_t* source, std::uint8_t* destinati
   return false;
 }
 
-void CAcmAudioCodec::ResetStream() {
-  if (m_decoder) m_decoder->Reset();
-  if (m_encoder) m_encoder->Open();
+bool CAcmAudioCodec::ResetStream() {
+  if (m_decoder) {
+    m_decoder->Reset();
+    return true;
+  }
+  if (!m_encoder) return false;
+  if (m_encoder->Open()) return true;
+  // A half-made encoder must not take the next block.
+  m_encoder.reset();
+  m_streamFailed = true;
+  return false;
 }
 
 void CAcmAudioCodec::Close() {
   m_encoder.reset();
   m_decoder.reset();
   m_available = false;
+  m_streamFailed = false;
 }

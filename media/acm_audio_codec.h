@@ -47,8 +47,14 @@ class CAcmAudioCodec {
                std::uint32_t& convertedLength);
 
   // Drops the carried-over part of the stream: decoding goes on after a
-  // seek or with chunks of another file, encoding starts a new stream.
-  void ResetStream();
+  // seek or with chunks of another file, encoding starts a new stream. False
+  // when nothing is open or the new encoding stream cannot be opened; in the
+  // latter case the stream is closed and StreamFailed() says so, and every
+  // Convert is refused until an open succeeds.
+  bool ResetStream();
+  // The last open or reset of a stream failed (cleared by a successful open
+  // and by Close).
+  bool StreamFailed() const { return m_streamFailed; }
 
   // Closes whatever is open and clears the available flag.
   void Close();
@@ -63,6 +69,7 @@ class CAcmAudioCodec {
 
  private:
   bool m_available = false;
+  bool m_streamFailed = false;
   WaveFormat m_pcmFormat;
   WaveFormat m_ac3Format;
   std::unique_ptr<CAc3Encoder> m_encoder;

@@ -62,7 +62,7 @@ class CVfwCodec {
   // asks for a decode that depends on the previous chunks. A chunk of one byte
   // or less (a placeholder) or one the codec cannot use leaves the previous
   // picture in output and still succeeds; false means no open decompressor or
-  // an output buffer smaller than the picture.
+  // an output buffer smaller than the picture. Nothing past the chunk is read.
   bool DecompressFrame(std::span<const uint8_t> chunk, std::span<uint8_t> output, uint32_t indexFlags);
 
   void Close();

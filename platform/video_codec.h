@@ -64,6 +64,8 @@ class IVideoDecompressor {
   virtual ~IVideoDecompressor() = default;
   // Decodes one chunk into picture (a buffer of the raw format's image size).
   // keyFrame false asks for a decode that depends on the previous chunks.
+  // Nothing past the chunk's last byte is read, so a chunk may end where
+  // readable memory ends.
   virtual EVideoDecodeResult Decompress(std::span<const uint8_t> chunk, bool keyFrame,
                                         std::span<uint8_t> picture) = 0;
 };

@@ -12,6 +12,10 @@
 namespace {
 
 constexpr int32_t kMaxSide = 8190;
+// libxvidcore's bit reader fetches whole words ahead of the bits it uses, a
+// few bytes past the end of its input; each chunk is decoded from a copy
+// with this many zero bytes behind it.
+constexpr size_t kDecodePaddingBytes = 64;
 
 // libxvidcore wants one global initialisation before any instance.
 bool InitXvid() {
@@ -100,7 +104,7 @@ class CXvidDecompressor final : public IVideoDecompressor {
   EVideoDecodeResult Decompress(std::span<const uint8_t> chunk, bool /*keyFrame*/,
                                 std::span<uint8_t> picture) override {
     if (picture.size() < m_imageBytes) return EVideoDecodeResult::kNothing;
-    if (chunk.size() > 1 && Decode(chunk, picture)) {
+    if (chunk.size() > 1 && Decode(Padded(chunk), picture)) {
       m_last.assign(picture.begin(), picture.begin() + m_imageBytes);
       return EVideoDecodeResult::kPicture;
     }
@@ -110,6 +114,14 @@ class CXvidDecompressor final : public IVideoDecompressor {
   }
 
  private:
+  // The chunk in the scratch buffer, zero bytes after it (the span leaves them out).
+  std::span<const uint8_t> Padded(std::span<const uint8_t> chunk) {
+    if (m_scratch.size() < chunk.size() + kDecodePaddingBytes) m_scratch.resize(chunk.size() + kDecodePaddingBytes);
+    std::memcpy(m_scratch.data(), chunk.data(), chunk.size());
+    std::memset(m_scratch.data() + chunk.size(), 0, kDecodePaddingBytes);
+    return {m_scratch.data(), chunk.size()};
+  }
+
   // Runs the decoder over the chunk (a stream header may precede the picture);
   // true when a picture of our size was written.
   bool Decode(std::span<const uint8_t> chunk, std::span<uint8_t> picture) {
@@ -151,6 +163,7 @@ class CXvidDecompressor final : public IVideoDecompressor {
   void* m_handle;
   bool m_sizeMatches = false;  // the last stream header announced our size
   std::vector<uint8_t> m_last;
+  std::vector<uint8_t> m_scratch;  // the chunk being decoded and its padding
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 // come out as 24-bit BGR DIBs (converted to and from 4:2:0 inside libxvidcore).
 //
 // Sequences have no B-frames, so every picture in gives its chunk out at once.
+// libxvidcore reads a few bytes beyond the end of its input: the decompressor
+// hands it a zero-padded copy of each chunk, so callers need no padding.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -49,8 +49,8 @@ void CLectureRecorder::SetMusicLevel(int level) {
 void CLectureRecorder::SetMovieLevel(int level) { m_movieLevel = ClampPcmLevel(level); }
 
 void CLectureRecorder::SetFrameSize(int width, int height) {
+  if (m_compressor) return;  // the compressor is open for the size it was given
   m_inputFormat = Rgb24Format(width, height);
-  m_rawFrame.assign(DibImageBytes(m_inputFormat), 0);
 }
 
 void CLectureRecorder::SetError(int number, const std::string& text) {
@@ -213,6 +213,7 @@ LectureRecorderCounters CLectureRecorder::Counters() const {
   counters.movieSoundBlocks = m_movieBlocks;
   counters.framesCaptured = m_framesCaptured;
   counters.droppedFrames = m_droppedFrames;
+  counters.wrongSizeFrames = m_wrongSizeFrames;
   counters.tickCounter = m_tickCounter;
   counters.framesInLastTick = m_framesInLastTick;
   counters.audioChunks = m_audioChunks;

@@ -60,6 +60,7 @@ struct LectureRecorderCounters {
   int movieSoundBlocks = 0;
   std::int64_t framesCaptured = 0;  // frames taken from the source, dropped ones included
   std::int64_t droppedFrames = 0;   // left out by the drop step
+  std::int64_t wrongSizeFrames = 0;  // refused: not of the recording's frame size
   std::int64_t tickCounter = 0;
   int framesInLastTick = 0;
   int audioChunks = 0;       // sound chunks written
@@ -120,7 +121,10 @@ class CLectureRecorder : public IMicBlockConsumer, public ILectureEngineInput {
   void SetEcho(bool on) { m_echo = on; }
 
   void SetFileName(const std::string& path) { m_fileName = path; }
-  // The input frame format (24-bit, bottom-up) and a zeroed raw frame buffer.
+  // The input frame format (24-bit, bottom-up); before OpenOutput only, it
+  // stays as it is afterwards. The source's pictures must be of exactly this
+  // size: any other is refused (counted in wrongSizeFrames, its slot held by
+  // the previous picture).
   void SetFrameSize(int width, int height);
   // Opens the compressor (the first installed "XVID") and the writer on the
   // file name. False, with ErrorNumber / ErrorText, when XviD or AC-3 is
@@ -212,7 +216,6 @@ class CLectureRecorder : public IMicBlockConsumer, public ILectureEngineInput {
   BitmapInfoHeader m_inputFormat;
   BitmapInfoHeader m_compressedFormat;
   WaveFormat m_soundFormat;
-  std::vector<std::uint8_t> m_rawFrame;
 
   // Output.
   std::unique_ptr<IAviVideoCompressor> m_compressor;
@@ -248,6 +251,7 @@ class CLectureRecorder : public IMicBlockConsumer, public ILectureEngineInput {
   std::atomic<int> m_movieBlocks{0};
   std::atomic<std::int64_t> m_framesCaptured{0};
   std::atomic<std::int64_t> m_droppedFrames{0};
+  std::atomic<std::int64_t> m_wrongSizeFrames{0};
   std::atomic<std::int64_t> m_tickCounter{0};
   std::atomic<int> m_framesInLastTick{0};
   std::atomic<bool> m_tickSeen{false};

@@ -1,9 +1,6 @@
 // The video thread: takes pictures from the source at the frame rate's pace,
 // compresses them and queues them for the writer, with placeholders for the
 // frames a tick did not get.
-#include <algorithm>
-#include <cstring>
-
 #include "drovi/recording/lecture_frame_pacer.h"
 #include "drovi/recording/lecture_recorder.h"
 #include "media/avi_writer.h"
@@ -19,7 +16,7 @@ constexpr const char* kCompressFailedText = "화면을 압축하지 못했습니
 
 void CLectureRecorder::VideoLoop(std::stop_token stop) {
   CLectureFramePacer pacer(m_mode, m_dropStep, m_clock->NowMs());
-  const std::size_t frameBytes = m_rawFrame.size();
+  const std::size_t frameBytes = DibImageBytes(m_inputFormat);
   std::vector<std::uint8_t> compressed(m_compressor->MaxCompressedSize());
   while (!stop.stop_requested() && m_running && !m_writerDone) {
     // The clock first, so that a frame counts in the tick it is taken in.
@@ -34,14 +31,16 @@ void CLectureRecorder::VideoLoop(std::stop_token stop) {
     if (pacer.WantsFrame()) {
       std::span<const std::uint8_t> frame = m_source->CaptureFrame();
       if (stop.stop_requested() || !m_running) break;
+      if (!frame.empty() && frame.size() != frameBytes) {
+        // A picture of another size is never cut or padded to the recording's
+        // geometry: it is counted and the slot stays missing, as if the
+        // source had given nothing (the previous picture holds).
+        ++m_wrongSizeFrames;
+        frame = {};
+      }
       if (!frame.empty()) {
-        if (frame.size() < frameBytes) {
-          // A short picture fills the start of the raw frame; the rest keeps what it had.
-          std::memcpy(m_rawFrame.data(), frame.data(), frame.size());
-          frame = m_rawFrame;
-        }
         if (pacer.TakeFrame()) {
-          if (!QueueFrame(frame.first(frameBytes), compressed)) break;
+          if (!QueueFrame(frame, compressed)) break;
         } else {
           QueueDroppedSlot();
         }

@@ -39,7 +39,7 @@ void ExpectClosedAndIndexed(const LectureRig& rig) {
 
 }  // namespace
 
-TEST(LectureRecorderEngine, EachModeWritesOneSoundChunkAndItsQuotaOfFrames) {
+TEST(LectureRecorderEngineThreads, EachModeWritesOneSoundChunkAndItsQuotaOfFrames) {
   constexpr int kBlocks = 13;
   for (int mode = 0; mode <= 5; ++mode) {
     SCOPED_TRACE("mode " + std::to_string(mode));
@@ -73,7 +73,7 @@ TEST(LectureRecorderEngine, EachModeWritesOneSoundChunkAndItsQuotaOfFrames) {
   }
 }
 
-TEST(LectureRecorderEngine, FirstFramesAreKeyFramesAndPicturesComeInOrder) {
+TEST(LectureRecorderEngineThreads, FirstFramesAreKeyFramesAndPicturesComeInOrder) {
   CMessageBoxRecorder boxes;
   LectureRig rig(0);
   ASSERT_TRUE(rig.engine->OpenOutput());
@@ -104,7 +104,7 @@ TEST(LectureRecorderEngine, FirstFramesAreKeyFramesAndPicturesComeInOrder) {
   EXPECT_GE(rig.source.CaptureTimes().front(), 200);
 }
 
-TEST(LectureRecorderEngine, StopEndsPromptlyWithAClosedIndexedMovie) {
+TEST(LectureRecorderEngineThreads, StopEndsPromptlyWithAClosedIndexedMovie) {
   const struct {
     const char* name;
     int blocks;        // microphone blocks before the stop
@@ -144,7 +144,7 @@ TEST(LectureRecorderEngine, StopEndsPromptlyWithAClosedIndexedMovie) {
   }
 }
 
-TEST(LectureRecorderEngine, StopWhileThePictureSourceGivesNothingEndsPromptly) {
+TEST(LectureRecorderEngineThreads, StopWhileThePictureSourceGivesNothingEndsPromptly) {
   CMessageBoxRecorder boxes;
   LectureRig rig(0);
   rig.source.SetSchedule([](std::int64_t) { return CStampedFrameSource::Call{0, true}; });
@@ -166,7 +166,7 @@ TEST(LectureRecorderEngine, StopWhileThePictureSourceGivesNothingEndsPromptly) {
   ExpectClosedAndIndexed(rig);
 }
 
-TEST(LectureRecorderEngine, AFailingWriterEndsTheFileAndReportsTheError) {
+TEST(LectureRecorderEngineThreads, AFailingWriterEndsTheFileAndReportsTheError) {
   CMessageBoxRecorder boxes;
   // Room for the header and a few chunks only.
   LectureRig rig(0, LectureStandInCodecs(), CAviHeaderImage::kBytes + 3 * 48008 + 100);
@@ -197,7 +197,7 @@ TEST(LectureRecorderEngine, AFailingWriterEndsTheFileAndReportsTheError) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), rig.engine->ErrorText()), texts.end());
 }
 
-TEST(LectureRecorderEngine, OpenOutputFailsWithTheReasonAndStartRefuses) {
+TEST(LectureRecorderEngineThreads, OpenOutputFailsWithTheReasonAndStartRefuses) {
   CTempDir folder;
   StandInVideoScript noXvid;
   noXvid.installed = false;
@@ -240,7 +240,7 @@ TEST(LectureRecorderEngine, OpenOutputFailsWithTheReasonAndStartRefuses) {
   }
 }
 
-TEST(LectureRecorderEngine, AnEngineDestroyedWhileRecordingClosesItsMovie) {
+TEST(LectureRecorderEngineThreads, AnEngineDestroyedWhileRecordingClosesItsMovie) {
   CMessageBoxRecorder boxes;
   auto rig = std::make_unique<LectureRig>(0);
   ASSERT_TRUE(rig->engine->OpenOutput());
@@ -257,7 +257,7 @@ TEST(LectureRecorderEngine, AnEngineDestroyedWhileRecordingClosesItsMovie) {
   EXPECT_TRUE(ReadAviChunkList(rig->file->bytes).complete);
 }
 
-TEST(LectureRecorderEngine, AnOpenedOutputNeverStartedIsClosed) {
+TEST(LectureRecorderEngineThreads, AnOpenedOutputNeverStartedIsClosed) {
   auto rig = std::make_unique<LectureRig>(0);
   ASSERT_TRUE(rig->engine->OpenOutput());
   rig->engine.reset();
@@ -265,7 +265,7 @@ TEST(LectureRecorderEngine, AnOpenedOutputNeverStartedIsClosed) {
   EXPECT_TRUE(ReadAviChunkList(rig->file->bytes).complete);
 }
 
-TEST(LectureRecorderEngine, StatusTextsShowTheCounters) {
+TEST(LectureRecorderEngineThreads, StatusTextsShowTheCounters) {
   CMessageBoxRecorder boxes;
   LectureRig rig(0);
   rig.engine->SetShowCounter(true);
@@ -312,7 +312,7 @@ TEST(LectureRecorderStatusText, BlockTimes) {
   EXPECT_EQ(LectureBlockTimeHundredths(5, false), "000:01.25초");
 }
 
-TEST(LectureRecorderEngine, TicksMissedBeforeTheFirstPictureBecomePlaceholders) {
+TEST(LectureRecorderEngineThreads, TicksMissedBeforeTheFirstPictureBecomePlaceholders) {
   CMessageBoxRecorder boxes;
   LectureRig rig(0);
   // The first call gives nothing after 500 ms: ticks 1 and 2 (200-600 ms) pass without a picture.
@@ -333,4 +333,43 @@ TEST(LectureRecorderEngine, TicksMissedBeforeTheFirstPictureBecomePlaceholders) 
   for (size_t i = 0; i < 10; ++i) EXPECT_EQ(video[i], std::string(1, '\0')) << "slot " << i;
   EXPECT_EQ(StampOfChunk(video[10]), 0u);
   EXPECT_EQ(StampOfChunk(video[11]), 1u);
+}
+
+// A picture of any other size than the recording's is never cut, padded or
+// compressed: it is counted, and the source is asked again.
+TEST(LectureRecorderEngineThreads, PicturesOfAnotherSizeAreRefusedAndCounted) {
+  const std::size_t frameBytes = DibImageBytes(Rgb24Format(LectureRig::kWidth, LectureRig::kHeight));
+  const std::size_t wrongSizes[] = {
+      frameBytes / 2,                                  // half the rows
+      frameBytes - 1,                                  // one byte short
+      DibImageBytes(Rgb24Format(LectureRig::kWidth, LectureRig::kHeight + 2)),  // two rows more
+      DibImageBytes(Rgb24Format(LectureRig::kWidth * 2, LectureRig::kHeight)),  // twice as wide
+  };
+  CMessageBoxRecorder boxes;
+  LectureRig rig(0);
+  rig.source.SetSchedule([&](std::int64_t call) {
+    CStampedFrameSource::Call what;
+    if (call % 4 == 2 && call / 4 < static_cast<std::int64_t>(std::size(wrongSizes))) what.bytes = wrongSizes[call / 4];
+    return what;
+  });
+  ASSERT_TRUE(rig.engine->OpenOutput());
+  rig.engine->SetFrameSize(LectureRig::kWidth * 2, LectureRig::kHeight);  // too late: the compressor is open
+  EXPECT_EQ(rig.engine->InputFormat().width, LectureRig::kWidth);
+  rig.DeliverMicBlocks(8);
+  ASSERT_TRUE(rig.engine->Start());
+  rig.RunUntilAndStop(12 * 250);
+
+  EXPECT_EQ(rig.engine->Counters().wrongSizeFrames, static_cast<std::int64_t>(std::size(wrongSizes)));
+  EXPECT_EQ(rig.engine->ErrorNumber(), 0);
+  const AviChunkList file = rig.File();
+  EXPECT_EQ(file.FramesPerBlock(), Quotas(0, 8));
+  // Only the pictures of the right size, every one of them, in order.
+  std::uint32_t expected = 0;
+  for (const AviMovieChunk& chunk : file.chunks) {
+    if (chunk.id != "00dc") continue;
+    ASSERT_EQ(chunk.data.size(), 8u);
+    EXPECT_EQ(StampOfChunk(chunk.data), expected++);
+  }
+  EXPECT_GT(expected, 20u);
+  ExpectClosedAndIndexed(rig);
 }

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "drovi/recording/board_lecture_frame_source.h"
@@ -28,6 +27,7 @@
 #include "tests/support/process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/test_pictures.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -85,10 +85,7 @@ TEST_F(LectureRecorderRealParts, BoardMicrophoneAndMusicMakeAMovieThatPlays) {
   producer.StartRecording();
   ASSERT_TRUE(engine->Start());
 
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (engine->Counters().micBlocks < kBlocks && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(20ms);
-  }
+  WaitFor([&] { return engine->Counters().micBlocks >= kBlocks; }, 60s, "the microphone's blocks");
   engine->Stop();
   mic.Close();
   const LectureRecorderCounters counters = engine->Counters();
@@ -96,6 +93,7 @@ TEST_F(LectureRecorderRealParts, BoardMicrophoneAndMusicMakeAMovieThatPlays) {
 
   EXPECT_EQ(counters.micBlocks, kBlocks) << "the microphone did not deliver in time";
   EXPECT_GT(counters.musicBlocks, 8);
+  EXPECT_EQ(counters.wrongSizeFrames, 0);  // the board gives pictures of the recording's size
   ASSERT_EQ(m_boxes.Boxes().size(), 1u);
   EXPECT_EQ(m_boxes.Boxes()[0].text, "녹화 종료 되었습니다. Error=0");
 

@@ -63,7 +63,7 @@ struct SoundRig : LectureRig {
 
 }  // namespace
 
-TEST(LectureRecorderSound, MusicGoesInTwoBlocksAndMovieSoundOneBlockAfterArrival) {
+TEST(LectureRecorderSoundThreads, MusicGoesInTwoBlocksAndMovieSoundOneBlockAfterArrival) {
   SoundRig rig;
   ASSERT_TRUE(rig.engine->SetMusicFile("music.mp3"));
   ASSERT_TRUE(rig.engine->Start());
@@ -79,7 +79,7 @@ TEST(LectureRecorderSound, MusicGoesInTwoBlocksAndMovieSoundOneBlockAfterArrival
   }
 }
 
-TEST(LectureRecorderSound, OneMusicBlockPerMicrophoneBlockInArrivalOrder) {
+TEST(LectureRecorderSoundThreads, OneMusicBlockPerMicrophoneBlockInArrivalOrder) {
   SoundRig rig;
   ASSERT_TRUE(rig.engine->SetMusicFile("music.mp3"));
   ASSERT_TRUE(rig.engine->Start());
@@ -97,7 +97,7 @@ TEST(LectureRecorderSound, OneMusicBlockPerMicrophoneBlockInArrivalOrder) {
   for (size_t n = 0; n < 5; ++n) EXPECT_EQ(SampleAt(written[n], 0), expected[n]) << "block " << n;
 }
 
-TEST(LectureRecorderSound, SumsAreHeldToSixteenBits) {
+TEST(LectureRecorderSoundThreads, SumsAreHeldToSixteenBits) {
   const struct {
     std::int16_t mic, music, sum;
   } cases[] = {
@@ -119,7 +119,7 @@ TEST(LectureRecorderSound, SumsAreHeldToSixteenBits) {
   }
 }
 
-TEST(LectureRecorderSound, EchoBlendsThePreviousWrittenBlock) {
+TEST(LectureRecorderSoundThreads, EchoBlendsThePreviousWrittenBlock) {
   SoundRig rig;
   rig.engine->SetEcho(true);
   ASSERT_TRUE(rig.engine->Start());
@@ -136,7 +136,7 @@ TEST(LectureRecorderSound, EchoBlendsThePreviousWrittenBlock) {
   EXPECT_EQ(SampleAt(written[3], 0), -13729);
 }
 
-TEST(LectureRecorderSound, LevelComesBeforeEchoAndThePageSeesTheLevelledBlock) {
+TEST(LectureRecorderSoundThreads, LevelComesBeforeEchoAndThePageSeesTheLevelledBlock) {
   SoundRig rig;
   rig.engine->SetEcho(true);
   rig.engine->SetMicLevel(8);  // divides by 16
@@ -153,7 +153,7 @@ TEST(LectureRecorderSound, LevelComesBeforeEchoAndThePageSeesTheLevelledBlock) {
   EXPECT_EQ(SampleAt(written[2], 0), 90);
 }
 
-TEST(LectureRecorderSound, MusicAndMovieLevelsApplyOnArrival) {
+TEST(LectureRecorderSoundThreads, MusicAndMovieLevelsApplyOnArrival) {
   SoundRig rig;
   ASSERT_TRUE(rig.engine->SetMusicFile("music.mp3"));
   rig.engine->SetMusicLevel(8);  // / 16
@@ -171,7 +171,7 @@ TEST(LectureRecorderSound, MusicAndMovieLevelsApplyOnArrival) {
   EXPECT_EQ(rig.musicLog->at(2), "volume music.mp3 12");  // level 8 + 4 of the players' table
 }
 
-TEST(LectureRecorderSound, ThePagesCopiesOutliveTheMixedBlocks) {
+TEST(LectureRecorderSoundThreads, ThePagesCopiesOutliveTheMixedBlocks) {
   SoundRig rig;
   ASSERT_TRUE(rig.engine->Start());
   EXPECT_TRUE(rig.engine->GetLastMovieSound().empty());
@@ -186,7 +186,7 @@ TEST(LectureRecorderSound, ThePagesCopiesOutliveTheMixedBlocks) {
   EXPECT_EQ(rig.Written().size(), 3u);
 }
 
-TEST(LectureRecorderSound, RestartMusicClosesTheOldPlayerAndDropsItsBlocks) {
+TEST(LectureRecorderSoundThreads, RestartMusicClosesTheOldPlayerAndDropsItsBlocks) {
   SoundRig rig;
   ASSERT_TRUE(rig.engine->SetMusicFile("a.mp3"));
   ASSERT_TRUE(rig.engine->Start());
@@ -201,7 +201,7 @@ TEST(LectureRecorderSound, RestartMusicClosesTheOldPlayerAndDropsItsBlocks) {
   for (const std::string& block : rig.Written()) EXPECT_EQ(SampleAt(block, 0), 1);
 }
 
-TEST(LectureRecorderSound, PausedOrDetachedMusicIsNotTaken) {
+TEST(LectureRecorderSoundThreads, PausedOrDetachedMusicIsNotTaken) {
   for (bool detach : {false, true}) {
     SoundRig rig;
     ASSERT_TRUE(rig.engine->SetMusicFile("a.mp3"));
@@ -221,7 +221,7 @@ TEST(LectureRecorderSound, PausedOrDetachedMusicIsNotTaken) {
   }
 }
 
-TEST(LectureRecorderSound, MusicThatCannotPlayLeavesTheMusicOff) {
+TEST(LectureRecorderSoundThreads, MusicThatCannotPlayLeavesTheMusicOff) {
   SoundRig rig;
   EXPECT_FALSE(rig.engine->SetMusicFile("missing.mp3"));
   EXPECT_FALSE(rig.engine->HasMusic());
@@ -232,7 +232,7 @@ TEST(LectureRecorderSound, MusicThatCannotPlayLeavesTheMusicOff) {
   rig.engine->Stop();
 }
 
-TEST(LectureRecorderSound, NothingIsTakenBeforeStartOrAfterStop) {
+TEST(LectureRecorderSoundThreads, NothingIsTakenBeforeStartOrAfterStop) {
   SoundRig rig;
   rig.Mic(Block(1));
   rig.Movie(Block(1));

@@ -85,7 +85,7 @@ int QuotaSum(int mode, int blocks) {
 
 }  // namespace
 
-TEST(LectureRecorderTiming, MemoryStaysFlatOverAnEightMinuteLecture) {
+TEST(LectureRecorderTimingThreads, MemoryStaysFlatOverAnEightMinuteLecture) {
   // The clock waits whenever the writer is 6 blocks behind, as real time would.
   const SimulatedLecture lecture = RunLecture(2000, false, 6);
   EXPECT_EQ(lecture.soundChunks, 2000);
@@ -95,7 +95,7 @@ TEST(LectureRecorderTiming, MemoryStaysFlatOverAnEightMinuteLecture) {
   EXPECT_EQ(lecture.liveAfterStop, 0);
 }
 
-TEST(LectureRecorderTiming, AnHourWithAJitteryPictureSourceLosesNoFrameAndKeepsSync) {
+TEST(LectureRecorderTimingThreads, AnHourWithAJitteryPictureSourceLosesNoFrameAndKeepsSync) {
   constexpr int kBlocks = 4 * 3600;
   const SimulatedLecture lecture = RunLecture(kBlocks, true);
   ASSERT_EQ(lecture.soundChunks, kBlocks);

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
+
+extern "C" {
+#include <libavutil/mem.h>
+}
 
 #include "media/pcm_block.h"
 #include "platform/ac3_format.h"
@@ -15,6 +21,30 @@
 namespace {
 
 constexpr std::uint32_t kChunkBytes = 12000;
+
+std::vector<std::vector<std::uint8_t>> EncodeChunks(const std::vector<std::int16_t>& tone) {
+  const auto pcm = SamplesToBytes(tone);
+  CAcmAudioCodec encoder;
+  EXPECT_TRUE(encoder.OpenEncoder());
+  std::vector<std::vector<std::uint8_t>> chunks;
+  for (std::size_t at = 0; at + kPcmBlockBytes <= pcm.size(); at += kPcmBlockBytes) {
+    std::vector<std::uint8_t> chunk(CAcmAudioCodec::kDestinationBytes);
+    std::uint32_t converted = 0;
+    EXPECT_TRUE(encoder.Convert(pcm.data() + at, chunk.data(), kPcmBlockBytes, converted));
+    chunk.resize(converted);
+    chunks.push_back(std::move(chunk));
+  }
+  return chunks;
+}
+
+// Makes every FFmpeg allocation above the limit fail while it lives.
+class CFfmpegAllocationLimit {
+ public:
+  explicit CFfmpegAllocationLimit(std::size_t bytes) { av_max_alloc(bytes); }
+  ~CFfmpegAllocationLimit() { av_max_alloc(INT_MAX); }
+  CFfmpegAllocationLimit(const CFfmpegAllocationLimit&) = delete;
+  CFfmpegAllocationLimit& operator=(const CFfmpegAllocationLimit&) = delete;
+};
 
 }  // namespace
 
@@ -115,35 +145,66 @@ TEST(AcmAudioCodec, CloseEndsAStreamOpenedWithoutAProbe) {
 }
 
 TEST(AcmAudioCodec, DecodesAChunkFromTheMiddleAfterResetStream) {
-  const auto pcm = SamplesToBytes(MakeStereoTone(kPcmBlockFrames * 8, 440, 660, 8000));
-  CAcmAudioCodec encoder;
-  ASSERT_TRUE(encoder.OpenEncoder());
-  std::vector<std::uint8_t> chunk(CAcmAudioCodec::kDestinationBytes);
-  std::uint32_t converted = 0;
-  for (std::size_t at = 0; at < pcm.size(); at += kPcmBlockBytes)
-    ASSERT_TRUE(encoder.Convert(pcm.data() + at, chunk.data(), kPcmBlockBytes, converted));  // keeps the last chunk
+  constexpr std::size_t kBlocks = 8;
+  const auto tone = MakeStereoTone(kPcmBlockFrames * kBlocks, 440, 660, 8000);
+  const auto chunks = EncodeChunks(tone);
+  ASSERT_EQ(chunks.size(), kBlocks);
 
   CAcmAudioCodec decoder;
+  EXPECT_FALSE(decoder.ResetStream()) << "nothing open";
   ASSERT_TRUE(decoder.OpenDecoder());
-  decoder.ResetStream();
   std::vector<std::uint8_t> block(kPcmBlockBytes);
-  ASSERT_TRUE(decoder.Convert(chunk.data(), block.data(), converted, converted));
+  std::uint32_t converted = 0;
+  for (std::size_t chunk = 0; chunk < 3; ++chunk)
+    ASSERT_TRUE(decoder.Convert(chunks[chunk].data(), block.data(), kChunkBytes, converted));
+
+  // A seek to the last chunk: it starts inside an AC-3 frame, whose bytes
+  // become silence; the frames after it sound in step with the source.
+  EXPECT_TRUE(decoder.ResetStream());
+  EXPECT_FALSE(decoder.StreamFailed());
+  ASSERT_TRUE(decoder.Convert(chunks.back().data(), block.data(), kChunkBytes, converted));
   EXPECT_EQ(converted, static_cast<std::uint32_t>(kPcmBlockBytes));
+  const std::vector<std::int16_t> source(tone.begin() + (kBlocks - 1) * kPcmBlockFrames * 2, tone.end());
+  const auto decoded = BytesToSamples(block);
+  constexpr std::size_t kFrom = 4000;  // past the delay and the bytes of the cut frame
+  EXPECT_GT(SnrDb(source, decoded, kAc3RoundTripDelay, kFrom, kPcmBlockFrames - kFrom), 60.0);
+}
+
+// An encoder whose new stream cannot be opened (here FFmpeg can allocate
+// nothing) says so, and the codec converts nothing until it is opened again.
+TEST(AcmAudioCodec, AFailedReopenIsReportedAndRefusesConversions) {
+  const auto pcm = SamplesToBytes(MakeStereoTone(kPcmBlockFrames, 440, 660, 8000));
+  CAcmAudioCodec codec;
+  ASSERT_TRUE(codec.OpenEncoder());
+  std::vector<std::uint8_t> destination(CAcmAudioCodec::kDestinationBytes, 0xEE);
+  std::uint32_t converted = 0;
+  ASSERT_TRUE(codec.Convert(pcm.data(), destination.data(), kPcmBlockBytes, converted));
+  EXPECT_TRUE(codec.ResetStream());
+
+  {
+    const CFfmpegAllocationLimit limit(16);
+    EXPECT_FALSE(codec.ResetStream());
+  }
+  EXPECT_TRUE(codec.StreamFailed());
+  EXPECT_FALSE(codec.IsOpen());
+  std::fill(destination.begin(), destination.end(), 0xEE);
+  converted = 12345;
+  EXPECT_FALSE(codec.Convert(pcm.data(), destination.data(), kPcmBlockBytes, converted));
+  EXPECT_EQ(destination, std::vector<std::uint8_t>(CAcmAudioCodec::kDestinationBytes, 0xEE));
+  EXPECT_EQ(converted, 12345u);
+  EXPECT_FALSE(codec.ResetStream()) << "nothing left to reset";
+
+  ASSERT_TRUE(codec.OpenEncoder());
+  EXPECT_FALSE(codec.StreamFailed());
+  EXPECT_TRUE(codec.Convert(pcm.data(), destination.data(), kPcmBlockBytes, converted));
+  EXPECT_EQ(converted, kChunkBytes);
 }
 
 TEST(AcmAudioCodec, FfprobeReadsTheChunksAsAc3At384Kbps) {
   CTempDir dir;
-  const auto pcm = SamplesToBytes(MakeStereoTone(kPcmBlockFrames * 8, 440, 660, 8000));
-  CAcmAudioCodec codec;
-  ASSERT_TRUE(codec.ProbeEncoder());
-  ASSERT_TRUE(codec.OpenEncoder());
   std::string stream;
-  for (std::size_t at = 0; at < pcm.size(); at += kPcmBlockBytes) {
-    std::vector<std::uint8_t> chunk(CAcmAudioCodec::kDestinationBytes);
-    std::uint32_t converted = 0;
-    ASSERT_TRUE(codec.Convert(pcm.data() + at, chunk.data(), kPcmBlockBytes, converted));
-    stream.append(reinterpret_cast<const char*>(chunk.data()), converted);
-  }
+  for (const auto& chunk : EncodeChunks(MakeStereoTone(kPcmBlockFrames * 8, 440, 660, 8000)))
+    stream.append(chunk.begin(), chunk.end());
   const std::string path = dir.File("chunks.ac3");
   WriteFileBytes(path, stream);
 

@@ -10,6 +10,7 @@
 #include "tests/support/media_fixture_test.h"
 #include "tests/support/process.h"
 #include "tests/support/recording_consumers.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -85,11 +86,12 @@ TEST_F(AudioPlaybackGraphTest, DestroyingPlayingMusicEndsItsDelivery) {
     ASSERT_EQ(graph.Open(Make(MediaFixture::Mp3)), 1);
     graph.AttachComposer(&composer);
     graph.Run();
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(WaitFor([&] { return composer.music.Count() > 0; }, 10s, "the first music block"));
   }
   composer.Close();
+  // Music has been delivered; a short look afterwards shows that none comes
+  // once the graph has gone.
   std::this_thread::sleep_for(100ms);
-  EXPECT_GT(composer.music.Count(), 0u);
   EXPECT_EQ(composer.music.LateDeliveries(), 0);
 }
 

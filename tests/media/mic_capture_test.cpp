@@ -12,6 +12,7 @@
 #include "media/pcm_block.h"
 #include "platform/sync_event.h"
 #include "tests/support/disk_audio_input.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -142,24 +143,26 @@ TEST(MicCapture, DetachDropsAndResetClockRestartsTheTimes) {
 }
 
 // A consumer in the middle of a delivery when Detach is called: Detach waits
-// for it, and nothing reaches the consumer afterwards.
-class CSlowConsumer : public IMicBlockConsumer {
+// for it, and nothing reaches the consumer afterwards. The consumer holds
+// each delivery until the test releases it.
+class CHeldConsumer : public IMicBlockConsumer {
  public:
   void OnMicBlock(std::uint32_t, const std::uint8_t*, std::uint32_t) override {
     if (detachReturned) callsAfterDetach++;
     inside.Set();
-    std::this_thread::sleep_for(30ms);
+    release.WaitFor(10s);
     calls++;
   }
   CSyncEvent inside;
+  CSyncEvent release;
   std::atomic<bool> detachReturned{false};
   std::atomic<int> callsAfterDetach{0};
   std::atomic<int> calls{0};
 };
 
-TEST(MicCapture, NoCallAfterDetachReturns) {
+TEST(MicCaptureThreads, NoCallAfterDetachReturns) {
   CMicCapture mic;
-  CSlowConsumer lecture;
+  CHeldConsumer lecture;
   mic.SetLectureEngine(&lecture);
   mic.SetLectureRouting(true);
   const std::string block = PcmTestPattern(kPcmBlockBytes);
@@ -168,13 +171,25 @@ TEST(MicCapture, NoCallAfterDetachReturns) {
     while (!stop) Feed(mic, block, 12000);
   });
   ASSERT_TRUE(lecture.inside.WaitFor(10s));
-  mic.Detach();
-  lecture.detachReturned = true;
+  CSyncEvent detached;
+  std::thread detacher([&] {
+    mic.Detach();
+    lecture.detachReturned = true;
+    detached.Set();
+  });
+  // A delivery is held inside the consumer; a short look shows that Detach
+  // waits for it.
+  EXPECT_FALSE(detached.WaitFor(50ms));
+  lecture.release.Set();
+  ASSERT_TRUE(detached.WaitFor(10s));
+  detacher.join();
   const int callsAtDetach = lecture.calls;
-  std::this_thread::sleep_for(100ms);
+  // The device goes on delivering blocks: several more are cut, none is routed.
+  const std::uint32_t counterAtDetach = mic.BlockCounter();
+  WaitFor([&] { return mic.BlockCounter() >= counterAtDetach + 8; }, 10s, "blocks cut after Detach");
   stop = true;
   device.join();
-  EXPECT_GE(callsAtDetach, 1);  // the running delivery finished before Detach returned
+  EXPECT_GE(callsAtDetach, 1);  // the held delivery finished before Detach returned
   EXPECT_EQ(lecture.calls, callsAtDetach);
   EXPECT_EQ(lecture.callsAfterDetach, 0);
 }
@@ -199,7 +214,7 @@ TEST(MicCapture, DetachFromWithinTheConsumerDoesNotBlock) {
 }
 
 // The whole way from a capture device: SDL's disk driver plays a known file.
-TEST(MicCapture, RecordsTheDeviceAsTimedBlocks) {
+TEST(MicCaptureThreads, RecordsTheDeviceAsTimedBlocks) {
   const std::string sound = PcmTestPattern(kPcmBlockBytes * 5);
   CDiskAudioInput input(sound);
   CBlockRecorder lecture;
@@ -211,8 +226,9 @@ TEST(MicCapture, RecordsTheDeviceAsTimedBlocks) {
   ASSERT_TRUE(lecture.WaitForBlocks(6));
   mic.Close();
   const size_t delivered = lecture.Blocks().size();
+  // Blocks have come; a short look afterwards shows that none comes after Close.
   std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(lecture.Blocks().size(), delivered);  // nothing after Close
+  EXPECT_EQ(lecture.Blocks().size(), delivered);
 
   const std::vector<CBlockRecorder::Block> blocks = lecture.Blocks();
   for (size_t i = 0; i < 5; ++i) {

@@ -10,6 +10,7 @@
 #include "tests/support/media_fixture_test.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/recording_consumers.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -117,11 +118,14 @@ TEST_F(MoviePlayerTest, LectureMovieKeepsItsSoundAfterPauseAndRun) {
   player.AttachLectureRecorder(&engine);
   player.SetVolumeLevel(10);
   player.Run();
-  std::this_thread::sleep_for(600ms);
+  ASSERT_TRUE(WaitFor([&] { return engine.movieSound.Count() >= 2; }, 10s, "movie sound before the pause"));
   EXPECT_EQ(player.Pause(), 1);
   EXPECT_EQ(player.Pause(), 0);  // not playing any more
   const std::size_t beforePause = engine.movieSound.Count();
-  std::this_thread::sleep_for(300ms);
+  const std::int64_t pausedAt = player.GetPosition();
+  // A short look while paused: the position must not move on.
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(player.GetPosition(), pausedAt);
   player.Run();
   ASSERT_TRUE(WaitForEnd(player));
   const auto blocks = engine.movieSound.Units();
@@ -163,13 +167,15 @@ TEST_F(MoviePlayerTest, DestroyingAPlayingPlayerEndsEveryDelivery) {
       ASSERT_EQ(player->ReplaceAudioRenderer(), 1);
     }
     player->Run();
-    std::this_thread::sleep_for(400ms);
+    const CUnitLog& sound = lecture ? engine.movieSound : composer.sound;
+    ASSERT_TRUE(WaitFor([&] { return sound.Count() > 0; }, 10s, "the first sound block"));
     player.reset();
     composer.Close();
     engine.Close();
     page.frames.Close();
+    // Deliveries have been seen; a short look afterwards shows that none
+    // comes once the player has gone.
     std::this_thread::sleep_for(100ms);
-    EXPECT_GT(lecture ? engine.movieSound.Count() : composer.sound.Count(), 0u);
     EXPECT_EQ(composer.frames.LateDeliveries() + composer.sound.LateDeliveries(), 0);
     EXPECT_EQ(engine.movieSound.LateDeliveries() + page.frames.LateDeliveries(), 0);
   }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "media/pcm_block.h"
 #include "tests/support/pcm_signal.h"
@@ -83,6 +87,39 @@ TEST(SoundSinkFilterTest, SoundBeforeAnyFormatOrConsumerIsHarmless) {
   ASSERT_EQ(sink.CheckMediaType(AudioOffer(PcmFormat(48000, 2))), S_OK);
   EXPECT_EQ(sink.DoRenderSample({bytes.data(), bytes.size(), 0, 0}), S_OK);
   EXPECT_EQ(sink.BlockTime(), 500u);
+}
+
+// The movie player changes the level on the UI thread while the graph's
+// sound thread delivers: each block is attenuated by one level throughout,
+// and the block times run on without a gap.
+TEST(SoundSinkFilterThreads, LevelChangesDuringDeliveryApplyToWholeBlocks) {
+  constexpr int kBlocks = 120;
+  CSoundSinkFilter sink;
+  CRecordingComposer composer(true);
+  sink.SetComposer(&composer);
+  ASSERT_EQ(sink.CheckMediaType(AudioOffer(PcmFormat(48000, 2))), S_OK);
+  const std::vector<std::int16_t> block(kPcmBlockSamples, 1000);
+  std::atomic<bool> done{false};
+  std::thread sound([&] {
+    for (int i = 0; i < kBlocks; ++i)
+      sink.DoRenderSample({reinterpret_cast<const std::uint8_t*>(block.data()), kPcmBlockBytes, 0, 0});
+    done = true;
+  });
+  for (int level = 0; !done; level = (level + 8) % 24) sink.SetAttenuation(level);
+  sound.join();
+
+  const auto blocks = composer.sound.Units();
+  ASSERT_EQ(blocks.size(), static_cast<std::size_t>(kBlocks));
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(blocks[i].timeMs, 250u * i);
+    std::vector<std::int16_t> samples(kPcmBlockSamples);
+    ASSERT_EQ(blocks[i].bytes.size(), samples.size() * 2);
+    std::memcpy(samples.data(), blocks[i].bytes.data(), blocks[i].bytes.size());
+    const std::int16_t first = samples.front();
+    EXPECT_TRUE(first == 1000 || first == 62 || first == 3) << "block " << i << ": " << first;
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [&](std::int16_t s) { return s == first; }))
+        << "block " << i << " mixes levels";
+  }
 }
 
 }  // namespace

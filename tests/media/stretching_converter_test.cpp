@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "media/pcm_block.h"
 #include "tests/support/pcm_signal.h"
@@ -55,35 +57,63 @@ TEST(StretchingConverterTest, Mono48kGivesTheSoundLeftAndSilenceRight) {
   }
 }
 
+// The source frames the stretch writes twice for a block of n frames, by the
+// rule: a real accumulator grows by 12000 / n after each frame and a counter
+// by one; once the counter is below the accumulator's whole part the frame is
+// written again, the whole part is taken off and the counter starts over.
+std::vector<std::size_t> RepeatedFrames(std::size_t n) {
+  const double step = 12000.0 / static_cast<double>(n);
+  double accumulator = 0.0;
+  double counter = 0.0;
+  std::vector<std::size_t> repeated;
+  for (std::size_t frame = 0; frame < n; ++frame) {
+    accumulator += step;
+    counter += 1.0;
+    if (counter < std::trunc(accumulator)) {
+      repeated.push_back(frame);
+      accumulator -= std::trunc(accumulator);
+      counter = 0.0;
+    }
+  }
+  return repeated;
+}
+
 TEST(StretchingConverterTest, Stretches44kBlocksByRepeatingFramesEvenly) {
+  constexpr std::size_t kSourceFrames = 11025;  // 250 ms at 44100 Hz
   const WaveFormat format = PcmFormat(44100, 2);
   // Every frame distinct: its index in both channels.
-  const auto bytes = MakeIndexedFrames(11025);
+  const auto bytes = MakeIndexedFrames(kSourceFrames);
   const Blocks blocks = ConvertWhole(format, bytes);
   ASSERT_EQ(blocks.size(), 1u);
   ASSERT_EQ(blocks[0].size(), static_cast<std::size_t>(kPcmBlockBytes));
-  const std::int16_t* out = Samples(blocks[0]);
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(out[2 * i], i);
-  // The frames come in order, each once or twice, with the repeats spread
-  // evenly (one about every 11.3 frames); the last frame fills the end.
-  int repeats = 0;
-  int longestGap = 0;
-  int gap = 0;
-  int last = -1;
-  for (int i = 0; i < kPcmBlockFrames; ++i) {
-    const int frame = out[2 * i];
-    ASSERT_TRUE(frame == last || frame == last + 1) << i;
-    ++gap;
-    if (frame == last && frame != 11024) {
-      ++repeats;
-      longestGap = std::max(longestGap, gap);
-      gap = 0;
+
+  // 12000 / 11025 is 1 + 0.0884: the first repeats come after 12, 11, 11
+  // and 12 frames (worked by hand from the rule), then one about every 11.3.
+  const std::vector<std::size_t> repeated = RepeatedFrames(kSourceFrames);
+  ASSERT_GE(repeated.size(), 4u);
+  EXPECT_EQ(std::vector<std::size_t>(repeated.begin(), repeated.begin() + 4),
+            (std::vector<std::size_t>{11, 22, 33, 45}));
+  EXPECT_NEAR(static_cast<double>(repeated.size()), 975.0, 1.0);
+
+  // Where each output frame comes from: every source frame once, the
+  // repeated ones twice, then the last frame up to 12000.
+  std::vector<std::size_t> origin;
+  for (std::size_t frame = 0, next = 0; frame < kSourceFrames; ++frame) {
+    origin.push_back(frame);
+    if (next < repeated.size() && repeated[next] == frame) {
+      origin.push_back(frame);
+      ++next;
     }
-    last = frame;
   }
-  EXPECT_NEAR(repeats, 975, 10);
-  EXPECT_LE(longestGap, 13);
-  EXPECT_EQ(out[2 * (kPcmBlockFrames - 1)], 11024);
+  ASSERT_LE(origin.size(), static_cast<std::size_t>(kPcmBlockFrames));
+  origin.resize(kPcmBlockFrames, kSourceFrames - 1);
+
+  const std::int16_t* in = reinterpret_cast<const std::int16_t*>(bytes.data());
+  const std::int16_t* out = Samples(blocks[0]);
+  for (std::size_t i = 0; i < origin.size(); ++i) {
+    ASSERT_EQ(out[2 * i], in[2 * origin[i]]) << "output frame " << i << " should be source frame " << origin[i];
+    ASSERT_EQ(out[2 * i + 1], in[2 * origin[i] + 1]) << "output frame " << i;
+  }
 }
 
 struct RateCase {

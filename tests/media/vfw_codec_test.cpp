@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -230,6 +234,68 @@ TEST(VfwCodec, StreamIsReadByFfmpeg) {
       "ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 " +
       ShellQuote(path));
   EXPECT_EQ(count.output, "30\n");
+}
+
+// Bytes mapped so that their end meets a page nobody may touch: a read past
+// the end faults at once.
+class CGuardedBytes {
+ public:
+  explicit CGuardedBytes(const std::vector<uint8_t>& bytes) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t dataPages = (bytes.size() + page - 1) / page;
+    m_length = (dataPages + 1) * page;
+    void* mapping = mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return;
+    m_mapping = static_cast<uint8_t*>(mapping);
+    uint8_t* guard = m_mapping + dataPages * page;
+    if (mprotect(guard, page, PROT_NONE) != 0) return;
+    m_data = guard - bytes.size();
+    std::memcpy(m_data, bytes.data(), bytes.size());
+    m_size = bytes.size();
+  }
+  ~CGuardedBytes() {
+    if (m_mapping != nullptr) munmap(m_mapping, m_length);
+  }
+  CGuardedBytes(const CGuardedBytes&) = delete;
+  CGuardedBytes& operator=(const CGuardedBytes&) = delete;
+
+  // Empty when the mapping failed.
+  std::span<const uint8_t> Bytes() const { return {m_data, m_size}; }
+
+ private:
+  uint8_t* m_mapping = nullptr;
+  size_t m_length = 0;
+  uint8_t* m_data = nullptr;
+  size_t m_size = 0;
+};
+
+// The decoder reads a few bytes beyond its input; a chunk that ends right at
+// an unmapped page (the last chunk of a mapped file, a chunk at the end of a
+// reader's buffer) still decodes.
+TEST(VfwCodec, ChunkEndingAtAGuardPageDecodes) {
+  constexpr int kSmallWidth = 64;
+  constexpr int kSmallHeight = 48;
+  const BitmapInfoHeader format = Rgb24Format(kSmallWidth, kSmallHeight);
+  CVfwCodec compressor;
+  ASSERT_TRUE(compressor.OpenCompressor(kFourCCXvid, format));
+  std::vector<uint8_t> output(compressor.MaxCompressedSize());
+  std::vector<std::vector<uint8_t>> chunks;
+  for (int frame = 0; frame < 3; ++frame) {
+    uint32_t size = 0, key = 0;
+    ASSERT_TRUE(compressor.CompressFrame(MovingTestPicture(kSmallWidth, kSmallHeight, frame), output, size, key));
+    chunks.emplace_back(output.begin(), output.begin() + size);
+  }
+
+  CVfwCodec decompressor;
+  ASSERT_TRUE(decompressor.OpenDecompressor(kFourCCXvid, format));
+  std::vector<uint8_t> picture(DibImageBytes(format), 0);
+  for (size_t frame = 0; frame < chunks.size(); ++frame) {
+    const CGuardedBytes guarded(chunks[frame]);
+    ASSERT_EQ(guarded.Bytes().size(), chunks[frame].size());
+    ASSERT_TRUE(decompressor.DecompressFrame(guarded.Bytes(), picture, frame == 0 ? CVfwCodec::kKeyFrameFlag : 0));
+    EXPECT_GT(PictureSnr(MovingTestPicture(kSmallWidth, kSmallHeight, static_cast<int>(frame)), picture), 30.0)
+        << "frame " << frame;
+  }
 }
 
 TEST(VfwCodec, NarrowTextIsOwnedUtf8) {

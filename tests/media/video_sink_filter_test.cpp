@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "tests/support/recording_consumers.h"
 
 namespace {
@@ -71,6 +75,43 @@ TEST(VideoSinkFilterTest, AStreamWithoutRateTakesTheFirstFrameDuration) {
   sink.DoRenderSample({frame.data(), frame.size(), 0, 333667});
   sink.DoRenderSample({frame.data(), frame.size(), 333667, 700000});
   EXPECT_EQ(sink.AvgTimePerFrame(), 333667);
+}
+
+// A new format offered while the graph's video thread delivers and the
+// composer reads the header: every header read is one of the offers whole,
+// and every frame still arrives.
+TEST(VideoSinkFilterThreads, HeaderStaysWholeWhileFormatsChangeDuringDelivery) {
+  constexpr int kFrames = 2000;
+  CVideoSinkFilter sink;
+  CRecordingComposer composer;
+  sink.SetComposer(&composer);
+  sink.SetFramePause(std::chrono::milliseconds(0));
+  const MediaType small = VideoOffer(SubType::RGB24, FormatType::VideoInfo);
+  MediaType large = small;
+  large.video.header.width = 640;
+  large.video.header.height = 480;
+  large.video.header.sizeImage = 640 * 480 * 3;
+  ASSERT_EQ(sink.CheckMediaType(small), S_OK);
+  std::atomic<bool> done{false};
+  std::thread video([&] {
+    const std::vector<std::uint8_t> frame(64, 7);
+    for (int i = 0; i < kFrames; ++i) sink.DoRenderSample({frame.data(), frame.size(), i * 400000LL, (i + 1) * 400000LL});
+    done = true;
+  });
+  std::thread offers([&] {
+    for (int i = 0; !done; ++i) sink.CheckMediaType(i % 2 == 0 ? large : small);
+  });
+  int torn = 0;
+  while (!done) {
+    const BitmapInfoHeader header = sink.Header();
+    const bool whole = (header.width == 320 && header.height == 240 && header.sizeImage == 320u * 240 * 3) ||
+                       (header.width == 640 && header.height == 480 && header.sizeImage == 640u * 480 * 3);
+    if (!whole) ++torn;
+  }
+  video.join();
+  offers.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(composer.frames.Count(), static_cast<std::size_t>(kFrames));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(PlaybackClockTest, StandsStillWhilePausedAndRunsWhenRunning) {
   EXPECT_EQ(clock.Position(), paused);
 }
 
-TEST(PlaybackClockTest, WaitEndsWhenDueOrStoppedButNotWhilePaused) {
+TEST(PlaybackClockThreads, WaitEndsWhenDueOrStoppedButNotWhilePaused) {
   CPlaybackClock clock;
   std::stop_source stop;
   auto waiting = std::async(std::launch::async, [&] { return clock.WaitUntil(200000, stop.get_token()); });
@@ -39,7 +39,7 @@ TEST(PlaybackClockTest, WaitEndsWhenDueOrStoppedButNotWhilePaused) {
   EXPECT_FALSE(stopped.get());
 }
 
-TEST(PlaybackClockTest, MovingThePositionWakesAWaiter) {
+TEST(PlaybackClockThreads, MovingThePositionWakesAWaiter) {
   CPlaybackClock clock;
   auto waiting = std::async(std::launch::async, [&] { return clock.WaitUntil(30000000, {}); });
   std::this_thread::sleep_for(20ms);

@@ -11,6 +11,7 @@
 #include "platform/sync_event.h"
 #include "tests/support/media_fixture_test.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -225,11 +226,13 @@ TEST_F(PlaybackGraphTest, PauseHoldsDeliveryAndRunResumesIt) {
   CSyncEvent ended;
   graph.SetEndOfStreamCallback([&] { ended.Set(); });
   graph.Run();
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(WaitFor([&] { return video.Deliveries().size() >= 10; }, 10s, "frames before the pause"));
   graph.Pause();
   const std::int64_t position = graph.Position();
   const std::size_t held = video.Deliveries().size();
-  std::this_thread::sleep_for(400ms);
+  // Frames have been coming; a short look while paused shows that the clock
+  // holds and at most the frame already due still arrives.
+  std::this_thread::sleep_for(300ms);
   EXPECT_EQ(graph.Position(), position);
   EXPECT_LE(video.Deliveries().size(), held + 1);
   graph.Run();
@@ -280,13 +283,15 @@ TEST_F(PlaybackGraphTest, DestroyingAPlayingGraphStopsEveryCallback) {
     ASSERT_EQ(graph->ConnectVideoSink(&video), S_OK);
     ASSERT_EQ(graph->ConnectAudioSink(&audio), S_OK);
     graph->Run();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitFor([&] { return !video.Deliveries().empty() && !audio.Deliveries().empty(); }, 10s,
+                        "frames and sound"));
     graph.reset();
     video.Close();
     audio.Close();
   }
-  EXPECT_FALSE(video.Deliveries().empty());
-  std::this_thread::sleep_for(200ms);  // a stray delivery would fail the sink's check
+  // Both sinks were being fed; a short look afterwards: a stray delivery
+  // would fail the sink's check.
+  std::this_thread::sleep_for(200ms);
 }
 
 TEST(SdlAudioOutputTest, VolumeScalesSamples) {

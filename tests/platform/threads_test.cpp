@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -12,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(LockedQueue, CarriesItemsInOrderBetweenThreads) {
+TEST(LockedQueueThreads, CarriesItemsInOrderBetweenThreads) {
   CLockedQueue<int> queue(8);  // small, so the producer waits for room
   constexpr int kItems = 10000;
   std::jthread producer([&](std::stop_token stop) {
@@ -33,24 +32,37 @@ TEST(LockedQueue, TryPushRefusesWhenFull) {
   EXPECT_EQ(queue.Size(), 2u);
 }
 
-TEST(LockedQueue, WaitsEndOnStopAndOnClose) {
+TEST(LockedQueueThreads, WaitsEndOnStopAndOnClose) {
   CLockedQueue<int> queue(1);
   ASSERT_TRUE(queue.TryPush(1));
   std::stop_source stopPush;
-  std::atomic<bool> pushReturned{false};
+  CSyncEvent pushing;
+  CSyncEvent pushReturned;
   std::thread pusher([&] {
+    pushing.Set();
     EXPECT_FALSE(queue.Push(2, stopPush.get_token()));
-    pushReturned = true;
+    pushReturned.Set();
   });
-  std::this_thread::sleep_for(20ms);
-  EXPECT_FALSE(pushReturned);
+  ASSERT_TRUE(pushing.WaitFor(10s));
+  // The pusher is on its way into a full queue; a short look shows it waits.
+  EXPECT_FALSE(pushReturned.WaitFor(20ms));
   stopPush.request_stop();
+  EXPECT_TRUE(pushReturned.WaitFor(10s));
   pusher.join();
 
   queue.Clear();
-  std::thread popper([&] { EXPECT_FALSE(queue.Pop()); });
-  std::this_thread::sleep_for(20ms);
+  CSyncEvent popping;
+  CSyncEvent popReturned;
+  std::thread popper([&] {
+    popping.Set();
+    EXPECT_FALSE(queue.Pop());
+    popReturned.Set();
+  });
+  ASSERT_TRUE(popping.WaitFor(10s));
+  // Likewise the popper waits on the empty queue until it is closed.
+  EXPECT_FALSE(popReturned.WaitFor(20ms));
   queue.Close();
+  EXPECT_TRUE(popReturned.WaitFor(10s));
   popper.join();
   EXPECT_FALSE(queue.TryPush(3));
 }
@@ -64,7 +76,7 @@ TEST(LockedQueue, ClosedQueueStillDrains) {
   EXPECT_EQ(queue.PopFor(1ms), std::nullopt);
 }
 
-TEST(SyncEvent, WaitEndsOnSetStopOrTimeout) {
+TEST(SyncEventThreads, WaitEndsOnSetStopOrTimeout) {
   CSyncEvent event;
   EXPECT_FALSE(event.WaitFor(5ms));
   std::jthread setter([&] { event.Set(); });
@@ -81,7 +93,7 @@ TEST(SteadyClock, MeasuresWallTimeNotCpuTime) {
   EXPECT_GE(SteadyClock().NowMs() - start, 45);
 }
 
-TEST(SteadyClock, SleepEndsEarlyOnStop) {
+TEST(SteadyClockThreads, SleepEndsEarlyOnStop) {
   std::stop_source stop;
   std::jthread stopper([&] {
     std::this_thread::sleep_for(10ms);

@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(UiThread, WorkPostedFromWorkersArrivesOnTheUiThreadInOrder) {
+TEST(UiThreadThreads, WorkPostedFromWorkersArrivesOnTheUiThreadInOrder) {
   constexpr int kCalls = 1000;
   std::vector<int> seen;  // touched only on the UI thread
   std::atomic<bool> offUiThread{false};
@@ -29,7 +29,7 @@ TEST(UiThread, WorkPostedFromWorkersArrivesOnTheUiThreadInOrder) {
   for (int i = 0; i < kCalls; ++i) ASSERT_EQ(seen[i], i);
 }
 
-TEST(UiThread, RunAndWaitReturnsAfterTheWorkRan) {
+TEST(UiThreadThreads, RunAndWaitReturnsAfterTheWorkRan) {
   EXPECT_TRUE(IsUiThread());
   int value = 0;
   std::atomic<bool> done{false};
@@ -54,7 +54,7 @@ class Receiver : public QObject {
   }
 };
 
-TEST(UserMessages, ArriveInOrderWithTheirParameters) {
+TEST(UserMessagesThreads, ArriveInOrderWithTheirParameters) {
   Receiver receiver;
   std::thread worker([&] {
     PostUserMessage(&receiver, kMsgMusicFinished, 1, 2);

@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(WaveIn, RecordsTheDeviceInOrderThenSilence) {
+TEST(WaveInThreads, RecordsTheDeviceInOrderThenSilence) {
   const std::string sound = PcmTestPattern(100000);
   CDiskAudioInput input(sound);
   std::mutex mutex;

@@ -5,6 +5,7 @@
 // recorder wired to a virtual clock and an in-memory movie, and a watchdog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -24,14 +25,17 @@
 #include "tests/support/virtual_clock.h"
 
 // Pictures whose first four bytes hold their number (0, 1, 2 ...). The
-// schedule may stall a call (moving the clock on, as a slow render would) or
-// make it give nothing.
+// schedule may stall a call (moving the clock on, as a slow render would),
+// make it give nothing, or give a picture of another size stamped
+// kWrongSizeStamp (not numbered).
 class CStampedFrameSource : public ILectureFrameSource {
  public:
   struct Call {
     std::int64_t stallMs = 0;
     bool empty = false;
+    std::size_t bytes = 0;  // a picture of this many bytes instead of the frame size
   };
+  static constexpr std::uint32_t kWrongSizeStamp = 0xFFFFFFFFu;
 
   CStampedFrameSource(int width, int height, CVirtualClock* clock = nullptr)
       : m_frame(DibImageBytes(Rgb24Format(width, height)), 0x40), m_clock(clock) {}
@@ -44,6 +48,11 @@ class CStampedFrameSource : public ILectureFrameSource {
     const std::int64_t at = m_clock != nullptr ? m_clock->NowMs() : 0;
     if (what.stallMs > 0 && m_clock != nullptr) m_clock->AdvanceMs(what.stallMs);
     if (what.empty) return {};
+    if (what.bytes != 0 && what.bytes != m_frame.size()) {
+      m_wrongSize.assign(what.bytes, 0x40);
+      std::memcpy(m_wrongSize.data(), &kWrongSizeStamp, std::min(sizeof kWrongSizeStamp, what.bytes));
+      return m_wrongSize;
+    }
     const std::uint32_t number = static_cast<std::uint32_t>(m_captureTimes.size());
     std::memcpy(m_frame.data(), &number, sizeof number);
     m_captureTimes.push_back(at);
@@ -55,6 +64,7 @@ class CStampedFrameSource : public ILectureFrameSource {
 
  private:
   std::vector<std::uint8_t> m_frame;
+  std::vector<std::uint8_t> m_wrongSize;
   CVirtualClock* m_clock;
   std::function<Call(std::int64_t)> m_schedule;
   std::int64_t m_calls = 0;
