@@ -200,7 +200,8 @@ int CAviInspector::ParseHeaderLists(IAviByteSource& source) {
     const uint64_t body = position + 8;
     if (size > length - body) break;
     if (id == AviFourCC("avih")) {
-      m_microSecPerFrameOffset = body;
+      // The patch writes the period only inside the chunk.
+      m_microSecPerFrameOffset = size >= 4 ? body : 0;
       std::memcpy(m_hdrlBlock.data(), "hdrlavih", 8);
       PutLe32(m_hdrlBlock.data() + 8, kAvihBodyBytes);
       source.ReadAt(body, m_hdrlBlock.data() + kAvihBodyInBlock, std::min(size, kAvihBodyBytes));
@@ -234,7 +235,8 @@ void CAviInspector::ReadStreamHeader(IAviByteSource& source, uint64_t position, 
   if (streamType == AviFourCC("vids") && !m_hasVideoHeader) {
     ShowStatus(kVideoHeaderText);
     m_videoStrh = chunk;
-    m_videoRateOffset = position + kStrhRate;
+    // The patch writes the rate only inside the chunk.
+    m_videoRateOffset = 8 + size >= kStrhRate + 4 ? position + kStrhRate : 0;
     m_videoStream = number;
     m_hasVideoHeader = true;
   } else if (streamType == AviFourCC("auds") && !m_hasAudioHeader) {
@@ -388,7 +390,7 @@ uint32_t CAviInspector::GetVideoLength() const { return GetLe32(m_videoStrh.data
 uint32_t CAviInspector::GetAudioRate() const { return GetLe32(m_audioStrh.data() + kStrhRate); }
 
 bool CAviInspector::PatchFrameDuration(uint32_t microSecPerFrame, uint32_t rate) {
-  if (!m_isAvi || !m_hasVideoHeader || m_path.empty() || m_microSecPerFrameOffset == 0) {
+  if (!m_isAvi || !m_hasVideoHeader || m_path.empty() || m_microSecPerFrameOffset == 0 || m_videoRateOffset == 0) {
     return Fail(kCannotPatchText);
   }
   if (microSecPerFrame == 0) return Fail(kZeroPeriodText);

@@ -68,7 +68,10 @@ std::vector<uint8_t> CAviInspector::RepairHeaderBytes(bool final) const {
   std::array<uint8_t, 20> riff = m_riffHead;
   std::memcpy(riff.data() + 12, "LIST", 4);
   out.Bytes(riff.data(), riff.size());
+  // The avih as read; its ids and size even when the source had none.
   std::array<uint8_t, 68> hdrl = m_hdrlBlock;
+  std::memcpy(hdrl.data(), "hdrlavih", 8);
+  PutLe32(hdrl.data() + 8, 56);
   PutLe32(hdrl.data() + 12 + 16, m_repairVideo);  // dwTotalFrames
   PutLe32(hdrl.data() + 12 + 24, 2);              // dwStreams
   out.Bytes(hdrl.data(), hdrl.size());

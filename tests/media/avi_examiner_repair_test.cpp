@@ -207,6 +207,26 @@ TEST(AviInspectorRepair, CountsStartFromZero) {
   EXPECT_EQ(FileU32(ReadFileBytes(folder.File("copy.avi")), CAviHeaderImage::kAudioLengthOffset), 3u);
 }
 
+// A source without an avih chunk still gives an output whose header list
+// starts with one, or nothing could read the output's header.
+TEST(AviInspectorRepair, SourceWithoutAvihIsRebuiltWithOne) {
+  CTempDir folder;
+  const std::string original = folder.File("original.avi");
+  ASSERT_FALSE(WriteStandInMovie(original, 2).empty());
+  std::string bytes = ReadFileBytes(original);
+  bytes.replace(24, 4, "xxxx");
+  bytes.resize(ChunkOffsets(bytes).back());
+  WriteFileBytes(original, bytes);
+  CAviInspector inspector;
+  ASSERT_TRUE(Repair(original, folder.File("copy.avi"), inspector)) << inspector.ErrorText();
+  const std::string copy = ReadFileBytes(folder.File("copy.avi"));
+  EXPECT_EQ(copy.substr(20, 8), "hdrlavih");
+  CAviInspector check;
+  EXPECT_EQ(check.Inspect(folder.File("copy.avi")), 1);
+  EXPECT_EQ(check.GetVideoCount(), 12);
+  EXPECT_EQ(check.GetAudioCount(), 2);
+}
+
 // OpenDML index chunks inside the movie list are left out, not copied as frames.
 TEST(AviInspectorRepair, IndexChunksAreNotCopied) {
   CTempDir folder;

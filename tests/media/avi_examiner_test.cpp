@@ -311,6 +311,35 @@ TEST_F(AviInspectorTest, PatchKeepsAnotherScaleConsistent) {
   EXPECT_EQ(FileU32(ReadFileBytes(m_path), 132), 25000u);
 }
 
+// Headers whose avih or video stream header is too short to hold the field
+// the patch writes: the bytes there belong to the next chunk, so the patch
+// is refused and the file stays as it was.
+TEST_F(AviInspectorTest, PatchNeverWritesOutsideItsChunks) {
+  struct Case {
+    const char* name;
+    size_t cutFrom;   // bytes left out of the header
+    size_t cutBytes;
+    size_t sizeField;  // the chunk size that shrinks by cutBytes
+  };
+  const Case cases[] = {
+      {"avih without a body", 32, 56, 28},
+      {"stream header that ends before its rate", 132, 32, 104},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = m_bytes;
+    PutFileU32(bytes, c.sizeField, FileU32(bytes, c.sizeField) - static_cast<uint32_t>(c.cutBytes));
+    bytes.erase(c.cutFrom, c.cutBytes);
+    WriteFileBytes(m_path, bytes);
+    CAviInspector inspector;
+    EXPECT_EQ(inspector.Inspect(m_path), 1);
+    EXPECT_TRUE(inspector.HasVideoHeader());
+    EXPECT_FALSE(inspector.PatchFrameDuration(33367, 29970));
+    EXPECT_FALSE(inspector.ErrorText().empty());
+    EXPECT_EQ(ReadFileBytes(m_path), bytes);
+  }
+}
+
 TEST_F(AviInspectorTest, FailedPatchIsReported) {
   CAviInspector inspector;
   ASSERT_EQ(inspector.Inspect(m_path), 1);
