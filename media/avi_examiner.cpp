@@ -55,9 +55,14 @@ bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z
 bool IsStreamChunkId(uint32_t id) {
   return IsDigit(id & 0xFF) && IsDigit((id >> 8) & 0xFF) && IsLetter((id >> 16) & 0xFF) && IsLetter(id >> 24);
 }
-int StreamNumber(uint32_t id) { return static_cast<int>((id & 0xFF) - '0') * 10 + static_cast<int>(((id >> 8) & 0xFF) - '0'); }
+int StreamNumber(uint32_t id) {
+  return static_cast<int>((id & 0xFF) - '0') * 10 + static_cast<int>(((id >> 8) & 0xFF) - '0');
+}
+// The two characters of a chunk id's upper half ("dc", "wb") or lower half ("ix").
+constexpr uint32_t TwoCC(char a, char b) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(a)) | static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8;
+}
 uint32_t StreamType(uint32_t id) { return id >> 16; }
-constexpr uint32_t TwoCC(char a, char b) { return static_cast<uint32_t>(static_cast<uint8_t>(a)) | static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8; }
 
 // "ixNN": an OpenDML index chunk of stream NN.
 bool IsIndexChunkId(uint32_t id) {
@@ -390,7 +395,8 @@ uint32_t CAviInspector::GetVideoLength() const { return GetLe32(m_videoStrh.data
 uint32_t CAviInspector::GetAudioRate() const { return GetLe32(m_audioStrh.data() + kStrhRate); }
 
 bool CAviInspector::PatchFrameDuration(uint32_t microSecPerFrame, uint32_t rate) {
-  if (!m_isAvi || !m_hasVideoHeader || m_path.empty() || m_microSecPerFrameOffset == 0 || m_videoRateOffset == 0) {
+  if (!m_isAvi || !m_hasVideoHeader || m_path.empty() || m_microSecPerFrameOffset == 0 ||
+      m_videoRateOffset == 0) {
     return Fail(kCannotPatchText);
   }
   if (microSecPerFrame == 0) return Fail(kZeroPeriodText);

@@ -18,9 +18,9 @@
 // Inspection and reading never open the file for writing; only the patch
 // does. Every size read from a file is checked against the file's length and
 // the buffers it fills, before anything is allocated for it. A read that
-// fails (EIO) is never taken for the end of the file. Status texts go to the status callback (any thread
-// the caller inspects on), never to a window. An inspector serves one file
-// and is used by one thread at a time.
+// fails (EIO) is never taken for the end of the file. Status texts go to the
+// status callback (any thread the caller inspects on), never to a window. An
+// inspector serves one file and is used by one thread at a time.
 #include <array>
 #include <cstdint>
 #include <functional>

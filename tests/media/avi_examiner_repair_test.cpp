@@ -48,7 +48,8 @@ int ReadAllChunks(CAviInspector& reader) {
 // with EIO, though the file claims its whole length.
 class CFailingSource : public IAviByteSource {
  public:
-  CFailingSource(std::unique_ptr<IAviByteSource> file, uint64_t badFrom) : m_file(std::move(file)), m_badFrom(badFrom) {}
+  CFailingSource(std::unique_ptr<IAviByteSource> file, uint64_t badFrom)
+      : m_file(std::move(file)), m_badFrom(badFrom) {}
   bool ReadAt(uint64_t offset, void* data, size_t size) override {
     if (offset + size > m_badFrom && offset + size <= m_file->Length()) {
       m_error = EIO;
@@ -455,7 +456,8 @@ TEST(AviInspectorRepair, ChunksOfOtherStreamNumbersAreCountedAndCopied) {
          if (!writer.OpenFile(path)) return false;
          for (int i = 0; i < 3; ++i) {
            writer.WriteCompressedFrame(frame.data(), 3001, kAviIndexKeyFrame);
-           writer.WriteChunk("02tx", static_cast<uint32_t>(text.size()), reinterpret_cast<const uint8_t*>(text.data()), 0);
+           writer.WriteChunk("02tx", static_cast<uint32_t>(text.size()),
+                             reinterpret_cast<const uint8_t*>(text.data()), 0);
            writer.WriteEncodedAudio(sound.data(), 12000);
          }
          return writer.Close();
