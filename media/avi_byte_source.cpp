@@ -25,13 +25,22 @@ std::unique_ptr<CAviFileSource> CAviFileSource::Open(const std::string& path) {
                                                             static_cast<uint64_t>(info.st_ino)));
 }
 
+AviByteSourceOpener CAviFileSource::Opener() {
+  return [](const std::string& path) -> std::unique_ptr<IAviByteSource> { return Open(path); };
+}
+
 bool CAviFileSource::ReadAt(uint64_t offset, void* data, size_t size) {
   if (offset > m_length || size > m_length - offset) return false;
   auto* out = static_cast<uint8_t*>(data);
   while (size > 0) {
     const ssize_t got = ::pread(m_fd, out, size, static_cast<off_t>(offset));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
+    if (got < 0) {
+      // The drive or the file system failed: not the end of the data.
+      if (m_readError == 0) m_readError = errno != 0 ? errno : EIO;
+      return false;
+    }
+    if (got == 0) return false;  // the file got shorter since it was opened
     out += got;
     offset += static_cast<uint64_t>(got);
     size -= static_cast<size_t>(got);

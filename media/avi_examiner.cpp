@@ -41,14 +41,32 @@ constexpr const char* kCannotPatchText = "AVI 파일의 비디오 헤더를 읽�
 constexpr const char* kZeroPeriodText = "프레임 시간은 0보다 커야 합니다.";
 constexpr const char* kPatchOpenText = "파일을 고치려고 열 수 없습니다.";
 constexpr const char* kPatchWriteText = "파일에 프레임 시간을 쓰지 못했습니다.";
+constexpr const char* kInspectReadText =
+    "파일을 읽는 중에 오류가 났습니다. 드라이브가 손상되었거나 분리되었을 수 있습니다.";
 
 uint64_t Padded(uint64_t size) { return size + (size & 1u); }
 
 bool Is(const uint8_t* bytes, std::string_view fourcc) { return GetLe32(bytes) == AviFourCC(fourcc); }
 
-bool IsMovieListId(uint32_t id) {
-  return id == AviFourCC("00dc") || id == AviFourCC("01wb") || id == AviFourCC("ix00") ||
-         id == AviFourCC("ix01") || id == AviFourCC("idx1");
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// "NNxx": a stream's chunk (two digits, the stream number, then its type).
+bool IsStreamChunkId(uint32_t id) {
+  return IsDigit(id & 0xFF) && IsDigit((id >> 8) & 0xFF) && IsLetter((id >> 16) & 0xFF) && IsLetter(id >> 24);
+}
+int StreamNumber(uint32_t id) {
+  return static_cast<int>((id & 0xFF) - '0') * 10 + static_cast<int>(((id >> 8) & 0xFF) - '0');
+}
+// The two characters of a chunk id's upper half ("dc", "wb") or lower half ("ix").
+constexpr uint32_t TwoCC(char a, char b) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(a)) | static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8;
+}
+uint32_t StreamType(uint32_t id) { return id >> 16; }
+
+// "ixNN": an OpenDML index chunk of stream NN.
+bool IsIndexChunkId(uint32_t id) {
+  return (id & 0xFFFF) == TwoCC('i', 'x') && IsDigit((id >> 16) & 0xFF) && IsDigit(id >> 24);
 }
 
 bool WriteU32At(int fd, uint64_t offset, uint32_t value) {
@@ -91,6 +109,7 @@ void CAviInspector::ResetInspection() {
   m_audioBlockAlign = 0;
   m_audioExtraSize = 0;
   m_info.clear();
+  m_path.clear();
   m_microSecPerFrameOffset = 0;
   m_videoRateOffset = 0;
   m_movieDataStart = 0;
@@ -101,36 +120,54 @@ void CAviInspector::ResetInspection() {
   m_hasAudioHeader = false;
   m_hasIndx = false;
   m_hasIdx1 = false;
+  m_streamCount = 0;
+  m_videoStream = -1;
+  m_audioStream = -1;
   m_videoCount = 0;
   m_audioCount = 0;
 }
 
 int CAviInspector::Inspect(const std::string& path) {
   ResetInspection();
+  m_errorText.clear();
   m_path = path;
-  std::unique_ptr<IAviByteSource> source = CAviFileSource::Open(path);
+  std::unique_ptr<IAviByteSource> source = m_openSource ? m_openSource(path) : nullptr;
   if (!source) return -1;
-  return InspectSource(std::move(source));
+  return InspectOpened(*source);
 }
 
 int CAviInspector::InspectSource(std::unique_ptr<IAviByteSource> source) {
-  const std::string path = m_path;
+  // A path left from an earlier inspection would send a patch or a repair
+  // to that other file with this one's offsets.
   ResetInspection();
-  m_path = path;
+  m_errorText.clear();
   if (!source) return -1;
-  IAviByteSource& file = *source;
+  return InspectOpened(*source);
+}
+
+int CAviInspector::InspectOpened(IAviByteSource& file) {
   // "RIFF", size, "AVI ", "LIST", hdrl size, and at least the hdrl block.
-  if (file.Length() < m_riffHead.size() + m_hdrlBlock.size() || !file.ReadAt(0, m_riffHead.data(), m_riffHead.size()) ||
-      !Is(m_riffHead.data(), "RIFF") || !Is(m_riffHead.data() + 8, "AVI ")) {
-    return -1;
+  int result = -1;
+  if (file.Length() >= m_riffHead.size() + m_hdrlBlock.size() &&
+      file.ReadAt(0, m_riffHead.data(), m_riffHead.size()) && Is(m_riffHead.data(), "RIFF") &&
+      Is(m_riffHead.data() + 8, "AVI ")) {
+    m_isAvi = true;
+    result = ParseHeaderLists(file);
   }
-  m_isAvi = true;
-  return ParseHeaderLists(file);
+  NoteReadError(file, kInspectReadText);
+  return result;
+}
+
+void CAviInspector::NoteReadError(const IAviByteSource& source, const char* text) {
+  if (const int error = source.ReadError(); error != 0 && m_errorText.empty()) {
+    m_errorText = std::string(text) + "\n" + std::strerror(error);
+  }
 }
 
 // Walks the header lists chunk by chunk: a list header is entered (its type
 // is read as the next id), every other chunk is read or skipped by its
-// declared size. A header that ends early marks the file as damaged.
+// declared size. A header that ends early leaves the damaged flag clear:
+// without a movie list there is nothing to rebuild.
 int CAviInspector::ParseHeaderLists(IAviByteSource& source) {
   const uint64_t length = source.Length();
   uint64_t position = 12;
@@ -168,7 +205,8 @@ int CAviInspector::ParseHeaderLists(IAviByteSource& source) {
     const uint64_t body = position + 8;
     if (size > length - body) break;
     if (id == AviFourCC("avih")) {
-      m_microSecPerFrameOffset = body;
+      // The patch writes the period only inside the chunk.
+      m_microSecPerFrameOffset = size >= 4 ? body : 0;
       std::memcpy(m_hdrlBlock.data(), "hdrlavih", 8);
       PutLe32(m_hdrlBlock.data() + 8, kAvihBodyBytes);
       source.ReadAt(body, m_hdrlBlock.data() + kAvihBodyInBlock, std::min(size, kAvihBodyBytes));
@@ -184,7 +222,6 @@ int CAviInspector::ParseHeaderLists(IAviByteSource& source) {
     // Anything else (JUNK, strn, dmlh, vprp, ...) is skipped.
     position = body + Padded(size);
   }
-  m_damaged = true;
   return -1;
 }
 
@@ -192,6 +229,7 @@ int CAviInspector::ParseHeaderLists(IAviByteSource& source) {
 // chunk follows it.
 void CAviInspector::ReadStreamHeader(IAviByteSource& source, uint64_t position, uint32_t size, uint32_t& streamType) {
   std::array<uint8_t, 64> chunk{};
+  const int number = m_streamCount++;
   const uint32_t bodyBytes = std::min(size, kStreamHeaderBodyBytes);
   if (!source.ReadAt(position, chunk.data(), 8 + bodyBytes) || bodyBytes < 4) {
     streamType = 0;
@@ -202,11 +240,14 @@ void CAviInspector::ReadStreamHeader(IAviByteSource& source, uint64_t position, 
   if (streamType == AviFourCC("vids") && !m_hasVideoHeader) {
     ShowStatus(kVideoHeaderText);
     m_videoStrh = chunk;
-    m_videoRateOffset = position + kStrhRate;
+    // The patch writes the rate only inside the chunk.
+    m_videoRateOffset = 8 + size >= kStrhRate + 4 ? position + kStrhRate : 0;
+    m_videoStream = number;
     m_hasVideoHeader = true;
   } else if (streamType == AviFourCC("auds") && !m_hasAudioHeader) {
     ShowStatus(kAudioHeaderText);
     m_audioStrh = chunk;
+    m_audioStream = number;
     m_hasAudioHeader = true;
   } else {
     streamType = 0;
@@ -245,6 +286,20 @@ void CAviInspector::ReadInfo(IAviByteSource& source, uint64_t position, uint32_t
   if (!source.ReadAt(position, m_info.data(), kept)) m_info.clear();
 }
 
+CAviInspector::EMovieChunk CAviInspector::ClassifyMovieChunk(uint32_t id) const {
+  if (id == AviFourCC("idx1")) return EMovieChunk::kIdx1;
+  if (IsIndexChunkId(id)) return EMovieChunk::kIndex;
+  if (!IsStreamChunkId(id)) return EMovieChunk::kUnknown;
+  // Without its stream header a stream is taken at the suite's number.
+  const int video = m_hasVideoHeader ? m_videoStream : 0;
+  const int audio = m_hasAudioHeader ? m_audioStream : 1;
+  const int number = StreamNumber(id);
+  const uint32_t type = StreamType(id);
+  if (number == video && (type == TwoCC('d', 'c') || type == TwoCC('d', 'b'))) return EMovieChunk::kVideo;
+  if (number == audio && type == TwoCC('w', 'b')) return EMovieChunk::kAudio;
+  return EMovieChunk::kOtherStream;
+}
+
 // Counts the chunks of the movie list up to idx1. A chunk cut short by the
 // end of the file, or no idx1, marks the file as damaged; so does a movie
 // list whose declared size does not end where idx1 starts (a header never
@@ -256,36 +311,43 @@ int CAviInspector::ScanMovieList(IAviByteSource& source, uint64_t position) {
     uint8_t head[8];
     if (!source.ReadAt(position, head, 4)) break;
     const uint32_t id = GetLe32(head);
-    if (!IsMovieListId(id)) {
+    const EMovieChunk kind = ClassifyMovieChunk(id);
+    if (kind == EMovieChunk::kUnknown) {
       position = NextKnownChunk(source, position);
       continue;
     }
     if (!source.ReadAt(position + 4, head + 4, 4)) break;
     const uint64_t size = GetLe32(head + 4);
-    if (size > length - position - 8) break;  // cut short
-    if (id == AviFourCC("idx1")) {
+    if (size > length - position - 8) {
+      // Another stream's id with a size that does not fit is no chunk after
+      // all: search on. A chunk of ours cut short ends the movie list.
+      if (kind != EMovieChunk::kOtherStream) break;
+      position = NextKnownChunk(source, position);
+      continue;
+    }
+    if (kind == EMovieChunk::kIdx1) {
       m_hasIdx1 = true;
       ShowStatus(kIdx1Text);
       m_damaged = position != m_declaredMovieListEnd;
       return m_damaged ? -1 : 1;
     }
-    if (id == kAviVideoChunkId) {
+    if (kind == EMovieChunk::kVideo) {
       ++m_videoCount;
       std::snprintf(text, sizeof text, "%d video frame", m_videoCount);
       ShowStatus(text);
-    } else if (id == kAviAudioChunkId) {
+    } else if (kind == EMovieChunk::kAudio) {
       ++m_audioCount;
       std::snprintf(text, sizeof text, "%d audio frame", m_audioCount);
       ShowStatus(text);
     }
-    // ix00 / ix01 are index chunks, not frames: skipped uncounted.
+    // Index chunks (ix00, ...) and other streams' chunks: skipped uncounted.
     position += 8 + Padded(size);
   }
   m_damaged = true;
   return -1;
 }
 
-uint64_t CAviInspector::NextKnownChunk(IAviByteSource& source, uint64_t position) {
+uint64_t CAviInspector::NextKnownChunk(IAviByteSource& source, uint64_t position) const {
   const uint64_t length = source.Length();
   // A list inside the movie list ("rec ") is entered, a JUNK chunk skipped
   // whole; anything else is searched four bytes at a time.
@@ -302,7 +364,8 @@ uint64_t CAviInspector::NextKnownChunk(IAviByteSource& source, uint64_t position
     if (!source.ReadAt(position, window.data(), count)) break;
     size_t step = 0;
     for (; step + 4 <= count; step += 4) {
-      if (IsMovieListId(GetLe32(window.data() + step))) return position + step;
+      const EMovieChunk kind = ClassifyMovieChunk(GetLe32(window.data() + step));
+      if (kind != EMovieChunk::kUnknown && kind != EMovieChunk::kOtherStream) return position + step;
     }
     position += step;
   }
@@ -332,7 +395,8 @@ uint32_t CAviInspector::GetVideoLength() const { return GetLe32(m_videoStrh.data
 uint32_t CAviInspector::GetAudioRate() const { return GetLe32(m_audioStrh.data() + kStrhRate); }
 
 bool CAviInspector::PatchFrameDuration(uint32_t microSecPerFrame, uint32_t rate) {
-  if (!m_isAvi || !m_hasVideoHeader || m_path.empty() || m_microSecPerFrameOffset == 0) {
+  if (!m_isAvi || !m_hasVideoHeader || m_path.empty() || m_microSecPerFrameOffset == 0 ||
+      m_videoRateOffset == 0) {
     return Fail(kCannotPatchText);
   }
   if (microSecPerFrame == 0) return Fail(kZeroPeriodText);

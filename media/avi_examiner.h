@@ -17,9 +17,10 @@
 //
 // Inspection and reading never open the file for writing; only the patch
 // does. Every size read from a file is checked against the file's length and
-// the buffers it fills. Status texts go to the status callback (any thread
-// the caller inspects on), never to a window. An inspector serves one file
-// and is used by one thread at a time.
+// the buffers it fills, before anything is allocated for it. A read that
+// fails (EIO) is never taken for the end of the file. Status texts go to the
+// status callback (any thread the caller inspects on), never to a window. An
+// inspector serves one file and is used by one thread at a time.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -61,18 +62,27 @@ class CAviInspector {
   CAviInspector(const CAviInspector&) = delete;
   CAviInspector& operator=(const CAviInspector&) = delete;
 
+  // Opens the files Inspect, the repair and OpenOwnMovie read (a read-only
+  // CAviFileSource unless replaced).
+  void SetSourceOpener(AviByteSourceOpener opener) { m_openSource = std::move(opener); }
   // Receives every status text as it changes.
   void SetStatusCallback(StatusCallback callback) { m_status = std::move(callback); }
   const std::string& StatusText() const { return m_statusText; }
-  // The reason of the last failed patch or repair, in Korean.
+  // The reason of the last failed patch or repair, or of a read error met by
+  // the last inspection, in Korean.
   const std::string& ErrorText() const { return m_errorText; }
 
   // ---- Inspection ------------------------------------------------------
   // 1 when the header lists and the whole movie list were read up to idx1
-  // and the movie list is whole; -1 otherwise (no AVI, a header cut short, a
-  // damaged movie list). The report fields hold what was found either way.
+  // and the movie list is whole; -1 otherwise: no AVI, a header that ends
+  // early (the damaged flag stays clear: there is no movie list to rebuild),
+  // a damaged movie list (the damaged flag is set). The report fields hold
+  // what was found either way. Chunks of the video and sound streams count
+  // under any stream number ("01dc", "00wb", "00db" from other programs);
+  // chunks of other streams are skipped whole.
   int Inspect(const std::string& path);
-  // The same over bytes the caller holds; no file is kept.
+  // The same over bytes the caller holds. No file is kept and no path is
+  // known, so a later patch or repair is refused.
   int InspectSource(std::unique_ptr<IAviByteSource> source);
 
   const std::string& GetPath() const { return m_path; }
@@ -125,13 +135,17 @@ class CAviInspector {
   // stream headers, an output that is the inspected file itself (under any
   // name), a source that cannot be reopened or an output that cannot be made.
   bool RepairBegin(const std::string& outputPath);
-  // Copies every whole "00dc" and "01wb" chunk of the movie list, in order,
-  // up to idx1, the end of the file or the first chunk cut short; the index
-  // chunks "ix00"/"ix01" and anything else are left out. Video chunks are key
-  // frames by their MPEG-4 picture type.
+  // Copies every whole chunk of the video and sound streams in the movie
+  // list, in order, up to idx1, the end of the file or the first chunk cut
+  // short, as "00dc" and "01wb"; index chunks ("ix00", ...) and other
+  // streams' chunks are left out. Video chunks are key frames by their MPEG-4
+  // picture type. False (with ErrorText) when the source cannot be read (a
+  // read error is not the end of the file) or no chunk was copied.
   bool RepairCopyChunks();
   bool RepairWriteIndex();
-  // Rewrites the header with the counts and closes both files.
+  // Rewrites the header with the counts and closes both files. False when any
+  // step failed: the output is then whole as far as it goes, but the repair
+  // is not done.
   bool RepairFinish();
   // Chunks copied by the repair.
   uint32_t RepairedVideoChunks() const { return m_repairVideo; }
@@ -194,7 +208,12 @@ class CAviInspector {
   void ShowStatus(const std::string& text);
   bool Fail(std::string text);
   int ParseHeaderLists(IAviByteSource& source);
+  int InspectOpened(IAviByteSource& source);
   int ScanMovieList(IAviByteSource& source, uint64_t position);
+  // What a movie-list chunk id stands for.
+  enum class EMovieChunk { kVideo, kAudio, kIndex, kIdx1, kOtherStream, kUnknown };
+  EMovieChunk ClassifyMovieChunk(uint32_t id) const;
+  void NoteReadError(const IAviByteSource& source, const char* text);
   void ReadStreamHeader(IAviByteSource& source, uint64_t position, uint32_t size, uint32_t& streamType);
   void ReadStreamFormat(IAviByteSource& source, uint64_t position, uint32_t size, uint32_t streamType);
   void ReadInfo(IAviByteSource& source, uint64_t position, uint32_t size);
@@ -207,14 +226,15 @@ class CAviInspector {
   // Reads the chunk of an index entry into buffer (its size padded, the pad
   // byte zero); false when the chunk disagrees with the entry or the file.
   bool ReadIndexedChunk(const AviIndexEntry& entry, std::vector<uint8_t>& buffer, uint32_t maxBytes);
-  // Past the unknown chunk id at position: the offset of the next movie-list
-  // chunk id the scan knows (the source's length when there is none).
-  static uint64_t NextKnownChunk(IAviByteSource& source, uint64_t position);
+  // Past the unknown chunk id at position: the offset of the next video,
+  // sound or index chunk id or idx1 (the source's length when there is none).
+  uint64_t NextKnownChunk(IAviByteSource& source, uint64_t position) const;
   std::vector<uint8_t> RepairHeaderBytes(bool final) const;
   bool RepairWriteChunk(uint32_t chunkId, const uint8_t* data, uint32_t size, uint32_t flags);
   bool RepairWrite(const void* data, size_t size);
   void RepairAbandon();
 
+  AviByteSourceOpener m_openSource = CAviFileSource::Opener();
   StatusCallback m_status;
   std::string m_statusText;
   std::string m_errorText;
@@ -244,6 +264,11 @@ class CAviInspector {
   bool m_hasAudioHeader = false;
   bool m_hasIndx = false;
   bool m_hasIdx1 = false;
+  // Stream numbers of the reported video and sound streams (the first "vids"
+  // and "auds" stream headers); -1 until found.
+  int m_streamCount = 0;
+  int m_videoStream = -1;
+  int m_audioStream = -1;
   int m_videoCount = 0;
   int m_audioCount = 0;
 
@@ -278,5 +303,6 @@ class CAviInspector {
   uint32_t m_repairMovieListSize = 0;
   uint32_t m_repairVideo = 0;
   uint32_t m_repairAudio = 0;
-  bool m_repairFailed = false;
+  bool m_repairFailed = false;      // the output could not be written: writing stops
+  bool m_repairIncomplete = false;  // the source could not be read, or gave no chunk
 };

@@ -92,7 +92,7 @@ bool CAviInspector::IsOwnMovieHeader(IAviByteSource& source) {
 
 bool CAviInspector::OpenOwnMovie(const std::string& path) {
   Close();
-  std::unique_ptr<IAviByteSource> source = CAviFileSource::Open(path);
+  std::unique_ptr<IAviByteSource> source = m_openSource ? m_openSource(path) : nullptr;
   if (!source) return false;
   const bool opened = OpenOwnMovie(std::move(source));
   m_path = path;
@@ -163,6 +163,8 @@ bool CAviInspector::ReadIndexedChunk(const AviIndexEntry& entry, std::vector<uin
   if (!m_source->ReadAt(position, head, sizeof head)) return false;
   const uint32_t size = GetLe32(head + 4);
   if (GetLe32(head) != entry.chunkId || size != entry.size || size > maxBytes || Padded(size) > maxBytes) return false;
+  // The chunk must lie inside the file before its buffer is made.
+  if (size > m_source->Length() - (position + kChunkHeaderBytes)) return false;
   // Zero bytes behind the chunk for decoders that read a little ahead.
   buffer.assign(Padded(size) + kDecoderReadAhead, 0);
   if (!m_source->ReadAt(position + kChunkHeaderBytes, buffer.data(), size)) return false;

@@ -29,6 +29,10 @@ constexpr const char* kSourceText = "원본 파일을 다시 열 수 없습니�
 constexpr const char* kCreateText = "복구할 파일을 만들 수 없습니다.";
 constexpr const char* kWriteText = "복구할 파일을 쓰지 못했습니다. 디스크 공간이 모자라거나 드라이브가 분리되었습니다.";
 constexpr const char* kOrderText = "복구를 시작하지 않았습니다.";
+constexpr const char* kReadText =
+    "원본 파일을 읽지 못해 복구를 끝내지 못했습니다. 드라이브가 손상되었거나 분리되었을 수 있습니다. "
+    "복구한 파일에는 읽은 곳까지만 들어 있습니다.";
+constexpr const char* kNothingText = "원본 파일에서 복구할 영상이나 음성 블록을 찾지 못했습니다.";
 
 uint32_t Padded(uint32_t size) { return size + (size & 1u); }
 
@@ -64,7 +68,10 @@ std::vector<uint8_t> CAviInspector::RepairHeaderBytes(bool final) const {
   std::array<uint8_t, 20> riff = m_riffHead;
   std::memcpy(riff.data() + 12, "LIST", 4);
   out.Bytes(riff.data(), riff.size());
+  // The avih as read; its ids and size even when the source had none.
   std::array<uint8_t, 68> hdrl = m_hdrlBlock;
+  std::memcpy(hdrl.data(), "hdrlavih", 8);
+  PutLe32(hdrl.data() + 8, 56);
   PutLe32(hdrl.data() + 12 + 16, m_repairVideo);  // dwTotalFrames
   PutLe32(hdrl.data() + 12 + 24, 2);              // dwStreams
   out.Bytes(hdrl.data(), hdrl.size());
@@ -128,7 +135,7 @@ bool CAviInspector::RepairBegin(const std::string& outputPath) {
   if (!m_isAvi || !m_hasVideoHeader || !m_hasAudioHeader || m_path.empty() || m_movieDataStart == 0) {
     return Fail(kCannotRepairText);
   }
-  std::unique_ptr<CAviFileSource> source = CAviFileSource::Open(m_path);
+  std::unique_ptr<IAviByteSource> source = m_openSource ? m_openSource(m_path) : nullptr;
   if (!source) return Fail(std::string(kSourceText) + "\n" + m_path);
   // The output must not be the source under another name: creating it would
   // truncate the recording being repaired.
@@ -149,6 +156,7 @@ bool CAviInspector::RepairBegin(const std::string& outputPath) {
   m_repairVideo = 0;
   m_repairAudio = 0;
   m_repairFailed = false;
+  m_repairIncomplete = false;
   const std::vector<uint8_t> header = RepairHeaderBytes(false);
   if (!RepairWrite(header.data(), header.size())) return false;
   m_repairMovieListSize = 4;
@@ -197,15 +205,22 @@ bool CAviInspector::RepairCopyChunks() {
     if (!source.ReadAt(position, head, sizeof head)) break;
     const uint32_t id = GetLe32(head);
     const uint32_t size = GetLe32(head + 4);
-    const bool video = id == kAviVideoChunkId;
-    const bool audio = id == kAviAudioChunkId;
-    if (id == AviFourCC("idx1")) break;
-    if (!video && !audio && id != AviFourCC("ix00") && id != AviFourCC("ix01")) {
+    const EMovieChunk kind = ClassifyMovieChunk(id);
+    const bool video = kind == EMovieChunk::kVideo;
+    const bool audio = kind == EMovieChunk::kAudio;
+    if (kind == EMovieChunk::kIdx1) break;
+    if (kind == EMovieChunk::kUnknown) {
       position = NextKnownChunk(source, position);
       continue;
     }
-    // The first chunk cut short by the end of the file ends the copy.
-    if (size > kMaxChunkBytes || size > length - position - kChunkHeaderBytes) break;
+    if (size > length - position - kChunkHeaderBytes) {
+      // Another stream's id with a size that does not fit is no chunk:
+      // search on. The first chunk of ours cut short ends the copy.
+      if (kind != EMovieChunk::kOtherStream) break;
+      position = NextKnownChunk(source, position);
+      continue;
+    }
+    if (size > kMaxChunkBytes) break;
     if (video || audio) {
       const uint64_t after = m_repairLength + kChunkHeaderBytes + Padded(size) + kChunkHeaderBytes +
                              uint64_t{kAviIndexEntryBytes} * (m_repairIndex.size() + 1);
@@ -213,13 +228,21 @@ bool CAviInspector::RepairCopyChunks() {
       data.resize(size);
       if (!source.ReadAt(position + kChunkHeaderBytes, data.data(), size)) break;
       const uint32_t flags = audio || IsKeyVideoChunk(data) ? kAviIndexKeyFrame : 0;
-      if (!RepairWriteChunk(id, data.data(), size, flags)) break;
+      if (!RepairWriteChunk(video ? kAviVideoChunkId : kAviAudioChunkId, data.data(), size, flags)) break;
       std::snprintf(text, sizeof text, "%06u[%06d]", m_repairVideo + m_repairAudio, total);
       ShowStatus(text);
     }
     position += kChunkHeaderBytes + uint64_t{Padded(size)};
   }
-  return !m_repairFailed;
+  // A failing drive is not the end of the file: the copy is incomplete.
+  if (!m_repairFailed && source.ReadError() != 0) {
+    m_repairIncomplete = true;
+    Fail(std::string(kReadText) + "\n" + std::strerror(source.ReadError()));
+  } else if (!m_repairFailed && m_repairVideo + m_repairAudio == 0) {
+    m_repairIncomplete = true;
+    Fail(kNothingText);
+  }
+  return !m_repairFailed && !m_repairIncomplete;
 }
 
 bool CAviInspector::RepairWriteIndex() {
@@ -240,6 +263,8 @@ bool CAviInspector::RepairWriteIndex() {
 
 bool CAviInspector::RepairFinish() {
   if (!m_output) return Fail(kOrderText);
+  // The header is made final whatever happened, so the output reads as far
+  // as it goes.
   const std::vector<uint8_t> header = RepairHeaderBytes(true);
   bool written = !m_repairFailed;
   if (!m_output->SeekTo(0) || !m_output->Write(header.data(), header.size())) written = false;
@@ -248,11 +273,16 @@ bool CAviInspector::RepairFinish() {
     const std::string reason = m_output->LastErrorText();
     Fail(reason.empty() ? kWriteText : std::string(kWriteText) + "\n" + reason);
   }
+  // A rebuilt movie without a chunk is no repair.
+  if (written && !m_repairIncomplete && m_repairVideo + m_repairAudio == 0) {
+    m_repairIncomplete = true;
+    Fail(kNothingText);
+  }
   m_output.reset();
   m_repairSource.reset();
   m_repairIndex.clear();
   m_repairIndex.shrink_to_fit();
-  return written;
+  return written && !m_repairIncomplete;
 }
 
 void CAviInspector::RepairAbandon() {

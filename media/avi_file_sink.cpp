@@ -26,6 +26,13 @@ bool CAviFileSink::Write(const void* data, size_t size) {
   return false;
 }
 
+bool CAviFileSink::Flush() {
+  if (m_file == nullptr) return false;
+  if (std::fflush(m_file) == 0) return true;
+  NoteError();
+  return false;
+}
+
 bool CAviFileSink::SeekTo(uint64_t offset) {
   if (m_file == nullptr) return false;
   if (std::fflush(m_file) == 0 && ::fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) == 0) return true;

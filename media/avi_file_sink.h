@@ -1,7 +1,9 @@
 #pragma once
 // Where a movie's bytes go: appended in order, with a seek back to patch the
-// header at the end. The file sink buffers writes in a large block; any write,
-// seek or close that fails is reported as false, never thrown.
+// header at the end. The file sink buffers writes in a large block and hands
+// it to the kernel on Flush, which the writer calls once per sound block, so a
+// killed recording loses at most the last quarter second or so; any write,
+// flush, seek or close that fails is reported as false, never thrown.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -13,6 +15,9 @@ class IAviFileSink {
   virtual ~IAviFileSink() = default;
   // Writes all size bytes at the current position; false on a write error.
   virtual bool Write(const void* data, size_t size) = 0;
+  // Hands what is buffered to the file (the kernel keeps it when the process
+  // is killed; no sync to the disk); false on a write error.
+  virtual bool Flush() { return true; }
   // Moves the write position to offset from the start; false on error.
   virtual bool SeekTo(uint64_t offset) = 0;
   // Hands everything to the file and closes it; false when bytes were lost.
@@ -21,9 +26,10 @@ class IAviFileSink {
   virtual std::string LastErrorText() const = 0;
 };
 
-// A file on disk written through a C stream with its own buffer. 256 KiB
-// writes keep the kernel's page-cache copy cheap; much larger ones were
-// several times slower here.
+// A file on disk written through a C stream with its own buffer. Up to 256
+// KiB a write keeps the kernel's page-cache copy cheap; much larger ones were
+// several times slower here. The buffer is what a killed process loses, so
+// the writer flushes it every sound block.
 class CAviFileSink : public IAviFileSink {
  public:
   static constexpr size_t kBufferBytes = 256u << 10;
@@ -34,6 +40,7 @@ class CAviFileSink : public IAviFileSink {
   static std::unique_ptr<CAviFileSink> Create(const std::string& path, std::string* errorText = nullptr);
 
   bool Write(const void* data, size_t size) override;
+  bool Flush() override;
   bool SeekTo(uint64_t offset) override;
   bool Close() override;
   std::string LastErrorText() const override { return m_lastError; }

@@ -1,10 +1,13 @@
 #include "media/avi_writer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "media/little_endian.h"
+#include "media/recording_size.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -58,6 +61,13 @@ void CAviWriter::Construct(const AviCodecSet& codecs) {
     Fail(kBadFrameSizeText);
     return;
   }
+  // XviD refuses odd sides; telling the user to reinstall it would mislead.
+  if (!IsEvenRecordingSize(m_input.width, m_input.height)) {
+    m_oddSize = true;
+    Fail(OddSizeText(m_input.width, std::abs(m_input.height)));
+    if (m_variant == EVariant::kDrovi) ShowMessageBox(m_errorText);
+    return;
+  }
   m_tailFrameBytes = tailBytes;
   m_firstFrame.assign(tailBytes, 0);
   m_lastFrame.assign(tailBytes, 0);
@@ -107,8 +117,19 @@ void CAviWriter::SetFramePeriod(uint32_t microSecPerFrame) {
   if (m_compressor) m_compressor->SetFramePeriod(microSecPerFrame);
 }
 
+std::string CAviWriter::OddSizeText(int width, int height) {
+  char text[160];
+  std::snprintf(text, sizeof text, kOddSizeFormat, width, height);
+  return text;
+}
+
 bool CAviWriter::OpenFile(const std::string& path) {
-  if (m_sink || m_opened || m_tailFrameBytes == 0) return false;
+  if (m_sink || m_opened) return false;
+  if (m_tailFrameBytes == 0) {
+    // DroviTong's writer tells the user when the file is opened.
+    if (m_oddSize && m_variant == EVariant::kTong) ShowMessageBox(m_errorText);
+    return false;
+  }
   if (!m_compressor) {
     if (m_variant == EVariant::kTong) ShowMessageBox(kXvidMissingText);
     return Fail(kXvidMissingText);
@@ -238,6 +259,9 @@ bool CAviWriter::WriteMovieChunk(uint32_t chunkId, const uint8_t* data, uint32_t
   } else {
     ++m_audioChunks;
   }
+  // Once a sound block the buffered bytes go to the kernel: a recording
+  // killed now keeps everything up to this block.
+  if (chunkId == kAviAudioChunkId && !m_sink->Flush()) return FailWrite();
   return true;
 }
 

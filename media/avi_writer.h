@@ -14,7 +14,14 @@
 // puts the writer into an error state: that write and every later one return
 // false, Close still patches the header, and HasError / ErrorText tell the
 // caller what to report. Refused input (a block over 48000 bytes, a chunk
-// that would take the file past 4 GiB) returns false as well.
+// that would take the file past 4 GiB) returns false as well. A picture of
+// odd width or height, which XviD cannot take, is refused at construction
+// with a size message (shown where the XviD message would be) and OpenFile
+// fails.
+//
+// The file's buffer goes to the kernel after every sound chunk, so a
+// recording killed mid-file keeps all but its last block or so; the
+// inspector's repair rebuilds it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +47,9 @@ class CAviWriter {
   static constexpr const char* kXvidMissingText =
       "XviD 코덱을 로드 할수가 없습니다.\r\n통합 코덱을 설치 하셨다면 Orvanta를 재 설치 하세요";
   static constexpr const char* kAc3MissingText = "AC3 필터 설치가 잘 되지 않았습니다. AC3필터를 다시 설치하세요.";
+  // XviD takes only even sides (media/recording_size.h rounds a size down).
+  static constexpr const char* kOddSizeFormat = "영상 크기는 가로와 세로가 짝수여야 합니다 (%d × %d).";
+  static std::string OddSizeText(int width, int height);
 
   // Frames of the input format (24-bit, bottom-up) timed by the period and
   // the rate over 1001 that the caller gives.
@@ -137,6 +147,7 @@ class CAviWriter {
   std::vector<uint8_t> m_firstFrame;
   std::vector<uint8_t> m_lastFrame;
   bool m_firstFramePending = true;
+  bool m_oddSize = false;  // refused at construction with the size message
 
   std::unique_ptr<IAviFileSink> m_sink;
   bool m_opened = false;  // a file was opened: the writer serves no other

@@ -64,9 +64,10 @@ inline bool WriteChunkLayout(const std::string& path, std::string_view layout) {
   return writer.Close();
 }
 
-// A closed movie through the installed XviD and AC-3 encoders.
+// A closed movie through the installed XviD and AC-3 encoders (without
+// close, one whose writer went away before it wrote its index).
 inline std::vector<AviIndexEntry> WriteRealMovie(const std::string& path, int blocks, int width = 160,
-                                                 int height = 120) {
+                                                 int height = 120, bool close = true) {
   CAviWriter writer(Rgb24Format(width, height), 40000, 25000);
   if (!writer.OpenFile(path)) return {};
   const std::vector<uint8_t> pcm =
@@ -79,8 +80,10 @@ inline std::vector<AviIndexEntry> WriteRealMovie(const std::string& path, int bl
     }
   }
   std::vector<AviIndexEntry> index = writer.Index();
-  writer.WriteIndex();
-  writer.Close();
+  if (close) {
+    writer.WriteIndex();
+    writer.Close();
+  }
   return index;
 }
 

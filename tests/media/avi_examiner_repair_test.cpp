@@ -1,5 +1,5 @@
-// The index rebuild: cut-off movies, a recording killed mid-file, and the
-// outputs the repair must refuse.
+// The index rebuild: cut-off movies, a recording killed mid-file, movies of
+// other programs, sources that fail, and the outputs the repair must refuse.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "media/avi_header_image.h"
 #include "media/avi_examiner.h"
@@ -43,33 +44,54 @@ int ReadAllChunks(CAviInspector& reader) {
   return read;
 }
 
-// Writes straight to a file descriptor, unbuffered: what a killed process
-// wrote is on disk.
-class CUnbufferedSink : public IAviFileSink {
+// A file on a failing drive: every read that reaches past badFrom fails
+// with EIO, though the file claims its whole length.
+class CFailingSource : public IAviByteSource {
  public:
-  explicit CUnbufferedSink(int fd) : m_fd(fd) {}
-  ~CUnbufferedSink() override { Close(); }
-  bool Write(const void* data, size_t size) override {
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-      const ssize_t done = ::write(m_fd, p, size);
-      if (done <= 0) return false;
-      p += done;
-      size -= static_cast<size_t>(done);
+  CFailingSource(std::unique_ptr<IAviByteSource> file, uint64_t badFrom)
+      : m_file(std::move(file)), m_badFrom(badFrom) {}
+  bool ReadAt(uint64_t offset, void* data, size_t size) override {
+    if (offset + size > m_badFrom && offset + size <= m_file->Length()) {
+      m_error = EIO;
+      return false;
     }
-    return true;
+    return m_file->ReadAt(offset, data, size);
   }
-  bool SeekTo(uint64_t offset) override { return ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) >= 0; }
-  bool Close() override {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-    return true;
-  }
-  std::string LastErrorText() const override { return {}; }
+  uint64_t Length() const override { return m_file->Length(); }
+  bool FileIdentity(uint64_t& device, uint64_t& inode) const override { return m_file->FileIdentity(device, inode); }
+  int ReadError() const override { return m_error != 0 ? m_error : m_file->ReadError(); }
 
  private:
-  int m_fd;
+  std::unique_ptr<IAviByteSource> m_file;
+  uint64_t m_badFrom;
+  int m_error = 0;
 };
+
+// Offsets of the chunks of a movie list, from the first chunk to idx1 (the
+// last offset; the file's length when there is none).
+std::vector<size_t> ChunkOffsets(const std::string& bytes) {
+  std::vector<size_t> offsets;
+  size_t at = bytes.find("movi") + 4;
+  while (at + 8 <= bytes.size() && bytes.compare(at, 4, "idx1") != 0) {
+    offsets.push_back(at);
+    const uint32_t size = FileU32(bytes, at + 4);
+    at += 8 + size + (size & 1);
+  }
+  offsets.push_back(std::min(at, bytes.size()));
+  return offsets;
+}
+
+// Renames every chunk with id from into to, in the movie list and in idx1.
+void RenameChunks(std::string& bytes, const std::string& from, const std::string& to) {
+  const std::vector<size_t> offsets = ChunkOffsets(bytes);
+  for (size_t i = 0; i + 1 < offsets.size(); ++i) {
+    if (bytes.compare(offsets[i], 4, from) == 0) bytes.replace(offsets[i], 4, to);
+  }
+  const size_t idx1 = offsets.back();
+  for (size_t at = idx1 + 8; at + 16 <= bytes.size() && at < idx1 + 8 + FileU32(bytes, idx1 + 4); at += 16) {
+    if (bytes.compare(at, 4, from) == 0) bytes.replace(at, 4, to);
+  }
+}
 
 }  // namespace
 
@@ -91,6 +113,8 @@ TEST(AviInspectorRepair, CutOffMoviesAreRebuiltFromTheirWholeChunks) {
     size_t length;
     bool repairable;
   };
+  // A header that ends early is no damage to rebuild: without a movie list
+  // the repair is refused, so the report must not offer it.
   const Cut cuts[] = {
       {"mid-header", 250, false},
       {"mid-chunk", movieList + middle.offset + 8 + middle.size / 2, true},
@@ -107,7 +131,7 @@ TEST(AviInspectorRepair, CutOffMoviesAreRebuiltFromTheirWholeChunks) {
     CAviInspector inspector;
     EXPECT_EQ(inspector.Inspect(damaged), -1);
     EXPECT_TRUE(inspector.IsAvi());
-    EXPECT_TRUE(inspector.IsDamaged());
+    EXPECT_EQ(inspector.IsDamaged(), cut.repairable);
     const bool done = inspector.RepairBegin(repaired) && inspector.RepairCopyChunks() &&
                       inspector.RepairWriteIndex() && inspector.RepairFinish();
     ASSERT_EQ(done, cut.repairable) << inspector.ErrorText();
@@ -184,6 +208,26 @@ TEST(AviInspectorRepair, CountsStartFromZero) {
   EXPECT_EQ(FileU32(ReadFileBytes(folder.File("copy.avi")), CAviHeaderImage::kAudioLengthOffset), 3u);
 }
 
+// A source without an avih chunk still gives an output whose header list
+// starts with one, or nothing could read the output's header.
+TEST(AviInspectorRepair, SourceWithoutAvihIsRebuiltWithOne) {
+  CTempDir folder;
+  const std::string original = folder.File("original.avi");
+  ASSERT_FALSE(WriteStandInMovie(original, 2).empty());
+  std::string bytes = ReadFileBytes(original);
+  bytes.replace(24, 4, "xxxx");
+  bytes.resize(ChunkOffsets(bytes).back());
+  WriteFileBytes(original, bytes);
+  CAviInspector inspector;
+  ASSERT_TRUE(Repair(original, folder.File("copy.avi"), inspector)) << inspector.ErrorText();
+  const std::string copy = ReadFileBytes(folder.File("copy.avi"));
+  EXPECT_EQ(copy.substr(20, 8), "hdrlavih");
+  CAviInspector check;
+  EXPECT_EQ(check.Inspect(folder.File("copy.avi")), 1);
+  EXPECT_EQ(check.GetVideoCount(), 12);
+  EXPECT_EQ(check.GetAudioCount(), 2);
+}
+
 // OpenDML index chunks inside the movie list are left out, not copied as frames.
 TEST(AviInspectorRepair, IndexChunksAreNotCopied) {
   CTempDir folder;
@@ -232,63 +276,220 @@ TEST(AviInspectorRepair, SourceGoneIsReported) {
   EXPECT_NE(::stat(folder.File("copy.avi").c_str(), &info), 0);
 }
 
-// A recording killed with SIGKILL while it writes (XviD and AC-3, one sound
-// block and its frames at a time) is rebuilt with all but its last second.
+// A recording killed with SIGKILL after some sound blocks, written through
+// the writer's own file (XviD and AC-3, one sound block and its frames at a
+// time), is rebuilt with all its blocks but the last few: the file's buffer
+// reaches the kernel every block, and SIGKILL keeps what the kernel has.
 TEST(AviInspectorRepair, KilledRecordingIsRecovered) {
-  CTempDir folder;
-  const std::string path = folder.File("killed.avi");
-  constexpr int kWidth = 160;
-  constexpr int kHeight = 120;
-  constexpr int kBlocksBeforeKill = 16;
-  int progress[2];
-  ASSERT_EQ(::pipe(progress), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(progress[0]);
-    CAviWriter writer(Rgb24Format(kWidth, kHeight), 40000, 25000);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || !writer.OpenSink(std::make_unique<CUnbufferedSink>(fd))) ::_exit(1);
-    const std::vector<uint8_t> pcm = SamplesToBytes(MakeStereoTone(12000, 440, 660, 8000));
-    for (int block = 0, frame = 0;; ++block) {
-      if (!writer.WriteAudioBlock(pcm.data(), 48000)) ::_exit(2);
-      for (; frame < (block + 1) * 25 / 4; ++frame) {
-        const std::vector<uint8_t> picture = MovingTestPicture(kWidth, kHeight, frame);
-        if (!writer.WriteVideoFrame(picture.data(), static_cast<uint32_t>(picture.size()))) ::_exit(3);
+  constexpr int kBlocksBeforeKill = 24;
+  constexpr int kMostBlocksLost = 4;
+  struct Size {
+    int width;
+    int height;
+  };
+  for (const Size size : {Size{160, 120}, Size{640, 480}}) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    CTempDir folder;
+    const std::string path = folder.File("killed.avi");
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(progress[0]);
+      CAviWriter writer(Rgb24Format(size.width, size.height), 40000, 25000);
+      if (!writer.OpenFile(path)) ::_exit(1);
+      const std::vector<uint8_t> pcm = SamplesToBytes(MakeStereoTone(12000, 440, 660, 8000));
+      for (int block = 0, frame = 0; block < kBlocksBeforeKill; ++block) {
+        if (!writer.WriteAudioBlock(pcm.data(), 48000)) ::_exit(2);
+        for (; frame < (block + 1) * 25 / 4; ++frame) {
+          const std::vector<uint8_t> picture = MovingTestPicture(size.width, size.height, frame);
+          if (!writer.WriteVideoFrame(picture.data(), static_cast<uint32_t>(picture.size()))) ::_exit(3);
+        }
+        const char done = 1;
+        if (::write(progress[1], &done, 1) != 1) ::_exit(4);
       }
-      const char done = 1;
-      if (::write(progress[1], &done, 1) != 1) ::_exit(4);
-      ::usleep(20000);
+      // Still recording when the kill comes.
+      for (;;) ::pause();
     }
+    ::close(progress[1]);
+    int blocks = 0;
+    char done = 0;
+    while (blocks < kBlocksBeforeKill && ::read(progress[0], &done, 1) == 1) ++blocks;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(progress[0]);
+    ASSERT_EQ(blocks, kBlocksBeforeKill);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    CAviInspector inspector;
+    EXPECT_EQ(inspector.Inspect(path), -1);
+    EXPECT_TRUE(inspector.IsDamaged());
+    const std::string repaired = folder.File("repaired.avi");
+    ASSERT_TRUE(Repair(path, repaired, inspector)) << inspector.ErrorText();
+    EXPECT_GE(inspector.RepairedAudioChunks(), static_cast<uint32_t>(kBlocksBeforeKill - kMostBlocksLost));
+    EXPECT_LE(inspector.RepairedAudioChunks(), static_cast<uint32_t>(kBlocksBeforeKill));
+    EXPECT_GE(inspector.RepairedVideoChunks(),
+              static_cast<uint32_t>((kBlocksBeforeKill - kMostBlocksLost) * 25 / 4));
+
+    CAviInspector reader;
+    ASSERT_TRUE(reader.OpenOwnMovie(repaired));
+    EXPECT_EQ(ReadAllChunks(reader), static_cast<int>(reader.Index().size()));
+    int exitCode = -1;
+    EXPECT_TRUE(DecodeComplaints(repaired, &exitCode).empty());
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(ProbeStream(repaired, "v", "nb_read_packets"), static_cast<int>(inspector.RepairedVideoChunks()));
+    EXPECT_EQ(ProbeStream(repaired, "a", "nb_frames"), static_cast<int>(inspector.RepairedAudioChunks()));
   }
-  ::close(progress[1]);
-  int blocks = 0;
-  char done = 0;
-  while (blocks < kBlocksBeforeKill && ::read(progress[0], &done, 1) == 1) ++blocks;
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::close(progress[0]);
-  ASSERT_EQ(blocks, kBlocksBeforeKill);
-  ASSERT_TRUE(WIFSIGNALED(status));
+}
 
+// A drive that fails mid-file is not the end of the file: the repair says
+// so in Korean instead of reporting a truncated copy as repaired, and the
+// original stays as it was.
+TEST(AviInspectorRepair, ReadErrorFailsTheRepair) {
+  CTempDir folder;
+  const std::string original = folder.File("original.avi");
+  const std::vector<AviIndexEntry> index = WriteStandInMovie(original, 6);
+  ASSERT_FALSE(index.empty());
+  const std::string before = ReadFileBytes(original);
+  const uint64_t badFrom = CAviHeaderImage::kBytes + index[index.size() / 2].offset;
   CAviInspector inspector;
-  EXPECT_EQ(inspector.Inspect(path), -1);
-  EXPECT_TRUE(inspector.IsDamaged());
-  const std::string repaired = folder.File("repaired.avi");
-  ASSERT_TRUE(inspector.RepairBegin(repaired) && inspector.RepairCopyChunks() && inspector.RepairWriteIndex() &&
-              inspector.RepairFinish())
-      << inspector.ErrorText();
-  // All but the last second: four blocks and their frames.
-  EXPECT_GE(inspector.RepairedAudioChunks(), static_cast<uint32_t>(kBlocksBeforeKill - 4));
-  EXPECT_GE(inspector.RepairedVideoChunks(), static_cast<uint32_t>((kBlocksBeforeKill - 4) * 25 / 4));
+  inspector.SetSourceOpener([badFrom](const std::string& path) -> std::unique_ptr<IAviByteSource> {
+    std::unique_ptr<IAviByteSource> file = CAviFileSource::Open(path);
+    if (!file) return nullptr;
+    return std::make_unique<CFailingSource>(std::move(file), badFrom);
+  });
+  EXPECT_EQ(inspector.Inspect(original), -1);
+  EXPECT_NE(inspector.ErrorText().find("파일을 읽는 중에 오류가 났습니다"), std::string::npos) << inspector.ErrorText();
 
-  CAviInspector reader;
-  ASSERT_TRUE(reader.OpenOwnMovie(repaired));
-  EXPECT_EQ(ReadAllChunks(reader), static_cast<int>(reader.Index().size()));
-  int exitCode = -1;
-  EXPECT_TRUE(DecodeComplaints(repaired, &exitCode).empty());
-  EXPECT_EQ(exitCode, 0);
-  EXPECT_EQ(ProbeStream(repaired, "v", "nb_read_packets"), static_cast<int>(inspector.RepairedVideoChunks()));
-  EXPECT_EQ(ProbeStream(repaired, "a", "nb_frames"), static_cast<int>(inspector.RepairedAudioChunks()));
+  const std::string repaired = folder.File("repaired.avi");
+  ASSERT_TRUE(inspector.RepairBegin(repaired)) << inspector.ErrorText();
+  EXPECT_FALSE(inspector.RepairCopyChunks());
+  EXPECT_NE(inspector.ErrorText().find("원본 파일을 읽지 못해"), std::string::npos) << inspector.ErrorText();
+  EXPECT_NE(inspector.ErrorText().find(std::strerror(EIO)), std::string::npos);
+  inspector.RepairWriteIndex();
+  EXPECT_FALSE(inspector.RepairFinish());
+  EXPECT_NE(inspector.ErrorText().find("원본 파일을 읽지 못해"), std::string::npos) << inspector.ErrorText();
+  EXPECT_GT(inspector.RepairedVideoChunks(), 0u);  // what was read before the error is kept
+  EXPECT_EQ(ReadFileBytes(original), before);
+}
+
+// A rebuilt movie without a single chunk is no repair.
+TEST(AviInspectorRepair, NothingToCopyFailsTheRepair) {
+  struct Case {
+    const char* name;
+    const char* layout;  // chunks as WriteChunkLayout lays them
+    std::function<void(std::string&)> damage;
+  };
+  const auto cutIndex = [](std::string& bytes) { bytes.resize(ChunkOffsets(bytes).back()); };
+  const Case cases[] = {
+      {"empty movie list", "", cutIndex},
+      {"index chunks only", "IJI", cutIndex},
+      {"chunks of another stream only",
+       "vA",
+       [&](std::string& bytes) {
+         RenameChunks(bytes, "00dc", "02tx");
+         RenameChunks(bytes, "01wb", "03tx");
+         cutIndex(bytes);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTempDir folder;
+    const std::string original = folder.File("original.avi");
+    ASSERT_TRUE(WriteChunkLayout(original, c.layout));
+    std::string bytes = ReadFileBytes(original);
+    c.damage(bytes);
+    WriteFileBytes(original, bytes);
+    CAviInspector inspector;
+    EXPECT_EQ(inspector.Inspect(original), -1);
+    EXPECT_TRUE(inspector.IsDamaged());
+    ASSERT_TRUE(inspector.RepairBegin(folder.File("repaired.avi")));
+    EXPECT_FALSE(inspector.RepairCopyChunks());
+    inspector.RepairWriteIndex();
+    EXPECT_FALSE(inspector.RepairFinish());
+    EXPECT_NE(inspector.ErrorText().find("복구할 영상이나 음성 블록을 찾지 못했습니다"), std::string::npos)
+        << inspector.ErrorText();
+  }
+}
+
+// Movies whose chunks carry other stream numbers or types ("00wb" and
+// "01dc" when the sound stream comes first, "00db" for uncompressed
+// pictures) are counted chunk by chunk, and chunks of further streams are
+// skipped whole, never searched into; the repair copies every whole chunk of
+// the two streams under the suite's ids.
+TEST(AviInspectorRepair, ChunksOfOtherStreamNumbersAreCountedAndCopied) {
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& path)> make;
+    int videos;
+    int sounds;
+  };
+  const Case cases[] = {
+      {"ffmpeg, sound first",
+       [](const std::string& path) {
+         return RunCommand("ffmpeg -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=25 -f lavfi -i "
+                           "sine=frequency=440:sample_rate=48000 -t 1 -map 1:a -map 0:v -c:v mpeg4 -vtag XVID -g 10 "
+                           "-c:a ac3 -ac 2 -b:a 192k " +
+                           ShellQuote(path))
+                    .exitCode == 0;
+       },
+       25, 32},
+      {"uncompressed picture chunks",
+       [](const std::string& path) {
+         if (WriteStandInMovie(path, 3, 4).empty()) return false;
+         std::string bytes = ReadFileBytes(path);
+         RenameChunks(bytes, "00dc", "00db");
+         WriteFileBytes(path, bytes);
+         return true;
+       },
+       12, 3},
+      {"a text stream whose chunks hold chunk ids",
+       [](const std::string& path) {
+         // Text whose words look like the chunks of the two streams.
+         std::string text;
+         while (text.size() < 400) text += std::string("00dc\x10\0\0\0" "01wb\x08\0\0\0", 16);
+         CAviWriter writer(Rgb24Format(64, 48), 40000, 25000, StandInCodecs());
+         const std::vector<uint8_t> frame(3001, 1);
+         const std::vector<uint8_t> sound(12000, 2);
+         if (!writer.OpenFile(path)) return false;
+         for (int i = 0; i < 3; ++i) {
+           writer.WriteCompressedFrame(frame.data(), 3001, kAviIndexKeyFrame);
+           writer.WriteChunk("02tx", static_cast<uint32_t>(text.size()),
+                             reinterpret_cast<const uint8_t*>(text.data()), 0);
+           writer.WriteEncodedAudio(sound.data(), 12000);
+         }
+         return writer.Close();
+       },
+       3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTempDir folder;
+    const std::string original = folder.File("original.avi");
+    ASSERT_TRUE(c.make(original));
+    CAviInspector whole;
+    EXPECT_EQ(whole.Inspect(original), 1);
+    EXPECT_EQ(whole.GetVideoCount(), c.videos);
+    EXPECT_EQ(whole.GetAudioCount(), c.sounds);
+
+    // The same movie without its index.
+    std::string bytes = ReadFileBytes(original);
+    bytes.resize(ChunkOffsets(bytes).back());
+    const std::string damaged = folder.File("damaged.avi");
+    WriteFileBytes(damaged, bytes);
+    CAviInspector inspector;
+    EXPECT_EQ(inspector.Inspect(damaged), -1);
+    EXPECT_TRUE(inspector.IsDamaged());
+    const std::string repaired = folder.File("repaired.avi");
+    ASSERT_TRUE(Repair(damaged, repaired, inspector)) << inspector.ErrorText();
+    EXPECT_EQ(inspector.RepairedVideoChunks(), static_cast<uint32_t>(c.videos));
+    EXPECT_EQ(inspector.RepairedAudioChunks(), static_cast<uint32_t>(c.sounds));
+    CAviInspector check;
+    EXPECT_EQ(check.Inspect(repaired), 1);
+    EXPECT_EQ(check.GetVideoCount(), c.videos);
+    EXPECT_EQ(check.GetAudioCount(), c.sounds);
+    EXPECT_EQ(ProbeStream(repaired, "v", "nb_read_packets"), c.videos);
+  }
 }

@@ -2,6 +2,7 @@
 #include "media/avi_examiner.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,23 @@ class AviInspectorTest : public ::testing::Test {
 
 // Where idx1 starts in a closed movie.
 size_t Idx1Offset(const std::string& bytes) { return 438 + FileU32(bytes, CAviHeaderImage::kMovieListSizeOffset); }
+
+// What the inspection makes of a file: a whole movie (1), a damaged movie
+// list (-1, damaged), or a header that ends early (-1, not damaged).
+enum class EReport { kWhole, kDamaged, kHeaderCut };
+
+void ExpectReport(CAviInspector& inspector, const std::string& path, EReport report) {
+  EXPECT_EQ(inspector.Inspect(path), report == EReport::kWhole ? 1 : -1);
+  EXPECT_EQ(inspector.IsDamaged(), report == EReport::kDamaged);
+  EXPECT_TRUE(inspector.IsAvi());
+}
+
+// The peak resident memory of this process so far, in bytes.
+uint64_t PeakResidentBytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+}
 
 }  // namespace
 
@@ -91,35 +109,37 @@ TEST_F(AviInspectorTest, OwnMovieCheckMutations) {
     std::function<void(std::string&)> mutate;
     bool passesCheck;  // the header check alone
     bool opens;        // the check, the index and the first key frame
-    bool damaged;      // as the inspection sees it
+    EReport report;    // as the inspection sees it
   };
   const uint32_t entries = static_cast<uint32_t>(m_written.size());
+  using enum EReport;
   const Case cases[] = {
-      {"unchanged", [](std::string&) {}, true, true, false},
-      {"another handler", [](std::string& b) { b.replace(112, 4, "DIVX"); }, false, false, false},
+      {"unchanged", [](std::string&) {}, true, true, kWhole},
+      {"another handler", [](std::string& b) { b.replace(112, 4, "DIVX"); }, false, false, kWhole},
       {"another audio rate", [](std::string& b) { PutFileU32(b, CAviHeaderImage::kAudioRateOffset, 44100); }, false,
-       false, false},
+       false, kWhole},
       {"another format tag", [](std::string& b) { b[CAviHeaderImage::kAudioFormatOffset] = 0x55; }, false, false,
-       false},
+       kWhole},
       {"stamp with one more character",
        [](std::string& b) { b[CAviHeaderImage::kInfoTextOffset + CAviWriter::kStamp.size()] = 'X'; }, false, false,
-       false},
-      {"another ISFT id", [](std::string& b) { b.replace(350, 4, "ICMT"); }, true, true, false},
-      {"INFO list too short for the stamp", [](std::string& b) { PutFileU32(b, 342, 40); }, false, false, true},
-      {"INFO list size past the end", [](std::string& b) { PutFileU32(b, 342, 0xFFFFFFF0u); }, false, false, true},
+       kWhole},
+      {"another ISFT id", [](std::string& b) { b.replace(350, 4, "ICMT"); }, true, true, kWhole},
+      {"INFO list too short for the stamp", [](std::string& b) { PutFileU32(b, 342, 40); }, false, false, kHeaderCut},
+      {"INFO list size past the end", [](std::string& b) { PutFileU32(b, 342, 0xFFFFFFF0u); }, false, false,
+       kHeaderCut},
       {"movi size 0", [](std::string& b) { PutFileU32(b, CAviHeaderImage::kMovieListSizeOffset, 0); }, false, false,
-       true},
-      {"no idx1", [](std::string& b) { b.resize(Idx1Offset(b)); }, false, false, true},
-      {"idx1 renamed", [](std::string& b) { b.replace(Idx1Offset(b), 4, "JUNK"); }, false, false, true},
-      {"idx1 size of 17", [](std::string& b) { PutFileU32(b, Idx1Offset(b) + 4, 17); }, true, true, false},
+       kDamaged},
+      {"no idx1", [](std::string& b) { b.resize(Idx1Offset(b)); }, false, false, kDamaged},
+      {"idx1 renamed", [](std::string& b) { b.replace(Idx1Offset(b), 4, "JUNK"); }, false, false, kDamaged},
+      {"idx1 size of 17", [](std::string& b) { PutFileU32(b, Idx1Offset(b) + 4, 17); }, true, true, kWhole},
       {"idx1 size past the end", [](std::string& b) { PutFileU32(b, Idx1Offset(b) + 4, 0x7FFFFFF0u); }, true, false,
-       true},
-      {"width 0", [](std::string& b) { PutFileU32(b, CAviHeaderImage::kWidthOffset, 0); }, true, false, false},
+       kDamaged},
+      {"width 0", [](std::string& b) { PutFileU32(b, CAviHeaderImage::kWidthOffset, 0); }, true, false, kWhole},
       {"no key frame",
        [entries](std::string& b) {
          for (uint32_t i = 0; i < entries; ++i) PutFileU32(b, Idx1Offset(b) + 8 + i * 16 + 4, 0);
        },
-       true, false, false},
+       true, false, kWhole},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,9 +153,7 @@ TEST_F(AviInspectorTest, OwnMovieCheckMutations) {
     EXPECT_EQ(inspector.OpenOwnMovie(path), c.opens);
     EXPECT_EQ(inspector.IsOpen(), c.opens);
     CAviInspector report;
-    EXPECT_EQ(report.Inspect(path), c.damaged ? -1 : 1);
-    EXPECT_EQ(report.IsDamaged(), c.damaged);
-    EXPECT_TRUE(report.IsAvi());
+    ExpectReport(report, path, c.report);
   }
   // One entry from an idx1 size of 17.
   std::string bytes = m_bytes;
@@ -158,6 +176,70 @@ TEST_F(AviInspectorTest, ProvisionalHeaderIsDamagedAndRefused) {
   EXPECT_EQ(inspector.InfoText(), CAviWriter::kProvisionalText);
   EXPECT_EQ(inspector.GetVideoCount(), 3 * kFramesPerBlock);
   EXPECT_EQ(inspector.GetAudioCount(), 3);
+}
+
+// A header that ends early keeps what was read and is not reported as
+// damaged: there is no movie list, so the repair that a damaged report
+// offers would be refused.
+TEST_F(AviInspectorTest, HeaderEndingEarlyIsNotDamaged) {
+  struct Cut {
+    size_t length;
+    bool videoHeader;
+    bool audioHeader;
+  };
+  const Cut cuts[] = {{88, false, false},  {150, false, false}, {200, true, false}, {300, true, true},
+                      {345, true, true},   {400, true, true},   {436, true, true}};
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.length);
+    const std::string path = m_folder.File("cut.avi");
+    WriteFileBytes(path, m_bytes.substr(0, cut.length));
+    CAviInspector inspector;
+    ExpectReport(inspector, path, EReport::kHeaderCut);
+    EXPECT_EQ(inspector.HasVideoHeader(), cut.videoHeader);
+    EXPECT_EQ(inspector.HasAudioHeader(), cut.audioHeader);
+    EXPECT_EQ(inspector.GetVideoCount(), 0);
+    EXPECT_FALSE(inspector.RepairBegin(m_folder.File("repaired.avi")));
+    EXPECT_FALSE(inspector.ErrorText().empty());
+  }
+}
+
+// Bytes inspected after a file leave no path behind: a patch or a repair
+// then would write this movie's offsets into the other file.
+TEST_F(AviInspectorTest, InspectingBytesForgetsTheFileBefore) {
+  std::string other = m_bytes;
+  PutFileU32(other, CAviHeaderImage::kMicroSecPerFrameOffset, 33367);
+  CAviInspector inspector;
+  ASSERT_EQ(inspector.Inspect(m_path), 1);
+  EXPECT_EQ(inspector.GetPath(), m_path);
+  ASSERT_EQ(inspector.InspectSource(std::make_unique<CAviMemorySource>(other.data(), other.size())), 1);
+  EXPECT_EQ(inspector.GetMicroSecPerFrame(), 33367u);
+  EXPECT_TRUE(inspector.GetPath().empty());
+  EXPECT_FALSE(inspector.PatchFrameDuration(50000, 20000));
+  EXPECT_FALSE(inspector.ErrorText().empty());
+  EXPECT_FALSE(inspector.RepairBegin(m_folder.File("repaired.avi")));
+  EXPECT_EQ(ReadFileBytes(m_path), m_bytes);
+}
+
+// An index entry and chunk head that agree on a chunk far larger than the
+// file: the chunk is refused before a buffer of its size is made. (The peak
+// memory shows it when the test runs in a process of its own, as ctest runs
+// it.)
+TEST_F(AviInspectorTest, ChunkPastTheEndIsRefusedBeforeItsBufferIsMade) {
+  constexpr uint32_t kClaimed = 200u << 20;
+  std::string bytes = m_bytes;
+  const size_t idx1 = Idx1Offset(bytes);
+  ASSERT_EQ(m_written[1].chunkId, kAviVideoChunkId);
+  PutFileU32(bytes, 438 + m_written[1].offset + 4, kClaimed);
+  PutFileU32(bytes, idx1 + 8 + 16 + 12, kClaimed);
+  WriteFileBytes(m_path, bytes);
+  CAviInspector inspector;
+  ASSERT_TRUE(inspector.OpenOwnMovie(m_path));
+  ASSERT_TRUE(inspector.BeginRead());
+  const uint64_t peakBefore = PeakResidentBytes();
+  EXPECT_EQ(inspector.ReadNextChunk(), CAviInspector::kVideoChunk);
+  EXPECT_EQ(inspector.ReadNextChunk(), CAviInspector::kChunkUnreadable);
+  EXPECT_EQ(inspector.ReadNextChunk(), CAviInspector::kVideoChunk);
+  EXPECT_LT(PeakResidentBytes() - peakBefore, uint64_t{kClaimed} / 4);
 }
 
 TEST_F(AviInspectorTest, ReadsEveryChunkOfTheIndex) {
@@ -227,6 +309,35 @@ TEST_F(AviInspectorTest, PatchKeepsAnotherScaleConsistent) {
   EXPECT_EQ(FileU32(ReadFileBytes(m_path), 132), 29970u);  // 1000 x 10^6 / 33367 rounded
   ASSERT_TRUE(inspector.PatchFrameDuration(40000, 1));
   EXPECT_EQ(FileU32(ReadFileBytes(m_path), 132), 25000u);
+}
+
+// Headers whose avih or video stream header is too short to hold the field
+// the patch writes: the bytes there belong to the next chunk, so the patch
+// is refused and the file stays as it was.
+TEST_F(AviInspectorTest, PatchNeverWritesOutsideItsChunks) {
+  struct Case {
+    const char* name;
+    size_t cutFrom;   // bytes left out of the header
+    size_t cutBytes;
+    size_t sizeField;  // the chunk size that shrinks by cutBytes
+  };
+  const Case cases[] = {
+      {"avih without a body", 32, 56, 28},
+      {"stream header that ends before its rate", 132, 32, 104},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = m_bytes;
+    PutFileU32(bytes, c.sizeField, FileU32(bytes, c.sizeField) - static_cast<uint32_t>(c.cutBytes));
+    bytes.erase(c.cutFrom, c.cutBytes);
+    WriteFileBytes(m_path, bytes);
+    CAviInspector inspector;
+    EXPECT_EQ(inspector.Inspect(m_path), 1);
+    EXPECT_TRUE(inspector.HasVideoHeader());
+    EXPECT_FALSE(inspector.PatchFrameDuration(33367, 29970));
+    EXPECT_FALSE(inspector.ErrorText().empty());
+    EXPECT_EQ(ReadFileBytes(m_path), bytes);
+  }
 }
 
 TEST_F(AviInspectorTest, FailedPatchIsReported) {

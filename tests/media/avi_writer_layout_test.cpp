@@ -273,3 +273,23 @@ TEST(AviWriterLayout, NoChunkAfterTheIndex) {
   EXPECT_EQ(FileU32(file, 434), 4u);
   EXPECT_EQ(FileU32(file, 264), 0u);
 }
+
+// Every sound chunk leaves the file's buffer for the kernel at once: what
+// another reader (or a repair after a kill) sees of the open file ends with
+// the last sound chunk written.
+TEST(AviWriterLayout, EachSoundChunkReachesTheFileAtOnce) {
+  CTempDir folder;
+  const std::string path = folder.File("movie.avi");
+  CAviWriter writer(InputFormat(), 40000, 25000, StandInCodecs());
+  ASSERT_TRUE(writer.OpenFile(path));
+  const std::vector<uint8_t> block = PcmBlock();
+  const std::vector<uint8_t> frame = Frame(1);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(writer.WriteAudioBlock(block.data(), 48000));
+    const std::string file = ReadFileBytes(path);
+    EXPECT_EQ(file.size(), CAviHeaderImage::kBytes + writer.MovieListSize() - 4);
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(writer.WriteVideoFrame(frame.data(), kFrameBytes));
+  }
+  EXPECT_TRUE(writer.Close());
+}
