@@ -22,10 +22,12 @@
 // status callback (any thread the caller inspects on), never to a window. An
 // inspector serves one file and is used by one thread at a time.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,15 +143,20 @@ class CAviInspector {
   // streams' chunks are left out. Video chunks are key frames by their MPEG-4
   // picture type. False (with ErrorText) when the source cannot be read (a
   // read error is not the end of the file) or no chunk was copied.
-  bool RepairCopyChunks();
+  // A stop requested through stop ends the copy between two chunks as a
+  // failure ("cancelled"), like a source that cannot be read.
+  bool RepairCopyChunks(std::stop_token stop = {});
   bool RepairWriteIndex();
   // Rewrites the header with the counts and closes both files. False when any
   // step failed: the output is then whole as far as it goes, but the repair
   // is not done.
   bool RepairFinish();
-  // Chunks copied by the repair.
+  // Chunks copied by the repair; safe to read from another thread while
+  // RepairCopyChunks runs (a progress display).
   uint32_t RepairedVideoChunks() const { return m_repairVideo; }
   uint32_t RepairedAudioChunks() const { return m_repairAudio; }
+  // The text a cancelled copy leaves in ErrorText.
+  static constexpr const char* kRepairCancelledText = "복구를 취소하였습니다.";
 
   // ---- The suite's own movies ------------------------------------------
   // The own-movie check, the index load and the first key frame's decode.
@@ -301,8 +308,8 @@ class CAviInspector {
   std::vector<AviIndexEntry> m_repairIndex;
   uint64_t m_repairLength = 0;
   uint32_t m_repairMovieListSize = 0;
-  uint32_t m_repairVideo = 0;
-  uint32_t m_repairAudio = 0;
+  std::atomic<uint32_t> m_repairVideo{0};
+  std::atomic<uint32_t> m_repairAudio{0};
   bool m_repairFailed = false;      // the output could not be written: writing stops
   bool m_repairIncomplete = false;  // the source could not be read, or gave no chunk
 };

@@ -192,7 +192,7 @@ bool CAviInspector::RepairWriteChunk(uint32_t chunkId, const uint8_t* data, uint
   return true;
 }
 
-bool CAviInspector::RepairCopyChunks() {
+bool CAviInspector::RepairCopyChunks(std::stop_token stop) {
   if (!m_output || !m_repairSource) return Fail(kOrderText);
   IAviByteSource& source = *m_repairSource;
   const uint64_t length = source.Length();
@@ -201,6 +201,10 @@ bool CAviInspector::RepairCopyChunks() {
   uint64_t position = m_movieDataStart;
   char text[64];
   while (!m_repairFailed) {
+    if (stop.stop_requested()) {
+      m_repairIncomplete = true;
+      return Fail(kRepairCancelledText);
+    }
     uint8_t head[8];
     if (!source.ReadAt(position, head, sizeof head)) break;
     const uint32_t id = GetLe32(head);
@@ -229,7 +233,7 @@ bool CAviInspector::RepairCopyChunks() {
       if (!source.ReadAt(position + kChunkHeaderBytes, data.data(), size)) break;
       const uint32_t flags = audio || IsKeyVideoChunk(data) ? kAviIndexKeyFrame : 0;
       if (!RepairWriteChunk(video ? kAviVideoChunkId : kAviAudioChunkId, data.data(), size, flags)) break;
-      std::snprintf(text, sizeof text, "%06u[%06d]", m_repairVideo + m_repairAudio, total);
+      std::snprintf(text, sizeof text, "%06u[%06d]", m_repairVideo.load() + m_repairAudio.load(), total);
       ShowStatus(text);
     }
     position += kChunkHeaderBytes + uint64_t{Padded(size)};

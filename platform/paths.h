@@ -29,6 +29,10 @@ bool MakeFolder(const std::string& folder);
 
 bool FileExists(const std::string& path);
 
+// True when both paths name one existing file, under whatever names (hard
+// links, symbolic links, "..").
+bool IsSameFile(const std::string& a, const std::string& b);
+
 // The folder part of a path, up to and including its last '/' (empty if none).
 std::string FolderOf(std::string_view path);
 

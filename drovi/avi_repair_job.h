@@ -1,0 +1,60 @@
+#pragma once
+// Rebuilds an inspected, damaged AVI file into a new file on a worker thread,
+// with progress and a cancel. The rebuilt movie is written to a temporary
+// file beside the chosen name and renamed over it only when every step
+// succeeded; a cancel or a failure removes the temporary file, so the source
+// and any file already under the chosen name stay byte for byte as they were.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class CAviInspector;
+
+class CAviRepairJob {
+ public:
+  enum class EState { kIdle, kRunning, kDone, kFailed, kCancelled };
+
+  // The inspector has inspected the source; the job uses it alone from Start
+  // until the job has ended.
+  CAviRepairJob(CAviInspector& inspector, std::string outputPath);
+  // Cancels a running repair and waits for its thread.
+  ~CAviRepairJob();
+  CAviRepairJob(const CAviRepairJob&) = delete;
+  CAviRepairJob& operator=(const CAviRepairJob&) = delete;
+
+  // Starts the worker. Refused, with nothing written, when the output is the
+  // source under any name or the job ran already.
+  bool Start();
+  // Asks the copy to stop between two chunks; the state becomes kCancelled.
+  void Cancel();
+  // Waits for the worker to end.
+  void Wait();
+
+  EState State() const { return m_state; }
+  bool IsFinished() const;
+  // Chunks copied so far out of the chunks the inspection counted.
+  std::uint32_t ChunksCopied() const;
+  int ChunksInspected() const { return m_inspected; }
+  // "%06u[%06d]": copied, inspected.
+  std::string ProgressText() const;
+  // The reason of a failure, in Korean (empty otherwise).
+  std::string ErrorText() const;
+  const std::string& OutputPath() const { return m_outputPath; }
+
+  // A free name in the output's folder for the file being written.
+  static std::string TemporaryPathFor(const std::string& outputPath);
+
+ private:
+  void Run(std::stop_token stop);
+  void Finish(EState state, std::string error);
+
+  CAviInspector& m_inspector;
+  const std::string m_outputPath;
+  int m_inspected = 0;
+  std::atomic<EState> m_state{EState::kIdle};
+  mutable std::mutex m_mutex;
+  std::string m_error;
+  std::jthread m_thread;
+};
