@@ -106,7 +106,11 @@ TEST_P(MovieComposerPacingEndToEnd, RecordsToItsLimitWithBothStreamsInStep) {
   ASSERT_TRUE(recording.Start());
   const bool finished = recording.WaitForWriter(std::chrono::milliseconds(static_cast<int>(seconds * 1000) + 20000));
   recording.Finish();
-  ASSERT_TRUE(finished) << recording.composer->BlocksWritten() << " blocks written";
+  ASSERT_TRUE(finished) << recording.composer->BlocksWritten() << " blocks written, "
+                        << recording.composer->SoundBlocksMixed() << " mixed; frames "
+                        << recording.composer->FramesQueued() << " queued, "
+                        << recording.composer->FramesDropped() << " dropped, "
+                        << recording.composer->FramesWritten() << " written";
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   RecordProperty("recording_seconds", std::to_string(elapsed));
 
