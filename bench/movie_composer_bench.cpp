@@ -83,9 +83,10 @@ std::string OutputPath() {
 }
 
 // Records seconds of movie with free-running producers; calls sample(second)
-// after each recorded second has been handed over.
+// after each recorded second has been handed over. Returns the frames the
+// composer left out (none while it keeps up with its producers).
 template <typename Sample>
-void Record(int seconds, Sample sample) {
+std::int64_t Record(int seconds, Sample sample) {
   static const std::vector<std::vector<std::uint8_t>> pictures = Pictures();
   static const std::vector<std::uint8_t> block = SoundBlock();
   CBenchOwner owner;
@@ -117,11 +118,14 @@ void Record(int seconds, Sample sample) {
   while (!owner.done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   composer.Stop();
   composer.ReleaseBuffers();
+  return composer.FramesDropped();
 }
 
 void BM_ComposerRecordedSecond(benchmark::State& state) {
   constexpr int kSeconds = 20;
-  for (auto _ : state) Record(kSeconds, [](int) {});
+  std::int64_t dropped = 0;
+  for (auto _ : state) dropped += Record(kSeconds, [](int) {});
+  state.counters["frames_dropped"] = static_cast<double>(dropped);
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kSeconds * 25, benchmark::Counter::kIsRate);
   state.counters["recorded_s_per_s"] =
@@ -158,9 +162,10 @@ BENCHMARK(BM_XvidAloneSameFrames)->Unit(benchmark::kMillisecond)->UseRealTime()-
 void BM_ComposerMemoryOverTenMinutes(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<long> minutes;
-    Record(600, [&](int second) {
+    const std::int64_t dropped = Record(600, [&](int second) {
       if ((second + 1) % 60 == 0) minutes.push_back(ResidentKiB());
     });
+    state.counters["frames_dropped"] = static_cast<double>(dropped);
     if (minutes.size() >= 2) {
       state.counters["rss_minute1_MiB"] = static_cast<double>(minutes.front()) / 1024.0;
       state.counters["rss_minute10_MiB"] = static_cast<double>(minutes.back()) / 1024.0;

@@ -12,9 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long the audio thread waits for a music block before it looks again
-// whether the music is still on.
-constexpr auto kMusicWaitSlice = 20ms;
 // How long the last block waits for each of its frames that has not yet come
 // from the player: a frame late by up to four blocks still makes it.
 constexpr auto kLastFramesWait = 1s;
@@ -167,20 +164,46 @@ int CMovieComposer::OnFrame(std::uint32_t timeMs, const std::uint8_t* frame, std
     const std::vector<std::uint8_t>& composed = m_compositor.Picture();
     // A picture resized during the recording is shown but not recorded: the
     // compressor takes the size the recording started with.
-    const bool queue = m_running && composed.size() == m_recordedPictureBytes &&
-                       (m_mode == EMode::kCamera || m_pacing.TakeFrame());
+    const bool queue = m_running && composed.size() == m_recordedPictureBytes && AdmitFrame(timeMs);
     if (queue) {
       record = MakeRecord(timeMs, composed.data(), static_cast<std::uint32_t>(composed.size()));
     }
   }
   display->OnFrameComposed(picture);
   if (!record) return 1;
-  // A movie's frames are counted, not timed: its sink waits for room. A camera
-  // frame that finds the queue full is left out, uncounted.
-  const bool queued = m_mode == EMode::kMovie ? m_rawFrames.Push(std::move(record), m_halt.get_token())
-                                              : m_rawFrames.TryPush(std::move(record));
-  if (queued) ++m_framesQueued;
+  // A movie's frames are counted, not timed: its sink waits for the
+  // compressor, which never waits for the sound (AdmitFrame keeps the
+  // compressed frames under their cap). A camera frame that finds the raw
+  // queue full is left out.
+  if (m_mode == EMode::kMovie) {
+    if (m_rawFrames.Push(std::move(record), m_halt.get_token())) ++m_framesQueued;
+  } else if (m_rawFrames.TryPush(std::move(record))) {
+    ++m_framesQueued;
+  } else {
+    ++m_framesDropped;
+  }
   return 1;
+}
+
+bool CMovieComposer::AdmitFrame(std::uint32_t timeMs) {
+  // The frames queued and not yet written wait for their sound; at the cap
+  // the newest is left out rather than the sink held up.
+  if (m_framesQueued - m_framesWritten >= m_waitingFrameCap) {
+    ++m_framesDropped;
+    return false;
+  }
+  if (m_mode == EMode::kCamera) return true;
+  if (m_pacing.IsSurplus(timeMs) || !m_pacing.TakeFrame()) {
+    ++m_framesDropped;
+    return false;
+  }
+  m_pacing.SlotTaken(timeMs);
+  return true;
+}
+
+std::int64_t CMovieComposer::WaitingFrameCap() const {
+  std::lock_guard lock(m_pictureMutex);
+  return m_pacing.FramesForBlocks(kWaitingFrameBlocks);
 }
 
 int CMovieComposer::OnAudioBlock(std::uint32_t timeMs, const std::uint8_t* block, std::uint32_t size) {
@@ -240,6 +263,8 @@ bool CMovieComposer::Start() {
     }
     format = m_compositor.Format();
     m_recordedPictureBytes = m_compositor.Picture().size();
+    m_waitingFrameCap = m_pacing.FramesForBlocks(kWaitingFrameBlocks);
+    m_pacing.RestartSlots();
     period = m_pacing.FramePeriodUs();
     rate = m_pacing.Rate();
   }
@@ -315,27 +340,17 @@ void CMovieComposer::VideoThread(std::unique_ptr<IAviVideoCompressor> compressor
   m_compressed.Close();
 }
 
-CMovieComposer::RecordPtr CMovieComposer::NextMusic(std::stop_token halt) {
-  while (m_musicOn) {
-    if (std::optional<RecordPtr> music = m_music.TryPop()) return std::move(*music);
-    // Ended music gives what is queued and then nothing: never wait for it.
-    if (m_musicEnded || halt.stop_requested()) return nullptr;
-    // Music and sound both come at the pace of playback: a second of sound
-    // without music means the music's stream has ended.
-    if (m_sound.Size() >= kMusicGoneBlocks) {
-      FinishMusic();
-      return nullptr;
-    }
-    if (std::optional<RecordPtr> music = m_music.PopFor(kMusicWaitSlice, halt)) return std::move(*music);
-  }
-  return nullptr;
-}
-
 void CMovieComposer::AudioThread(std::stop_token halt) {
+  // Music comes from its own graph at the pace of playback, behind three
+  // silent lead blocks. A block it has not delivered in time (it starts late
+  // or stalls) is mixed as silence and the sound goes on; only its end of
+  // stream or its block total ends it, and what it queued is still mixed.
+  CFrameRecord silence;
+  silence.SetData(0, nullptr, kPcmBlockBytes);
   while (std::optional<RecordPtr> block = m_sound.Pop(halt)) {
     if (halt.stop_requested()) break;
-    const RecordPtr music = NextMusic(halt);
-    m_mixer.Mix(**block, music.get());
+    const RecordPtr music = m_musicOn ? m_music.TryPop().value_or(nullptr) : nullptr;
+    m_mixer.Mix(**block, music ? music.get() : IsMusicOn() ? &silence : nullptr);
     (*block)->m_tag = 7;
     ++m_soundBlocksMixed;
     m_mixedSound.TryPush(std::move(*block));

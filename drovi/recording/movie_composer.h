@@ -9,11 +9,17 @@
 //
 // Three workers run while it records: the video thread compresses frames
 // (XviD), the audio thread applies echo, level and music, the writer thread
-// interleaves and writes. Producers only compose and queue; the raw frames
-// wait in a bounded queue (a movie's sink waits for room, surplus camera
-// frames are left out uncounted). Every wait ends on Stop, which joins the
-// workers; the writer always writes the index and closes the file, and tells
-// the page through IMovieComposerEvents::OnWriterFinished.
+// interleaves and writes. Producers only compose and queue, and never wait
+// for the sound: the movie player feeds frames and sound from one reader, so
+// a frame sink held up until sound comes would starve the very sound it waits
+// for. The raw frames wait in a small queue (a movie's sink waits for the
+// compressor, a camera frame that finds it full is left out); the frames
+// waiting for their sound block are held up to a cap of kWaitingFrameBlocks
+// blocks' worth, beyond which a frame is left out, counted. The audio thread
+// never waits for music either: music that is late or stalls is mixed as
+// silence until it comes. Every wait ends on Stop, which joins the workers;
+// the writer always writes the index and closes the file, and tells the page
+// through IMovieComposerEvents::OnWriterFinished.
 //
 // Order of use: the setters, Start, the inputs from their threads, Stop (or
 // the writer ends by itself and the page then calls Stop), ReleaseBuffers.
@@ -49,13 +55,14 @@ class CMovieComposer : public IMovieComposerInput {
 
   // Raw frames waiting for the compressor.
   static constexpr std::size_t kRawFrameCapacity = 8;
-  // Compressed frames waiting for their sound block (10 s at 25 frames a second).
-  static constexpr std::size_t kCompressedFrameCapacity = 250;
+  // The widest pending block offset the page sets (either way).
+  static constexpr int kMaxSoundOffsetBlocks = 100;
+  // Frames waiting for their sound block are held for at most this many
+  // blocks at the recording's frame rate: the widest offset (its frames wait
+  // while the dropped sound goes by) and four seconds more.
+  static constexpr int kWaitingFrameBlocks = kMaxSoundOffsetBlocks + 16;
   // Silent music blocks before the first real one: music lags by 750 ms.
   static constexpr int kMusicLeadBlocks = 3;
-  // Sound blocks waiting while no music comes, after which the music counts
-  // as ended (its stream ended before its expected block count).
-  static constexpr std::size_t kMusicGoneBlocks = 4;
   // The composer's own failures.
   static constexpr const char* kNoFrameSizeText = "녹화할 화면 크기가 정해지지 않았습니다.";
   static constexpr const char* kCompressFailedText = "영상을 압축하지 못했습니다.";
@@ -106,8 +113,8 @@ class CMovieComposer : public IMovieComposerInput {
   // The blocks the music file holds: reaching them ends the music.
   void SetMusicBlockTotal(int blocks) { m_musicTotal = blocks; }
   // The music graph reached its end: the music is finished even when fewer
-  // blocks came than expected. (A second of sound without music counts as
-  // the end as well.)
+  // blocks came than expected. Until then (or the block total) music that is
+  // late or stalls is mixed as silence, never waited for.
   void EndMusic();
   bool IsMusicOn() const { return m_musicOn && !m_musicEnded; }
 
@@ -136,6 +143,12 @@ class CMovieComposer : public IMovieComposerInput {
   std::string ErrorText() const;
   std::int64_t BlocksWritten() const { return m_blocksWritten; }
   std::int64_t FramesQueued() const { return m_framesQueued; }
+  // Frames left out of the recording: the drop step's, a movie's surplus
+  // over its declared rate, and those that found the waiting frames at their
+  // cap (or a camera frame the raw queue had no room for).
+  std::int64_t FramesDropped() const { return m_framesDropped; }
+  // The cap on frames waiting for their sound block.
+  std::int64_t WaitingFrameCap() const;
   std::int64_t FramesCompressed() const { return m_framesCompressed; }
   std::int64_t FramesWritten() const { return m_framesWritten; }
   std::int64_t SoundBlocksMixed() const { return m_soundBlocksMixed; }
@@ -158,6 +171,8 @@ class CMovieComposer : public IMovieComposerInput {
   using RecordPtr = std::unique_ptr<CFrameRecord>;
 
   int OnFrame(std::uint32_t timeMs, const std::uint8_t* frame, std::uint32_t size);
+  // Whether a composed frame goes into the recording (m_pictureMutex held).
+  bool AdmitFrame(std::uint32_t timeMs);
   void QueueSound(std::uint32_t timeMs, const std::uint8_t* block, std::uint32_t size);
   void FinishMusic();
   void Fail(const std::string& text);
@@ -165,7 +180,6 @@ class CMovieComposer : public IMovieComposerInput {
   void VideoThread(std::unique_ptr<IAviVideoCompressor> compressor, std::stop_token halt);
   void AudioThread(std::stop_token halt);
   void WriterThread(std::stop_token halt);
-  RecordPtr NextMusic(std::stop_token halt);
   // Writes one chunk; false after a failure (recorded).
   bool WriteSound(const CFrameRecord& block);
   bool WriteFrame(const CompressedFrame& frame);
@@ -184,6 +198,7 @@ class CMovieComposer : public IMovieComposerInput {
   std::unique_ptr<CSamiReader> m_subtitles;
   CMovieComposerPacing m_pacing;
   std::size_t m_recordedPictureBytes = 0;
+  std::int64_t m_waitingFrameCap = 0;
   CMovieComposerBlockLimit m_limit;
   std::int64_t m_durationMs = 3600000;
 
@@ -201,7 +216,8 @@ class CMovieComposer : public IMovieComposerInput {
   CLockedQueue<RecordPtr> m_sound;
   CLockedQueue<RecordPtr> m_music;
   CLockedQueue<RecordPtr> m_mixedSound;
-  CLockedQueue<CompressedFrame> m_compressed{kCompressedFrameCapacity};
+  // Bounded by the cap on waiting frames, checked before a frame is queued.
+  CLockedQueue<CompressedFrame> m_compressed;
 
   std::atomic<bool> m_started{false};
   std::atomic<bool> m_running{false};
@@ -213,6 +229,7 @@ class CMovieComposer : public IMovieComposerInput {
 
   std::atomic<std::int64_t> m_blocksWritten{0};
   std::atomic<std::int64_t> m_framesQueued{0};
+  std::atomic<std::int64_t> m_framesDropped{0};
   std::atomic<std::int64_t> m_framesCompressed{0};
   std::atomic<std::int64_t> m_framesWritten{0};
   std::atomic<int> m_framesSinceBlock{0};

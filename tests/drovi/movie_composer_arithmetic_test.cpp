@@ -106,6 +106,48 @@ TEST(MovieComposerArithmetic, MovieFramesDropOneInAbout943) {
   EXPECT_EQ(pacing.Rate(), 29970u);
 }
 
+TEST(MovieComposerArithmetic, MovieFramesBeforeTheirSlotAreSurplus) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> timesMs;
+    std::vector<bool> taken;
+  };
+  // Declared at 40000 µs: slots every 40 ms from the first frame taken; a
+  // frame 20 ms or more before its slot is surplus.
+  const Case cases[] = {
+      {"at the declared rate", {0, 40, 80, 120}, {true, true, true, true}},
+      {"twice the rate", {0, 20, 40, 60, 80}, {true, false, true, false, true}},
+      {"one and a half times the rate", {0, 26, 53, 80, 106, 133, 160}, {true, true, false, true, true, false, true}},
+      // Frame 80 stands in slot 40, so the picture runs ahead until early
+      // frames fill the slots up again.
+      {"a late frame's place is made up by early ones", {0, 80, 100, 120, 140}, {true, true, true, true, false}},
+      {"a seek back starts the slots afresh", {0, 20, 40, 0, 20, 40}, {true, false, true, true, false, true}},
+      {"the first frame opens the slots wherever it starts", {60000, 60020, 60040}, {true, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMovieComposerPacing pacing;
+    pacing.SetFrameRate(40000);
+    std::vector<bool> taken;
+    for (std::uint32_t time : c.timesMs) {
+      const bool surplus = pacing.IsSurplus(time);
+      if (!surplus) pacing.SlotTaken(time);
+      taken.push_back(!surplus);
+    }
+    EXPECT_EQ(taken, c.taken);
+  }
+  // A new recording, or a new rate, opens the slots again.
+  CMovieComposerPacing pacing;
+  pacing.SetFrameRate(40000);
+  pacing.SlotTaken(0);
+  EXPECT_TRUE(pacing.IsSurplus(20));
+  pacing.RestartSlots();
+  EXPECT_FALSE(pacing.IsSurplus(20));
+  pacing.SlotTaken(0);
+  pacing.SetFrameRate(20000);
+  EXPECT_FALSE(pacing.IsSurplus(20));
+}
+
 TEST(MovieComposerArithmetic, BlockLimitFromDurationAndStart) {
   CMovieComposerBlockLimit limit;
   EXPECT_EQ(limit.Limit(), 14397);  // one hour until told

@@ -2,70 +2,43 @@
 // CMoviePlayer through its sinks, music from an MP3 through
 // CAudioPlaybackGraph, the microphone through SDL's disk driver, XviD and
 // AC-3 through the installed codecs. The written movies are read back by
-// ffprobe and ffmpeg.
+// ffprobe and ffmpeg, and their content checked: the tones of the movie, the
+// music and the microphone in the decoded sound at their mixed levels, the
+// caption's colour in the decoded pictures while it is shown.
 #include "drovi/recording/movie_composer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <numbers>
 #include <string>
 #include <thread>
 
-#include "media/audio_playback_graph.h"
 #include "media/avi_examiner.h"
 #include "media/mic_capture.h"
-#include "media/movie_player.h"
-#include "tests/drovi/movie_composer_test_rig.h"
+#include "tests/drovi/movie_composer_player_rig.h"
+#include "tests/support/audio_signal.h"
+#include "tests/support/caption_band.h"
 #include "tests/support/disk_audio_input.h"
 #include "tests/support/media_fixture_test.h"
 #include "tests/support/message_box_recorder.h"
-#include "tests/support/process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/test_pictures.h"
+#include "tests/support/tone_spectrum.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-struct StreamCounts {
-  std::string video;
-  std::string audio;
-  int videoPackets = 0;
-  double decodedAudioSeconds = 0.0;
-  int decodedVideoFrames = 0;
-};
+// The lavfi sine's peak (an eighth of full scale) in each channel of the
+// fixtures' stereo, which spreads the mono tone 3 dB down.
+constexpr double kLavfiToneAmplitude = 32767.0 / 8.0 / std::numbers::sqrt2;
+// 100 ms of 48000 Hz frames: every tone below sits on a bin (10 Hz apart).
+constexpr std::size_t kWindow = 4800;
 
-// What ffprobe and ffmpeg make of a movie: codecs, video packets, decoded
-// sound length and decoded picture count.
-StreamCounts ReadWithFfmpeg(const std::string& path) {
-  StreamCounts counts;
-  const CommandResult streams = RunCommand("ffprobe -v error -count_packets -show_entries "
-                                           "stream=codec_type,codec_name,nb_read_packets -of csv=p=0 2>/dev/null " +
-                                           ShellQuote(path));
-  std::size_t at = 0;
-  while (at < streams.output.size()) {
-    const std::size_t end = streams.output.find('\n', at);
-    const std::string line = streams.output.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    at = end == std::string::npos ? streams.output.size() : end + 1;
-    const std::size_t first = line.find(',');
-    const std::size_t second = line.find(',', first + 1);
-    if (first == std::string::npos || second == std::string::npos) continue;
-    const std::string name = line.substr(0, first);
-    const std::string type = line.substr(first + 1, second - first - 1);
-    if (type == "video") {
-      counts.video = name;
-      counts.videoPackets = std::atoi(line.c_str() + second + 1);
-    } else if (type == "audio") {
-      counts.audio = name;
-    }
-  }
-  const CommandResult sound = RunCommand("ffmpeg -v error -i " + ShellQuote(path) +
-                                         " -map 0:a -f s16le -ac 2 -ar 48000 - 2>/dev/null | wc -c");
-  counts.decodedAudioSeconds = std::atof(sound.output.c_str()) / 192000.0;
-  const CommandResult frames = RunCommand("ffmpeg -v error -i " + ShellQuote(path) +
-                                          " -map 0:v -f framemd5 - 2>/dev/null | grep -c '^0,'");
-  counts.decodedVideoFrames = std::atoi(frames.output.c_str());
-  return counts;
+// The tone's amplitude in the middle 100 ms of a 250 ms block.
+double ToneInBlock(const std::vector<std::int16_t>& sound, int block, double hz) {
+  return ToneAmplitude(sound, 0, hz, static_cast<std::size_t>(block) * 12000 + 3600, kWindow);
 }
 
 class MovieComposerEndToEnd : public CMediaFixtureTest {
@@ -75,68 +48,44 @@ class MovieComposerEndToEnd : public CMediaFixtureTest {
   CScopedEnv m_speakerFile{"SDL_DISKAUDIOFILE", m_dir.File("speakers.raw")};
 };
 
-TEST_F(MovieComposerEndToEnd, APlayingMovieWithMusicBecomesAMovieFfmpegReads) {
+TEST_F(MovieComposerEndToEnd, AMovieWithMusicAndCaptionsHoldsAllThreeWhereTheyBelong) {
   CWatchdog watchdog(120s);
+  constexpr int kWidth = 320;
+  constexpr int kHeight = 240;
+  constexpr int kMovieHz = 1000;
+  constexpr int kMusicHz = 400;
   MediaFixtureOptions movieOptions;
   movieOptions.seconds = 5.0;
-  movieOptions.width = 320;
-  movieOptions.height = 240;
+  movieOptions.width = kWidth;
+  movieOptions.height = kHeight;
+  movieOptions.sineHz = kMovieHz;
+  movieOptions.videoSource = "color=c=0x303030";  // a plain picture: the caption is the only colour
   const std::string moviePath = Make(MediaFixture::AviXvidAc3, movieOptions);
-  const std::string musicPath = Make(MediaFixture::Mp3, Seconds(2.0));  // ends before the movie
+  MediaFixtureOptions musicOptions = Seconds(2.0);  // ends before the movie
+  musicOptions.sineHz = kMusicHz;
+  const std::string musicPath = Make(MediaFixture::Mp3, musicOptions);
+  // A green caption from 1 s to 3 s.
   WriteFileBytes(m_dir.File("movie.smi"),
-                 "<SAMI><BODY><SYNC Start=0><P Class=KRCC>caption one<SYNC Start=2000><P Class=KRCC>two"
-                 "</BODY></SAMI>");
+                 "<SAMI><BODY><SYNC Start=1000><P Class=KRCC><font color=\"#00FF00\">가나다라마바사 아자차카타파하</font>"
+                 "<SYNC Start=3000><P Class=KRCC>&nbsp;</BODY></SAMI>");
   const std::string output = m_dir.File("recorded.avi");
 
-  CComposerEventLog events;
-  // SDL's test drivers open one playback device at a time: the music has it here.
-  auto composer = std::make_unique<CMovieComposer>(CMovieComposer::EMode::kMovie, InstalledAviCodecs(),
-                                                   std::make_unique<CSilentSpeaker>());
-  composer->SetOwner(&events);
-  composer->SetDisplay(&events);
-  auto player = std::make_unique<CMoviePlayer>();
-  ASSERT_EQ(player->Open(moviePath), 1);
-  player->AttachComposer(composer.get());
-  ASSERT_EQ(player->ReplaceAudioRenderer(), 1);
-  int width = 0, height = 0;
-  player->GetVideoSize(width, height);
-  composer->SetSourceSize(width, height);
-  composer->SetFrameSize(width, height, true);
-  composer->LoadMarkPicture();
-  EXPECT_TRUE(composer->LoadSubtitles(m_dir.File("movie.smi")));
-  composer->SetFrameRate(static_cast<std::uint32_t>(player->GetFramePeriod()));
-  composer->SetDuration(player->GetDurationMs());
-  auto music = std::make_unique<CAudioPlaybackGraph>();
-  ASSERT_EQ(music->Open(musicPath), 1);
-  music->AttachComposer(composer.get());
-  composer->SetMusicBlockTotal(music->GetBlockCount());
-  composer->SetMusicOn(true);
-  composer->SetOutputPath(output);
-
-  ASSERT_TRUE(composer->Start()) << composer->ErrorText();
-  player->Run();
-  music->Run();
-  const auto deadline = std::chrono::steady_clock::now() + 30s;
-  while (!events.writerDone.WaitFor(20ms) && std::chrono::steady_clock::now() < deadline) {
-    if (music->IsEndOfStream()) composer->EndMusic();
-  }
-  ASSERT_TRUE(composer->IsWriterDone());
-  // The page's order: stop the composer, detach and stop the producers, free.
-  composer->Stop();
-  player->AttachComposer(nullptr);
-  music->AttachComposer(nullptr);
-  player->Pause();
-  music->Pause();
-  music.reset();
-  player.reset();
-  composer->ReleaseBuffers();
-  EXPECT_FALSE(composer->HasError()) << composer->ErrorText();
-  EXPECT_EQ(events.writerFinished, 1);
-  EXPECT_EQ(events.musicFinished, 1);
+  CPlayerRecording recording;
+  ASSERT_TRUE(recording.Open(moviePath, output));
+  CMovieComposer& composer = *recording.composer;
+  composer.LoadMarkPicture();
+  ASSERT_TRUE(composer.LoadSubtitles(m_dir.File("movie.smi")));
+  ASSERT_TRUE(recording.OpenMusic(musicPath));
+  composer.SetMusicLevel(14);  // halves the music
+  ASSERT_TRUE(recording.Start());
+  ASSERT_TRUE(recording.WaitForWriter(30s));
+  recording.Finish();
+  EXPECT_FALSE(composer.HasError()) << composer.ErrorText();
+  EXPECT_EQ(recording.events.writerFinished, 1);
+  EXPECT_EQ(recording.events.musicFinished, 1);
   // The limit: 5000 ms / 250 - 3 blocks; at 25 frames a second 6, 6, 6, 7 frames a block.
-  EXPECT_EQ(composer->BlocksWritten(), 17);
-  EXPECT_EQ(composer->FramesWritten(), 4 * 25 + 6);
-  composer.reset();
+  EXPECT_EQ(composer.BlocksWritten(), 17);
+  EXPECT_EQ(composer.FramesWritten(), 4 * 25 + 6);
   EXPECT_TRUE(m_boxes.Boxes().empty());
 
   const AviChunkList file = ReadAviChunkList(ReadFileBytes(output));
@@ -154,13 +103,57 @@ TEST_F(MovieComposerEndToEnd, APlayingMovieWithMusicBecomesAMovieFfmpegReads) {
   // Sound and pictures both last 17 blocks (4.25 s) within one block.
   EXPECT_NEAR(counts.decodedAudioSeconds, 4.25, 0.25);
   EXPECT_NEAR(counts.decodedVideoFrames / 25.0, counts.decodedAudioSeconds, 0.25);
+
+  // The sound: both tones at half while the music plays (it lags three
+  // blocks, and the music itself at level 14 is halved first); the movie's
+  // tone whole once the music has ended, and the music's gone.
+  const std::vector<std::int16_t> sound = DecodeSoundWithFfmpeg(output);
+  ASSERT_GE(sound.size(), static_cast<std::size_t>(17 * 12000 * 2));
+  // Each level within a tenth (MP3 and the 44100 Hz stretch take a little).
+  for (int block = 4; block <= 9; ++block) {
+    SCOPED_TRACE(block);
+    EXPECT_NEAR(ToneInBlock(sound, block, kMovieHz), kLavfiToneAmplitude / 2, kLavfiToneAmplitude / 2 * 0.1);
+    EXPECT_NEAR(ToneInBlock(sound, block, kMusicHz), kLavfiToneAmplitude / 4, kLavfiToneAmplitude / 4 * 0.1);
+  }
+  for (int block = 13; block <= 15; ++block) {
+    SCOPED_TRACE(block);
+    EXPECT_NEAR(ToneInBlock(sound, block, kMovieHz), kLavfiToneAmplitude, kLavfiToneAmplitude * 0.1);
+    EXPECT_LT(ToneInBlock(sound, block, kMusicHz), kLavfiToneAmplitude * 0.02);
+  }
+
+  // The pictures: the caption's green in the bottom 50 rows from 1 s to 3 s
+  // (frames 25 to 74), nowhere else and never above them.
+  const std::vector<std::vector<std::uint8_t>> pictures = DecodePicturesWithFfmpeg(output, "rgb24", kWidth, kHeight);
+  ASSERT_EQ(pictures.size(), 106u);
+  const SRgbColour green{0, 255, 0};
+  constexpr int kTolerance = 80;
+  constexpr int kBandTop = kHeight - CMovieComposerCompositor::kBandRows;
+  for (int frame = 0; frame < 106; frame += 4) {
+    SCOPED_TRACE(frame);
+    const std::vector<std::uint8_t>& picture = pictures[static_cast<std::size_t>(frame)];
+    const int inBand = CountPixelsOfColour(picture, kWidth, kHeight, kBandTop, CMovieComposerCompositor::kBandRows,
+                                           green, kTolerance);
+    EXPECT_EQ(CountPixelsOfColour(picture, kWidth, kHeight, 0, kBandTop, green, kTolerance), 0);
+    // A frame beside a change may show either caption.
+    if (frame >= 27 && frame <= 72) {
+      EXPECT_GE(inBand, 1000);  // of the band's 16000
+    } else if (frame <= 23 || frame >= 77) {
+      EXPECT_EQ(inBand, 0);
+    }
+  }
 }
 
-TEST_F(MovieComposerEndToEnd, ACameraRecordingWithTheMicrophoneIsRetimedToItsFrames) {
+TEST_F(MovieComposerEndToEnd, ACameraRecordingHoldsTheMicrophoneAndIsRetimedToItsFrames) {
   CWatchdog watchdog(120s);
+  constexpr double kMicHz = 1500.0;
+  constexpr double kMicAmplitude = 8000.0;
   const std::string output = m_dir.File("camera.avi");
-  // The disk "microphone" at about its real pace: 2048 frames a read.
-  CDiskAudioInput microphone(PcmTestPattern(kPcmBlockBytes * 40));
+  // The disk "microphone" plays a tone at about its real pace: 2048 frames a read.
+  CDiskAudioInput microphone(
+      [&] {
+        const std::vector<std::uint8_t> bytes = SamplesToBytes(MakeStereoTone(40 * 12000, kMicHz, kMicHz, kMicAmplitude));
+        return std::string(bytes.begin(), bytes.end());
+      }());
   CScopedEnv pace("SDL_DISKAUDIODELAY", "42");
 
   CComposerEventLog events;
@@ -171,7 +164,7 @@ TEST_F(MovieComposerEndToEnd, ACameraRecordingWithTheMicrophoneIsRetimedToItsFra
   composer->SetFrameSize(320, 240, true);
   composer->LoadMarkPicture();
   composer->SetFrameRate(50000);
-  composer->SetDuration(11 * 250);  // 8 blocks
+  composer->SetDuration(11 * 250);  // 8 blocks: 2 s
   composer->SetOutputPath(output);
   CMicCapture mic;
   ASSERT_TRUE(mic.Open()) << mic.LastError();
@@ -179,16 +172,18 @@ TEST_F(MovieComposerEndToEnd, ACameraRecordingWithTheMicrophoneIsRetimedToItsFra
   mic.SetComposerRouting(true);
   ASSERT_TRUE(composer->Start()) << composer->ErrorText();
 
-  // A camera at 10 frames a second.
+  // A camera at 12.5 frames a second, paced on the steady clock.
   std::jthread camera([&](std::stop_token stop) {
+    auto next = std::chrono::steady_clock::now();
     for (int frame = 0; !stop.stop_requested(); ++frame) {
       const std::vector<std::uint8_t> picture = MovingTestPicture(320, 240, frame);
-      composer->OnCamFrame(static_cast<std::uint32_t>(frame * 100), picture.data(),
+      composer->OnCamFrame(static_cast<std::uint32_t>(frame * 80), picture.data(),
                            static_cast<std::uint32_t>(picture.size()));
-      std::this_thread::sleep_for(100ms);
+      next += 80ms;
+      std::this_thread::sleep_until(next);
     }
   });
-  ASSERT_TRUE(events.writerDone.WaitFor(30s));
+  ASSERT_TRUE(WaitFor([&] { return events.writerFinished > 0; }, 30s, "the writer to close the movie"));
   composer->Stop();
   mic.SetComposerRouting(false);
   camera.request_stop();
@@ -201,14 +196,24 @@ TEST_F(MovieComposerEndToEnd, ACameraRecordingWithTheMicrophoneIsRetimedToItsFra
 
   const AviChunkList file = ReadAviChunkList(ReadFileBytes(output));
   EXPECT_TRUE(file.complete);
+  // About 25 frames in the 2 s of sound; the file is retimed to share those
+  // 2 s among them: 80000 µs each at exactly 25.
   ASSERT_GT(frames, 0);
-  const AviFrameRate expected = CameraRecordingFrameRate(static_cast<std::uint64_t>(frames), 8);
-  EXPECT_EQ(file.microSecPerFrame, expected.microSecPerFrame);
+  EXPECT_NEAR(static_cast<double>(frames), 25.0, 4.0);
+  EXPECT_EQ(file.microSecPerFrame, 2000000u / static_cast<std::uint32_t>(frames));
+  EXPECT_EQ(file.videoRate, static_cast<std::uint32_t>(frames) * 500u);
   const StreamCounts counts = ReadWithFfmpeg(output);
   EXPECT_EQ(counts.video, "mpeg4");
   EXPECT_EQ(counts.audio, "ac3");
   EXPECT_EQ(counts.videoPackets, frames);
   EXPECT_NEAR(counts.decodedAudioSeconds, 2.0, 0.25);
+  // The microphone's tone, whole (level 16, no echo), in every block after
+  // the first (which may begin before the tone reached the capture).
+  const std::vector<std::int16_t> sound = DecodeSoundWithFfmpeg(output);
+  for (int block = 1; block < 8; ++block) {
+    SCOPED_TRACE(block);
+    EXPECT_NEAR(ToneInBlock(sound, block, kMicHz), kMicAmplitude, kMicAmplitude * 0.06);
+  }
   // The microphone was heard on the speakers (the disk driver's output file).
   EXPECT_GE(ReadFileBytes(m_dir.File("speakers.raw")).size(), static_cast<std::size_t>(kPcmBlockBytes));
 }

@@ -1,10 +1,14 @@
-// The recording engine with the test's own producers and stand-in codecs:
-// how chunks are interleaved, how the sound is shaped on its way, how every
-// way of stopping leaves a closed file, and the camera recording's retime.
+// The recording engine with the test's own producers and stand-in codecs,
+// its three workers running: how chunks are interleaved, how frames are left
+// out rather than the producers held up, how the sound is shaped on its way,
+// how every way of stopping leaves a closed file, and the camera recording's
+// retime.
 #include "drovi/recording/movie_composer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +31,14 @@ std::vector<int> SoundValues(const AviChunkList& file) {
   return values;
 }
 
-TEST(MovieComposerInterleave, EachSoundChunkIsFollowedByItsQuarterSecondOfFrames) {
+std::vector<int> FrameNumbers(const AviChunkList& file) {
+  std::vector<int> numbers;
+  for (const AviMovieChunk& chunk : file.chunks)
+    if (chunk.id == "00dc") numbers.push_back(FrameNumber(chunk));
+  return numbers;
+}
+
+TEST(MovieComposerInterleaveThreads, EachSoundChunkIsFollowedByItsQuarterSecondOfFrames) {
   struct Case {
     const char* name;
     std::uint32_t periodUs;
@@ -50,7 +61,7 @@ TEST(MovieComposerInterleave, EachSoundChunkIsFollowedByItsQuarterSecondOfFrames
     rig.composer.SetDuration(c.durationMs);
     rig.composer.SkipStart(c.skipMs);
     ASSERT_TRUE(rig.composer.Start()) << rig.composer.ErrorText();
-    rig.SendFramesAndWait(100);
+    ASSERT_TRUE(rig.SendFramesAndWait(100));
     for (int block = 0; block < 20 && !rig.composer.IsWriterDone(); ++block) rig.SendBlock(block);
     ASSERT_TRUE(rig.WaitForWriter());
     rig.composer.Stop();
@@ -79,7 +90,7 @@ TEST(MovieComposerInterleave, EachSoundChunkIsFollowedByItsQuarterSecondOfFrames
   }
 }
 
-TEST(MovieComposerSound, OffsetsAddSilenceOrDropBlocks) {
+TEST(MovieComposerSoundThreads, OffsetsAddSilenceOrDropBlocks) {
   struct Case {
     int offset;
     std::vector<int> values;
@@ -92,7 +103,7 @@ TEST(MovieComposerSound, OffsetsAddSilenceOrDropBlocks) {
     rig.composer.SetDuration(8 * 250);
     rig.composer.SetPendingBlockOffset(c.offset);
     ASSERT_TRUE(rig.composer.Start());
-    rig.SendFramesAndWait(40);
+    ASSERT_TRUE(rig.SendFramesAndWait(40));
     for (int block = 1; block < 12; ++block) rig.SendBlock(block);
     ASSERT_TRUE(rig.WaitForWriter());
     rig.composer.Stop();
@@ -100,50 +111,75 @@ TEST(MovieComposerSound, OffsetsAddSilenceOrDropBlocks) {
   }
 }
 
-TEST(MovieComposerSound, MusicLagsThreeBlocksAndEndsWhenItsStreamEnds) {
+// Music is mixed three blocks after the sound (the lead of silent blocks);
+// a block the music has not delivered in time is mixed as silence, the sound
+// never waits for it, and only the music's end of stream ends it.
+struct MusicCase {
+  const char* name;
+  // 's' a sound block of 20 (a run of them arrives at once and is mixed
+  // before the script goes on), 'm' the next music block, 'e' the music
+  // graph's end of stream.
+  const char* script;
+  std::vector<std::int16_t> music;
+  // Every block s / 2 + m / 2, silence for m while the music is late, the
+  // sound alone once the music has ended.
+  std::vector<int> written;
+};
+
+void PrintTo(const MusicCase& c, std::ostream* os) { *os << c.name; }
+
+const MusicCase kMusicCases[] = {
+    {"OnTime", "mm" "sssss" "e" "ss", {40, -41}, {10, 10, 10, 30, -10, 20, 20}},
+    {"StartsTwoSecondsLate", "ssssssss" "mm" "sss" "e" "ss", {40, -41},
+     {10, 10, 10, 10, 10, 10, 10, 10, 30, -10, 10, 20, 20}},
+    {"StallsForOneAndAHalfSeconds", "mm" "sssss" "ssssss" "mm" "ss" "e" "ss", {40, -41, 60, -61},
+     {10, 10, 10, 30, -10, 10, 10, 10, 10, 10, 10, 40, -20, 20, 20}},
+};
+
+class MovieComposerMusicThreads : public ::testing::TestWithParam<MusicCase> {};
+
+TEST_P(MovieComposerMusicThreads, LateOrStalledMusicIsMixedWhenItComesAndEndsOnlyWithItsStream) {
+  const MusicCase& c = GetParam();
   CWatchdog watchdog;
   CComposerRig rig(CMovieComposer::EMode::kMovie);
-  rig.composer.SetDuration(10 * 250);
+  rig.composer.SetDuration(static_cast<std::int64_t>(c.written.size() + 3) * 250);
   rig.composer.SetMusicOn(true);
-  rig.composer.SetMusicBlockTotal(100);  // the file would last 25 s, but its stream ends after 2 blocks
+  rig.composer.SetMusicBlockTotal(100);  // the file would last 25 s
   ASSERT_TRUE(rig.composer.Start());
-  rig.SendFramesAndWait(60);
-  rig.SendMusic(0, 40);
-  rig.SendMusic(1, -41);
-  for (int block = 0; block < 6; ++block) rig.SendBlockValue(block, 20);
-  CComposerRig::WaitUntil([&] { return rig.composer.SoundBlocksMixed() >= 5; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(rig.composer.SoundBlocksMixed(), 5);  // the sixth waits for music while it plays
-  rig.composer.EndMusic();
-  for (int block = 6; block < 10; ++block) rig.SendBlockValue(block, 20);
+  ASSERT_TRUE(rig.SendFramesAndWait(100));
+  int sound = 0;
+  std::size_t music = 0;
+  for (const char* step = c.script; *step != '\0';) {
+    if (*step == 's') {
+      for (; *step == 's'; ++step, ++sound) rig.SendBlockValue(sound, 20);
+      ASSERT_TRUE(WaitFor([&] { return rig.composer.SoundBlocksMixed() >= sound; }, std::chrono::seconds(20),
+                          "the sound blocks to be mixed"));
+      EXPECT_EQ(rig.composer.SoundBlocksMixed(), sound);
+      continue;
+    }
+    if (*step == 'm') {
+      rig.SendMusic(static_cast<int>(music), c.music.at(music));
+      ++music;
+    } else {
+      EXPECT_EQ(rig.events.musicFinished, 0) << "music finished before its stream ended";
+      EXPECT_TRUE(rig.composer.IsMusicOn());
+      rig.composer.EndMusic();
+      EXPECT_EQ(rig.events.musicFinished, 1);
+    }
+    ++step;
+  }
   ASSERT_TRUE(rig.WaitForWriter());
   rig.composer.Stop();
-  // 20/2 + 0 for the three silent lead blocks, 10 + 20, 10 + (-20), then the sound alone.
-  EXPECT_EQ(SoundValues(rig.File()), (std::vector<int>{10, 10, 10, 30, -10, 20, 20}));
-  EXPECT_EQ(rig.events.musicFinished, 1);
+  EXPECT_EQ(SoundValues(rig.File()), c.written);
+  EXPECT_EQ(rig.composer.MusicBlocks(), static_cast<std::int64_t>(c.music.size()));
   rig.composer.EndMusic();
-  EXPECT_EQ(rig.events.musicFinished, 1);
-  EXPECT_EQ(rig.composer.MusicBlocks(), 2);
-}
-
-TEST(MovieComposerSound, MusicThatStopsComingCountsAsEnded) {
-  CWatchdog watchdog;
-  CComposerRig rig(CMovieComposer::EMode::kMovie);
-  rig.composer.SetDuration(10 * 250);
-  rig.composer.SetMusicOn(true);
-  rig.composer.SetMusicBlockTotal(100);
-  ASSERT_TRUE(rig.composer.Start());
-  rig.SendFramesAndWait(60);
-  rig.SendMusic(0, 40);
-  rig.SendMusic(1, -41);
-  for (int block = 0; block < 12; ++block) rig.SendBlockValue(block, 20);
-  ASSERT_TRUE(rig.WaitForWriter());
-  rig.composer.Stop();
-  EXPECT_EQ(SoundValues(rig.File()), (std::vector<int>{10, 10, 10, 30, -10, 20, 20}));
   EXPECT_EQ(rig.events.musicFinished, 1);
 }
 
-TEST(MovieComposerSound, MusicFinishesOnceAtItsBlockCount) {
+INSTANTIATE_TEST_SUITE_P(Cases, MovieComposerMusicThreads, ::testing::ValuesIn(kMusicCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MovieComposerSoundThreads, MusicFinishesOnceAtItsBlockCount) {
   CWatchdog watchdog;
   CComposerRig rig(CMovieComposer::EMode::kMovie);
   rig.composer.SetMusicOn(true);
@@ -156,14 +192,14 @@ TEST(MovieComposerSound, MusicFinishesOnceAtItsBlockCount) {
   rig.composer.Stop();
 }
 
-TEST(MovieComposerSound, EchoAndLevelShapeTheWrittenBlocks) {
+TEST(MovieComposerSoundThreads, EchoAndLevelShapeTheWrittenBlocks) {
   CWatchdog watchdog;
   CComposerRig rig(CMovieComposer::EMode::kMovie);
   rig.composer.SetDuration(6 * 250);
   rig.composer.SetEcho(true);
   rig.composer.SetMicLevel(14);  // halves
   ASSERT_TRUE(rig.composer.Start());
-  rig.SendFramesAndWait(30);
+  ASSERT_TRUE(rig.SendFramesAndWait(30));
   for (int block = 0; block < 6; ++block) rig.SendBlockValue(block, 100);
   ASSERT_TRUE(rig.WaitForWriter());
   rig.composer.Stop();
@@ -176,7 +212,7 @@ TEST(MovieComposerSound, EchoAndLevelShapeTheWrittenBlocks) {
 
 // Every way a recording can end leaves a closed file with its index, and the
 // page is told once.
-TEST(MovieComposerStop, EveryStopLeavesAClosedFileWithAnIndex) {
+TEST(MovieComposerStopThreads, EveryStopLeavesAClosedFileWithAnIndex) {
   struct Case {
     const char* name;
     bool frames;
@@ -197,12 +233,24 @@ TEST(MovieComposerStop, EveryStopLeavesAClosedFileWithAnIndex) {
     rig.composer.SetMusicOn(c.music);
     rig.composer.SetMusicBlockTotal(40);
     ASSERT_TRUE(rig.composer.Start());
+    std::atomic<bool> framesSent{false};
     std::jthread frames([&](std::stop_token stop) {
       for (int i = 0; c.frames && !stop.stop_requested() && i < 1000; ++i) rig.SendFrame(i);
+      framesSent = true;
     });
     for (int block = 0; c.sound && block < 6; ++block) rig.SendBlock(block);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    rig.composer.Stop();  // also frees a producer that waits for room
+    // What the inputs lead to before the stop; with no input at all nothing
+    // can happen, and the stop comes at once.
+    if (c.frames && c.sound) {
+      EXPECT_TRUE(WaitFor([&] { return rig.composer.BlocksWritten() >= 1; }, std::chrono::seconds(20), "a block"));
+    } else if (c.sound) {
+      EXPECT_TRUE(WaitFor([&] { return rig.composer.SoundBlocksMixed() >= 6; }, std::chrono::seconds(20),
+                          "the sound to be mixed"));
+    } else if (c.frames) {
+      // The frames never wait for the sound that does not come.
+      EXPECT_TRUE(WaitFor([&] { return framesSent.load(); }, std::chrono::seconds(20), "every frame to be taken"));
+    }
+    rig.composer.Stop();
     frames.request_stop();
     frames.join();
     EXPECT_TRUE(rig.composer.IsWriterDone());
@@ -221,7 +269,7 @@ TEST(MovieComposerStop, EveryStopLeavesAClosedFileWithAnIndex) {
   }
 }
 
-TEST(MovieComposerStop, AFileThatCannotBeWrittenIsAnErrorNotAnEnd) {
+TEST(MovieComposerStart, AFileThatCannotBeWrittenIsAnErrorNotAnEnd) {
   CComposerRig rig(CMovieComposer::EMode::kMovie);
   rig.composer.SetOutputPath(rig.folder.File("no such folder/recording.avi"));
   EXPECT_FALSE(rig.composer.Start());
@@ -233,7 +281,7 @@ TEST(MovieComposerStop, AFileThatCannotBeWrittenIsAnErrorNotAnEnd) {
   EXPECT_FALSE(rig.composer.Start());  // a composer records once
 }
 
-TEST(MovieComposerStop, WithoutXvidNothingStarts) {
+TEST(MovieComposerStart, WithoutXvidNothingStarts) {
   StandInVideoScript missing;
   missing.installed = false;
   CMessageBoxRecorder boxes;
@@ -242,7 +290,7 @@ TEST(MovieComposerStop, WithoutXvidNothingStarts) {
   EXPECT_EQ(rig.composer.ErrorText(), CAviWriter::kXvidMissingText);
 }
 
-TEST(MovieComposerCamera, TheFileIsRetimedToTheFramesThatCame) {
+TEST(MovieComposerCameraThreads, TheFileIsRetimedToTheFramesThatCame) {
   CWatchdog watchdog;
   CComposerRig rig(CMovieComposer::EMode::kCamera, 50000);
   rig.composer.SetDuration(19 * 250);  // 16 blocks
@@ -252,9 +300,11 @@ TEST(MovieComposerCamera, TheFileIsRetimedToTheFramesThatCame) {
   for (int block = 0; block < 16; ++block) {
     const int frames = block % 8 == 7 ? 4 : 3;
     for (int i = 0; i < frames; ++i) rig.SendFrame(frame++);
-    CComposerRig::WaitUntil([&] { return rig.composer.FramesCompressed() >= frame; });
+    ASSERT_TRUE(WaitFor([&] { return rig.composer.FramesCompressed() >= frame; }, std::chrono::seconds(20),
+                        "the block's frames to be compressed"));
     rig.SendBlock(block);
-    CComposerRig::WaitUntil([&] { return rig.composer.BlocksWritten() >= block + 1 || rig.composer.IsWriterDone(); });
+    ASSERT_TRUE(WaitFor([&] { return rig.composer.BlocksWritten() >= block + 1 || rig.composer.IsWriterDone(); },
+                        std::chrono::seconds(20), "the block to be written"));
   }
   ASSERT_TRUE(rig.WaitForWriter());
   rig.composer.Stop();
@@ -270,18 +320,65 @@ TEST(MovieComposerCamera, TheFileIsRetimedToTheFramesThatCame) {
   EXPECT_EQ(perBlock[7], 4);
 }
 
-TEST(MovieComposerCamera, SurplusCameraFramesAreLeftOutUncounted) {
+TEST(MovieComposerCameraThreads, CameraFramesBeyondTheCapAreLeftOutCounted) {
   CWatchdog watchdog;
   CComposerRig rig(CMovieComposer::EMode::kCamera);
   ASSERT_TRUE(rig.composer.Start());
-  for (int i = 0; i < 600; ++i) rig.SendFrame(i);  // no sound: the queues fill and stay full
-  CComposerRig::WaitUntil(
-      [&] { return rig.composer.FramesCompressed() >= std::min<std::int64_t>(rig.composer.FramesQueued(), 250); });
-  EXPECT_LT(rig.composer.FramesQueued(), 600);
-  // Both queues full, one frame in the compressor's hands and one held by the writer.
-  EXPECT_LE(rig.composer.FramesQueued(), static_cast<std::int64_t>(CMovieComposer::kCompressedFrameCapacity +
-                                                                   CMovieComposer::kRawFrameCapacity + 2));
+  const std::int64_t cap = rig.composer.WaitingFrameCap();
+  EXPECT_EQ(cap, 725);  // 116 blocks of 6.25 frames
+  const int sent = static_cast<int>(cap) + 100;
+  for (int i = 0; i < sent; ++i) rig.SendFrame(i);  // no sound: the frames wait
+  ASSERT_TRUE(WaitFor([&] { return rig.composer.FramesCompressed() >= rig.composer.FramesQueued(); },
+                      std::chrono::seconds(20), "the queued frames to be compressed"));
+  EXPECT_LE(rig.composer.FramesQueued(), cap);
+  EXPECT_GE(rig.composer.FramesDropped(), 100);
+  EXPECT_EQ(rig.composer.FramesQueued() + rig.composer.FramesDropped(), sent);
   rig.composer.Stop();
+}
+
+// A movie's frame sink is never held up by sound that has not come: the
+// player feeds both from one reader, so a held-up sink would starve the sound.
+TEST(MovieComposerFramesThreads, FramesWaitingForTheirSoundAreCappedAndTheSinkNeverWaits) {
+  CWatchdog watchdog;
+  CComposerRig rig(CMovieComposer::EMode::kMovie);
+  rig.composer.SetDuration(11 * 250);  // 8 blocks
+  ASSERT_TRUE(rig.composer.Start());
+  const std::int64_t cap = rig.composer.WaitingFrameCap();
+  const int sent = static_cast<int>(cap) + 100;
+  std::atomic<bool> framesSent{false};
+  std::jthread frames([&](std::stop_token stop) {
+    for (int i = 0; i < sent && !stop.stop_requested(); ++i) rig.SendFrame(i);
+    framesSent = true;
+  });
+  EXPECT_TRUE(WaitFor([&] { return framesSent.load(); }, std::chrono::seconds(20), "every frame to be taken"));
+  EXPECT_EQ(rig.composer.FramesQueued(), cap);
+  EXPECT_EQ(rig.composer.FramesDropped(), 100);
+  // The sound comes at last: the oldest frames are written with it.
+  for (int block = 0; block < 8; ++block) rig.SendBlock(block);
+  ASSERT_TRUE(rig.WaitForWriter());
+  rig.composer.Stop();
+  frames.join();
+  std::vector<int> first50(50);
+  for (int i = 0; i < 50; ++i) first50[static_cast<std::size_t>(i)] = i;
+  EXPECT_EQ(FrameNumbers(rig.File()), first50);
+}
+
+// A movie that delivers 50 frames a second declared at 25 keeps every other
+// frame, so its picture keeps the pace of its sound.
+TEST(MovieComposerFramesThreads, AMovieDeliveringTwiceItsRateKeepsEveryOtherFrame) {
+  CWatchdog watchdog;
+  CComposerRig rig(CMovieComposer::EMode::kMovie, 40000);
+  rig.composer.SetDuration(11 * 250);  // 8 blocks, 50 frames
+  ASSERT_TRUE(rig.composer.Start());
+  for (int i = 0; i < 120; ++i) rig.SendFrameAt(i, static_cast<std::uint32_t>(i * 20));
+  EXPECT_EQ(rig.composer.FramesQueued(), 60);
+  EXPECT_EQ(rig.composer.FramesDropped(), 60);
+  for (int block = 0; block < 8; ++block) rig.SendBlock(block);
+  ASSERT_TRUE(rig.WaitForWriter());
+  rig.composer.Stop();
+  std::vector<int> even(50);
+  for (int i = 0; i < 50; ++i) even[static_cast<std::size_t>(i)] = 2 * i;
+  EXPECT_EQ(FrameNumbers(rig.File()), even);
 }
 
 TEST(MovieComposerDisplay, FramesAreComposedOnlyWithADisplayAndShownWhetherRecordingOrNot) {
@@ -296,7 +393,7 @@ TEST(MovieComposerDisplay, FramesAreComposedOnlyWithADisplayAndShownWhetherRecor
   EXPECT_EQ(rig.events.pictures, 1);
 }
 
-TEST(MovieComposerDisplay, APictureResizedDuringARecordingIsShownButNotRecorded) {
+TEST(MovieComposerDisplayThreads, APictureResizedDuringARecordingIsShownButNotRecorded) {
   CWatchdog watchdog;
   CComposerRig rig(CMovieComposer::EMode::kCamera);
   ASSERT_TRUE(rig.composer.Start());

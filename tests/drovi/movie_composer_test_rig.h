@@ -20,11 +20,11 @@
 
 #include "drovi/recording/movie_composer.h"
 #include "media/pcm_block.h"
-#include "platform/sync_event.h"
 #include "platform/video_format.h"
 #include "tests/media/avi_writer_stand_ins.h"
 #include "tests/support/avi_chunk_list.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_for.h"
 
 class CSilentSpeaker : public IMovieComposerMonitor {
  public:
@@ -35,10 +35,7 @@ class CSilentSpeaker : public IMovieComposerMonitor {
 class CComposerEventLog : public IMovieComposerEvents, public IMovieComposerDisplay {
  public:
   void OnMusicFinished() override { ++musicFinished; }
-  void OnWriterFinished() override {
-    ++writerFinished;
-    writerDone.Set();
-  }
+  void OnWriterFinished() override { ++writerFinished; }
   void OnFrameComposed(const QImage& picture) override {
     std::lock_guard lock(mutex);
     last = picture;
@@ -47,7 +44,6 @@ class CComposerEventLog : public IMovieComposerEvents, public IMovieComposerDisp
 
   std::atomic<int> musicFinished{0};
   std::atomic<int> writerFinished{0};
-  CSyncEvent writerDone;
   std::mutex mutex;
   QImage last;
   int pictures = 0;
@@ -78,7 +74,7 @@ class CComposerRig {
 
   explicit CComposerRig(CMovieComposer::EMode mode, std::uint32_t framePeriodUs = 40000,
                         AviCodecSet codecs = StandInCodecs())
-      : composer(mode, codecs, std::make_unique<CSilentSpeaker>()) {
+      : framePeriodUs(framePeriodUs), composer(mode, codecs, std::make_unique<CSilentSpeaker>()) {
     composer.SetOwner(&events);
     composer.SetDisplay(&events);
     composer.SetSourceSize(kWidth, kHeight);
@@ -98,12 +94,16 @@ class CComposerRig {
     return block;
   }
 
+  // Frame number at its time at the rig's frame rate, or at a time of its own.
   void SendFrame(int number) {
+    SendFrameAt(number, static_cast<std::uint32_t>(static_cast<std::int64_t>(number) * framePeriodUs / 1000));
+  }
+  void SendFrameAt(int number, std::uint32_t timeMs) {
     const std::vector<std::uint8_t> frame = Frame(number);
     if (composer.IsCameraMode()) {
-      composer.OnCamFrame(static_cast<std::uint32_t>(number * 40), frame.data(), static_cast<std::uint32_t>(frame.size()));
+      composer.OnCamFrame(timeMs, frame.data(), static_cast<std::uint32_t>(frame.size()));
     } else {
-      composer.OnVideoFrame(static_cast<std::uint32_t>(number * 40), frame.data(), static_cast<std::uint32_t>(frame.size()));
+      composer.OnVideoFrame(timeMs, frame.data(), static_cast<std::uint32_t>(frame.size()));
     }
   }
   void SendBlock(int number) { SendBlockValue(number, static_cast<std::int16_t>(number)); }
@@ -116,23 +116,19 @@ class CComposerRig {
     composer.OnMusicBlock(static_cast<std::uint32_t>(number * 250), block.data(), kPcmBlockBytes);
   }
 
-  // Frames 0..count-1, then waits until all are compressed.
-  void SendFramesAndWait(int count) {
+  // Frames 0..count-1; true once all are compressed.
+  bool SendFramesAndWait(int count) {
     for (int i = 0; i < count; ++i) SendFrame(i);
-    WaitUntil([&] { return composer.FramesCompressed() >= count; });
+    return WaitFor([&] { return composer.FramesCompressed() >= count; }, std::chrono::seconds(20),
+                   "the frames to be compressed");
   }
-  template <typename Condition>
-  static void WaitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "condition never met";
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  bool WaitForWriter() {
+    return WaitFor([&] { return events.writerFinished > 0; }, std::chrono::seconds(20), "the writer to close the file");
   }
-  bool WaitForWriter() { return events.writerDone.WaitFor(std::chrono::seconds(20)); }
 
   AviChunkList File() const { return ReadAviChunkList(ReadFileBytes(Path())); }
 
+  const std::uint32_t framePeriodUs;
   CTempDir folder;
   CComposerEventLog events;
   CMovieComposer composer;

@@ -1,5 +1,6 @@
 #include "tests/support/media_fixtures.h"
 
+#include <cstring>
 #include <sstream>
 
 #include "tests/support/process.h"
@@ -81,4 +82,27 @@ std::string MakeMediaFixture(const std::string& folder, MediaFixture kind, const
   const CommandResult result = RunCommand(command.str(), true);
   if (log != nullptr) *log = result.output;
   return result.exitCode == 0 ? path : std::string();
+}
+
+std::vector<std::int16_t> DecodeSoundWithFfmpeg(const std::string& path) {
+  const CommandResult result =
+      RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(path) + " -map 0:a -f s16le -ac 2 -ar 48000 - 2>/dev/null");
+  std::vector<std::int16_t> samples(result.output.size() / 2);
+  std::memcpy(samples.data(), result.output.data(), samples.size() * 2);
+  return samples;
+}
+
+std::vector<std::vector<std::uint8_t>> DecodePicturesWithFfmpeg(const std::string& path, const std::string& pixelFormat,
+                                                                int width, int height) {
+  const std::size_t pixelBytes = pixelFormat == "gray" ? 1 : 3;
+  const std::size_t pictureBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * pixelBytes;
+  const CommandResult result = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(path) +
+                                          " -map 0:v -f rawvideo -pix_fmt " + pixelFormat + " - 2>/dev/null");
+  std::vector<std::vector<std::uint8_t>> pictures;
+  if (pictureBytes == 0) return pictures;
+  for (std::size_t at = 0; at + pictureBytes <= result.output.size(); at += pictureBytes) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(result.output.data()) + at;
+    pictures.emplace_back(first, first + pictureBytes);
+  }
+  return pictures;
 }

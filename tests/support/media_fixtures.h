@@ -2,7 +2,9 @@
 // Short movies and sound files made with the ffmpeg command from its test
 // sources (testsrc pictures, sine tones), for tests of everything that reads
 // media.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 enum class MediaFixture {
   AviXvidAc3,    // .avi: XviD video, AC-3 sound 48000 Hz stereo
@@ -33,3 +35,13 @@ std::string MakeMediaFixture(const std::string& folder, MediaFixture kind, const
 
 // The fixture's file name, e.g. "movie.avi".
 std::string MediaFixtureFileName(MediaFixture kind);
+
+// A media file's sound as the ffmpeg command decodes it: interleaved 16-bit
+// stereo samples at 48000 Hz (empty when ffmpeg read nothing).
+std::vector<std::int16_t> DecodeSoundWithFfmpeg(const std::string& path);
+
+// A media file's pictures as the ffmpeg command decodes them, top-down, each
+// width × height pixels of pixelFormat ("gray": one byte a pixel, "rgb24":
+// three), in presentation order.
+std::vector<std::vector<std::uint8_t>> DecodePicturesWithFfmpeg(const std::string& path, const std::string& pixelFormat,
+                                                                int width, int height);
