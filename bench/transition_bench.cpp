@@ -1,0 +1,185 @@
+// Transitions: each id at 640 x 480, L = 10 s (250 frames at 25 a second)
+// into a sink that only counts (no encoding), on one thread, beside ffmpeg's
+// xfade filter making the nearest transition from the same two pictures
+// (raw gbrp streams of 250 frames, one filter thread). P and N are the last
+// frame of one 640 x 480 clip and the first frame of another, both movies of
+// the suite written through XviD and read back by the own-movie reader.
+// Figures are frames a second (the "fps" counter).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "drovi/editing/dib_picture.h"
+#include "drovi/editing/transition_writer.h"
+#include "media/avi_examiner.h"
+#include "media/avi_writer.h"
+#include "media/pcm_block.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr uint32_t kPeriod = 40000;
+constexpr uint32_t kSeconds = 10;
+constexpr int kFrames = 250;
+
+// The xfade transition nearest to each id.
+const char* const kXfade[19] = {"",          "fadeblack", "fade",       "squeezeh",  "squeezeh",
+                                "squeezev",  "squeezev",  "horzopen",   "vertopen",  "slideright",
+                                "slideleft", "slideright", "slideleft", "slidedown", "slideup",
+                                "slidedown", "slideup",   "zoomin",     "zoomin"};
+
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class CBenchPictures {
+ public:
+  CBenchPictures() {
+    m_folder = (std::filesystem::temp_directory_path() / ("orvanta-transition-bench-" + std::to_string(::getpid())))
+                   .string() + "/";
+    std::filesystem::create_directories(m_folder);
+    m_ok = Make();
+  }
+  ~CBenchPictures() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+  }
+  bool Ok() const { return m_ok; }
+  const std::vector<uint8_t>& Previous() const { return m_previous; }
+  const std::vector<uint8_t>& Next() const { return m_next; }
+  std::string Gbrp(const char* name) const { return m_folder + name + ".gbrp"; }
+
+ private:
+  // One second of a lavfi source written as a movie of the suite.
+  bool WriteClip(const std::string& source, const std::string& movie) {
+    const std::string raw = m_folder + "frames.raw";
+    if (!Run("ffmpeg -nostdin -v error -y -f lavfi -i " + Quote(source) +
+             " -frames:v 25 -vf vflip -pix_fmt bgr24 -f rawvideo " + Quote(raw))) {
+      return false;
+    }
+    const std::vector<uint8_t> frames = ReadAll(raw);
+    const size_t frameBytes = DibPictureBytes(kWidth, kHeight);
+    if (frames.size() != 25 * frameBytes) return false;
+    CAviWriter writer(Rgb24Format(kWidth, kHeight), kPeriod, 25000);
+    if (!writer.OpenFile(movie)) return false;
+    const std::vector<uint8_t> silence(kPcmBlockBytes, 0);
+    for (int frame = 0; frame < 25; ++frame) {
+      if (frame % 6 == 0 && frame < 24) writer.WriteAudioBlock(silence.data(), kPcmBlockBytes);
+      writer.WriteVideoFrame(frames.data() + frame * frameBytes, static_cast<uint32_t>(frameBytes));
+    }
+    writer.WriteIndex();
+    return writer.Close();
+  }
+
+  // A picture as one raw gbrp frame, top row first.
+  bool WriteGbrp(const std::vector<uint8_t>& picture, const char* name) {
+    const std::string raw = m_folder + name + ".bgr";
+    std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(picture.data()),
+                                               static_cast<std::streamsize>(picture.size()));
+    return Run("ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt bgr24 -s 640x480 -i " + Quote(raw) +
+               " -vf vflip -pix_fmt gbrp -f rawvideo " + Quote(Gbrp(name)));
+  }
+
+  bool Make() {
+    const std::string first = m_folder + "first.avi";
+    const std::string second = m_folder + "second.avi";
+    if (!WriteClip("testsrc2=size=640x480:rate=25", first) ||
+        !WriteClip("mandelbrot=size=640x480:rate=25:start_scale=1.2", second)) {
+      return false;
+    }
+    CAviInspector ending;
+    if (!ending.OpenOwnMovie(first) || !ending.BeginRead()) return false;
+    for (int found = ending.ReadNextChunk(); found != CAviInspector::kEndOfIndex; found = ending.ReadNextChunk()) {
+      if (found == CAviInspector::kVideoChunk) m_previous.assign(ending.DecodedFrame().begin(), ending.DecodedFrame().end());
+    }
+    ending.EndRead();
+    CAviInspector starting;
+    if (!starting.OpenOwnMovie(second)) return false;
+    m_next.assign(starting.FirstFrame().begin(), starting.FirstFrame().end());
+    const size_t bytes = DibPictureBytes(kWidth, kHeight);
+    return m_previous.size() == bytes && m_next.size() == bytes && WritePictures();
+  }
+  bool WritePictures() { return WriteGbrp(m_previous, "previous") && WriteGbrp(m_next, "next"); }
+
+  std::string m_folder;
+  bool m_ok = false;
+  std::vector<uint8_t> m_previous;
+  std::vector<uint8_t> m_next;
+};
+
+CBenchPictures* PicturesOrSkip(benchmark::State& state) {
+  static CBenchPictures pictures;
+  if (pictures.Ok()) return &pictures;
+  state.SkipWithError("the clips could not be made");
+  return nullptr;
+}
+
+class CCountingSink : public ITransitionSink {
+ public:
+  bool WriteVideoFrame(const uint8_t* frame, uint32_t size) override {
+    ++frames;
+    benchmark::DoNotOptimize(frame[size / 2]);
+    return true;
+  }
+  bool WriteSilence() override {
+    ++blocks;
+    return true;
+  }
+  int frames = 0;
+  int blocks = 0;
+};
+
+void BM_Transition(benchmark::State& state) {
+  CBenchPictures* pictures = PicturesOrSkip(state);
+  if (pictures == nullptr) return;
+  TransitionRequest request;
+  request.id = static_cast<uint32_t>(state.range(0));
+  request.lengthSeconds = kSeconds;
+  request.microSecPerFrame = kPeriod;
+  request.width = kWidth;
+  request.height = kHeight;
+  request.previous = pictures->Previous();
+  request.next = pictures->Next();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    CCountingSink sink;
+    if (!WriteTransition(request, sink)) state.SkipWithError("the transition was refused");
+    frames += sink.frames;
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
+void BM_FfmpegXfade(benchmark::State& state) {
+  CBenchPictures* pictures = PicturesOrSkip(state);
+  if (pictures == nullptr) return;
+  const std::string input = " -stream_loop " + std::to_string(kFrames - 1) +
+                            " -f rawvideo -pix_fmt gbrp -s 640x480 -framerate 25 -i ";
+  const std::string command =
+      "ffmpeg -nostdin -v error -threads 1 -filter_threads 1 -filter_complex_threads 1" + input +
+      Quote(pictures->Gbrp("previous")) + input + Quote(pictures->Gbrp("next")) +
+      " -filter_complex \"[0:v][1:v]xfade=transition=" + kXfade[state.range(0)] + ":duration=" +
+      std::to_string(kSeconds) + ":offset=0\" -f null -";
+  for (auto _ : state) {
+    if (!Run(command)) state.SkipWithError("ffmpeg failed");
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kFrames), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Transition)->DenseRange(1, 18)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FfmpegXfade)->DenseRange(1, 18)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

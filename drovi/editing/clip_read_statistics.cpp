@@ -1,0 +1,25 @@
+#include "drovi/editing/clip_read_statistics.h"
+
+int IntegerFramesPerSecond(uint32_t microSecPerFrame) {
+  if (microSecPerFrame == 0) return 0;
+  return static_cast<int>(1.0 / (microSecPerFrame * 0.000001));
+}
+
+float FramesPerSoundBlock(uint32_t rate) { return static_cast<float>(rate) * 0.00025f; }
+
+ClipReadStatistics ComputeClipReadStatistics(int soundBlocks, int framesFromBlocks, int videoEntries,
+                                             int indexEntries, uint32_t microSecPerFrame, uint32_t rate) {
+  ClipReadStatistics statistics;
+  statistics.framePeriodUs = microSecPerFrame;
+  statistics.framesPerSecond = IntegerFramesPerSecond(microSecPerFrame);
+  statistics.framesPerBlock = FramesPerSoundBlock(rate);
+  if (soundBlocks > 0) {
+    statistics.soundBlocks = soundBlocks;
+    statistics.frames = framesFromBlocks;
+    statistics.chunksToRead = soundBlocks + framesFromBlocks;
+  } else {
+    statistics.frames = videoEntries;
+    statistics.chunksToRead = indexEntries;
+  }
+  return statistics;
+}
