@@ -117,7 +117,7 @@ CAviInfoDlg::~CAviInfoDlg() {
   if (m_inspection.joinable()) m_inspection.join();
 }
 
-bool CAviInfoDlg::IsRepairing() const { return m_repair && !m_repair->IsFinished(); }
+bool CAviInfoDlg::IsRepairing() const { return m_repair != nullptr; }
 
 QString CAviInfoDlg::ReportText() const { return m_report->toPlainText(); }
 

@@ -39,6 +39,8 @@ class CAviInfoDlg : public QDialog {
   CAviInspector& Inspector() { return *m_inspector; }
   bool IsInspected() const { return m_inspected; }
   bool IsRepairing() const;
+  // The running repair (nothing when none runs).
+  const CAviRepairJob* RepairJob() const { return m_repair.get(); }
   QString ReportText() const;
   QString HelpText() const;
 

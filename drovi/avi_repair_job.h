@@ -33,6 +33,7 @@ class CAviRepairJob {
   void Wait();
 
   EState State() const { return m_state; }
+  bool IsCancelRequested() const { return m_thread.get_stop_token().stop_requested(); }
   bool IsFinished() const;
   // Chunks copied so far out of the chunks the inspection counted.
   std::uint32_t ChunksCopied() const;

@@ -2,6 +2,8 @@
 // Movies for the inspector's tests: small files of the suite's writer, with
 // stand-in encoders (predictable chunks) or the installed XviD and AC-3, and
 // the file surgery the tests cut and patch them with.
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -85,6 +87,42 @@ inline std::vector<AviIndexEntry> WriteRealMovie(const std::string& path, int bl
     writer.Close();
   }
   return index;
+}
+
+// A recording killed with SIGKILL while it writes: a child process records
+// through the writer's own file (XviD and AC-3, one sound block and its
+// frames at a time) and is killed after blocks blocks, still recording.
+// False when the child failed before the kill.
+inline bool RecordUntilKilled(const std::string& path, int blocks, int width = 160, int height = 120) {
+  int progress[2];
+  if (::pipe(progress) != 0) return false;
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    ::close(progress[0]);
+    CAviWriter writer(Rgb24Format(width, height), 40000, 25000);
+    if (!writer.OpenFile(path)) ::_exit(1);
+    const std::vector<uint8_t> pcm = SamplesToBytes(MakeStereoTone(12000, 440, 660, 8000));
+    for (int block = 0, frame = 0; block < blocks; ++block) {
+      if (!writer.WriteAudioBlock(pcm.data(), 48000)) ::_exit(2);
+      for (; frame < (block + 1) * 25 / 4; ++frame) {
+        const std::vector<uint8_t> picture = MovingTestPicture(width, height, frame);
+        if (!writer.WriteVideoFrame(picture.data(), static_cast<uint32_t>(picture.size()))) ::_exit(3);
+      }
+      const char done = 1;
+      if (::write(progress[1], &done, 1) != 1) ::_exit(4);
+    }
+    for (;;) ::pause();  // still recording when the kill comes
+  }
+  ::close(progress[1]);
+  int written = 0;
+  char done = 0;
+  while (written < blocks && ::read(progress[0], &done, 1) == 1) ++written;
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(progress[0]);
+  return written == blocks && WIFSIGNALED(status);
 }
 
 inline void PutFileU32(std::string& bytes, size_t offset, uint32_t value) {

@@ -291,37 +291,7 @@ TEST(AviInspectorRepair, KilledRecordingIsRecovered) {
     SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
     CTempDir folder;
     const std::string path = folder.File("killed.avi");
-    int progress[2];
-    ASSERT_EQ(::pipe(progress), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(progress[0]);
-      CAviWriter writer(Rgb24Format(size.width, size.height), 40000, 25000);
-      if (!writer.OpenFile(path)) ::_exit(1);
-      const std::vector<uint8_t> pcm = SamplesToBytes(MakeStereoTone(12000, 440, 660, 8000));
-      for (int block = 0, frame = 0; block < kBlocksBeforeKill; ++block) {
-        if (!writer.WriteAudioBlock(pcm.data(), 48000)) ::_exit(2);
-        for (; frame < (block + 1) * 25 / 4; ++frame) {
-          const std::vector<uint8_t> picture = MovingTestPicture(size.width, size.height, frame);
-          if (!writer.WriteVideoFrame(picture.data(), static_cast<uint32_t>(picture.size()))) ::_exit(3);
-        }
-        const char done = 1;
-        if (::write(progress[1], &done, 1) != 1) ::_exit(4);
-      }
-      // Still recording when the kill comes.
-      for (;;) ::pause();
-    }
-    ::close(progress[1]);
-    int blocks = 0;
-    char done = 0;
-    while (blocks < kBlocksBeforeKill && ::read(progress[0], &done, 1) == 1) ++blocks;
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(progress[0]);
-    ASSERT_EQ(blocks, kBlocksBeforeKill);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(RecordUntilKilled(path, kBlocksBeforeKill, size.width, size.height));
 
     CAviInspector inspector;
     EXPECT_EQ(inspector.Inspect(path), -1);
