@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "drovi/avi_repair_job.h"
 #include "media/avi_header_image.h"
 #include "media/avi_examiner.h"
 #include "media/avi_writer.h"
@@ -126,6 +128,31 @@ void BM_Repair(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * movie.Bytes()));
 }
 
+// The information dialog's road: the repair job's worker with its cancel
+// checks, the progress read as the dialog's timer reads it, the temporary
+// file and the rename.
+void BM_RepairJob(benchmark::State& state) {
+  CBenchMovie* found = MovieOrSkip(state);
+  if (found == nullptr) return;
+  CBenchMovie& movie = *found;
+  for (auto _ : state) {
+    CAviInspector inspector;
+    inspector.Inspect(movie.Damaged());
+    CAviRepairJob job(inspector, movie.Repaired());
+    if (!job.Start()) state.SkipWithError(job.ErrorText().c_str());
+    while (!job.IsFinished()) {
+      benchmark::DoNotOptimize(job.ProgressText());
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    job.Wait();
+    if (job.State() != CAviRepairJob::EState::kDone) state.SkipWithError(job.ErrorText().c_str());
+    state.PauseTiming();
+    NoteOutput(state, movie);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * movie.Bytes()));
+}
+
 void BM_FfmpegStreamCopy(benchmark::State& state) {
   CBenchMovie* found = MovieOrSkip(state);
   if (found == nullptr) return;
@@ -145,4 +172,5 @@ void BM_FfmpegStreamCopy(benchmark::State& state) {
 
 BENCHMARK(BM_Inspect)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Repair)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RepairJob)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_FfmpegStreamCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
