@@ -5,6 +5,7 @@
 #include "drovi/cam_frame_sinks.h"
 #include "media/camera_capture.h"
 #include "media/mic_capture.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -41,6 +42,13 @@ CaptureDeviceFactory& Factory() {
 
 std::unique_ptr<ICameraDevice> MakeCaptureCamera(CaptureDeviceLister lister) {
   return std::make_unique<CCaptureCamera>(lister ? std::move(lister) : CaptureDeviceLister(ListV4l2Devices));
+}
+
+bool ShowCameraError(const ICameraDevice& camera) {
+  const std::string reason = camera.LastError();
+  if (reason.empty()) return false;
+  ShowMessageBox(reason, kCameraErrorTitle);
+  return true;
 }
 
 CaptureDeviceFactory DefaultCaptureDeviceFactory() {

@@ -38,6 +38,10 @@ struct CaptureDeviceFactory {
 // V4L2 nodes unless another list (lavfi cameras) is given.
 std::unique_ptr<ICameraDevice> MakeCaptureCamera(CaptureDeviceLister lister = {});
 
+// Shows why the camera is not running in a box titled "카메라연결", for the
+// page that asked for the camera. False, and no box, when it runs.
+bool ShowCameraError(const ICameraDevice& camera);
+
 // The factory in use. The default opens the default sound input and makes
 // cameras over the machine's V4L2 devices.
 const CaptureDeviceFactory& CurrentCaptureDeviceFactory();

@@ -60,12 +60,3 @@ int ChooseCaptureDevice(size_t deviceCount, int device) {
   const size_t index = device == 1 ? 0 : 1;
   return index < deviceCount ? static_cast<int>(index) : -1;
 }
-
-std::string PixelFormatName(uint32_t pixelFormat) {
-  std::string name;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const char c = static_cast<char>((pixelFormat >> shift) & 0xFF);
-    if (c != ' ' && c != '\0') name += c;
-  }
-  return name;
-}

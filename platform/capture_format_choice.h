@@ -11,7 +11,6 @@
 // is the camera refused.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 // The V4L2 pixel format codes (the first character in the lowest byte).
@@ -77,6 +76,3 @@ CaptureFormatDecision ChooseCaptureFormat(const std::vector<CaptureCapability>& 
 // names: 1 is the first device, any other number the second. -1 when that
 // device does not exist.
 int ChooseCaptureDevice(size_t deviceCount, int device);
-
-// "YUYV", "MJPG", ... for messages and logs.
-std::string PixelFormatName(uint32_t pixelFormat);

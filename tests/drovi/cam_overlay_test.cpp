@@ -189,8 +189,10 @@ TEST(CamOverlayThreads, AFrameArrivingDuringARenderIsDropped) {
   ASSERT_EQ(entered.get_future().wait_for(20s), std::future_status::ready);
   std::future<bool> arriving =
       std::async(std::launch::async, [&] { return overlay.ShowCamFrame(frame.data(), frame.size(), 320, 240); });
-  EXPECT_FALSE(arriving.get());
+  const bool answered = arriving.wait_for(10s) == std::future_status::ready;
   release.set_value();
+  ASSERT_TRUE(answered) << "the frame waited for the render";
+  EXPECT_FALSE(arriving.get());
   EXPECT_TRUE(rendering.get());
   EXPECT_TRUE(overlay.ShowCamFrame(frame.data(), frame.size(), 320, 240));
 }

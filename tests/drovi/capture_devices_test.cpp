@@ -134,7 +134,7 @@ TEST_F(CaptureDevicesThreads, ReopeningAt640WhileTheSecondCameraStreams) {
   ASSERT_TRUE(WaitFor([&] { return m_overlay.CameraFrameSize() == QSize(320, 240); }, 10s, "a 320 × 240 frame"));
 }
 
-TEST(CaptureDevices, WithoutACameraTheMainWindowOpensWithoutABox) {
+TEST(CaptureDevices, WithoutACameraTheMainWindowOpensWithoutABoxAndThePageShowsTheReason) {
   CIsolatedHome home;
   CMessageBoxRecorder boxes;
   const CaptureDeviceFactory previous = SetCaptureDeviceFactory(
@@ -144,8 +144,24 @@ TEST(CaptureDevices, WithoutACameraTheMainWindowOpensWithoutABox) {
     EXPECT_EQ(main.CameraCount(), 0);
     EXPECT_EQ(main.Camera(0)->LastError(), kCameraMissingText);
     EXPECT_TRUE(boxes.Boxes().empty());
+
+    // The page that asks for the camera shows why there is none.
+    EXPECT_TRUE(ShowCameraError(*main.Camera(0)));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "카메라가 연결되어 있지 않습니다.");
+    EXPECT_EQ(boxes.Boxes()[0].title, "카메라연결");
   }
   SetCaptureDeviceFactory(previous);
+}
+
+TEST(CaptureDevices, ARunningCameraShowsNoBox) {
+  CMessageBoxRecorder boxes;
+  std::unique_ptr<ICameraDevice> camera =
+      MakeCaptureCamera(FixedCaptureDevices({LavfiCaptureDevice("camera", "color=c=red:rate=25")}));
+  ASSERT_EQ(camera->Open(1, 320, 240), 1);
+  EXPECT_FALSE(ShowCameraError(*camera));
+  camera->Close();
+  EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 }  // namespace
