@@ -105,10 +105,16 @@ CAviInfoDlg::CAviInfoDlg(std::string path, QWidget* parent)
   connect(m_compute, &QPushButton::clicked, this, [this] { OnCompute(); });
   connect(m_repairButton, &QPushButton::clicked, this, [this] { OnRepair(); });
   connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-  // Status texts come from the inspection's and the repair's threads.
+  // Status texts come from the inspection's thread and stand in the report
+  // until the report replaces them; a repair shows its progress in its own
+  // dialog and leaves the report as it is.
   m_inspector->SetStatusCallback([this](const std::string& text) {
     QMetaObject::invokeMethod(
-        this, [this, text] { m_report->setPlainText(QString::fromStdString(text)); }, Qt::QueuedConnection);
+        this,
+        [this, text] {
+          if (!m_inspected) m_report->setPlainText(QString::fromStdString(text));
+        },
+        Qt::QueuedConnection);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -20,6 +21,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_recorder.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/screenshot_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_for.h"
 
@@ -66,6 +68,12 @@ class CGatedSource : public IAviByteSource {
       open = true;
       changed.notify_all();
     }
+  };
+  // Opens the gate when a test leaves early, so the dialog it declared after
+  // the gate can join its repair.
+  struct OpenOnExit {
+    Gate& gate;
+    ~OpenOnExit() { gate.Open(); }
   };
   CGatedSource(std::unique_ptr<IAviByteSource> file, Gate& gate) : m_file(std::move(file)), m_gate(gate) {}
   bool ReadAt(uint64_t offset, void* data, size_t size) override {
@@ -223,12 +231,12 @@ TEST(AviInfoDlgThreads, RepairsAKilledRecording) {
   ASSERT_TRUE(RecordUntilKilled(killed, 24));
   const std::string source = ReadFileBytes(killed);
   const std::string output = folder.File("repaired.avi");
+  CGatedSource::Gate gate;
   CAviInfoDlg dialog(killed);
+  const CGatedSource::OpenOnExit open(gate);
   ShowInspected(dialog);
   ASSERT_FALSE(Child<QPushButton>(dialog, "repair1176")->isHidden());
-  dialog.grab().save(QStringLiteral("avi_info_damaged.png"));
 
-  CGatedSource::Gate gate;
   GateRepairSource(dialog, gate);
   CFileDialogRecorder dialogs({output});
   CMessageBoxRecorder boxes;
@@ -242,7 +250,6 @@ TEST(AviInfoDlgThreads, RepairsAKilledRecording) {
   ASSERT_NE(progress, nullptr);
   ASSERT_TRUE(ProcessEventsUntil([&] { return progress->value() > 0; }));
   EXPECT_TRUE(progress->labelText().contains(QLatin1Char('[')));
-  progress->grab().save(QStringLiteral("avi_info_repair_progress.png"));
   gate.Open();
   ASSERT_TRUE(ProcessEventsUntil([&] { return !dialog.IsRepairing(); }));
 
@@ -262,7 +269,6 @@ TEST(AviInfoDlgThreads, RepairsAKilledRecording) {
   CAviInfoDlg repaired(output);
   ShowInspected(repaired);
   EXPECT_NE(repaired.ReportText().indexOf(QString::fromUtf8("파일 손상없음")), -1);
-  repaired.grab().save(QStringLiteral("avi_info_repaired.png"));
 }
 
 TEST(AviInfoDlgThreads, ACancelLeavesEveryFileAsItWas) {
@@ -275,9 +281,10 @@ TEST(AviInfoDlgThreads, ACancelLeavesEveryFileAsItWas) {
 
   for (const bool closeTheDialog : {false, true}) {
     SCOPED_TRACE(closeTheDialog ? "closing the dialog" : "the progress dialog's cancel");
-    CAviInfoDlg dialog(killed);
-    ShowInspected(dialog);
     CGatedSource::Gate gate;
+    CAviInfoDlg dialog(killed);
+    const CGatedSource::OpenOnExit open(gate);
+    ShowInspected(dialog);
     GateRepairSource(dialog, gate);
     CFileDialogRecorder dialogs({output});
     CMessageBoxRecorder boxes({IDYES});  // replace the existing file
@@ -330,4 +337,66 @@ TEST(AviInfoDlgThreads, TheSourceUnderAnyNameIsRefused) {
     EXPECT_TRUE(ReadFileBytes(killed) == source) << "the source changed";
     EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"hard.avi", "killed.avi", "soft.avi"}));
   }
+}
+
+namespace {
+
+// Grabs the screen into name once most of the window's place shows
+// something other than the black root window.
+bool GrabWhenPainted(const char* name, QWidget& window) {
+  return ProcessEventsUntil(
+      [&] {
+        if (GrabScreen(name).empty()) return false;
+        const QImage screen(QString::fromStdString(ScreenshotPath(name)));
+        const QRect place = QRect(window.mapToGlobal(QPoint(0, 0)), window.size()).intersected(screen.rect());
+        if (screen.isNull() || place.isEmpty()) return false;
+        int painted = 0;
+        for (int y = place.top(); y <= place.bottom(); y += 4)
+          for (int x = place.left(); x <= place.right(); x += 4) painted += screen.pixelColor(x, y) != QColor(Qt::black);
+        return painted * 16 * 2 > place.width() * place.height();
+      },
+      15000);
+}
+
+}  // namespace
+
+// What a person sees: the dialog on a damaged recording, its repair under
+// way and the dialog on the repaired file, each on a real X server.
+TEST(AviInfoDlgScreenshot, DamagedRepairingRepaired) {
+  const char* shots[] = {"avi_info_damaged.png", "avi_info_repair_progress.png", "avi_info_repaired.png"};
+  if (!RunningForScreenshot()) {
+    if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
+    ASSERT_TRUE(RunThisTestUnderXvfb());
+    for (const char* shot : shots) EXPECT_FALSE(QImage(QString::fromStdString(ScreenshotPath(shot))).isNull()) << shot;
+    return;
+  }
+  CTempDir folder;
+  const std::string killed = folder.File("killed.avi");
+  ASSERT_TRUE(RecordUntilKilled(killed, 24));
+  CGatedSource::Gate gate;
+  CAviInfoDlg dialog(killed);
+  const CGatedSource::OpenOnExit open(gate);
+  dialog.move(40, 40);
+  ShowInspected(dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(GrabWhenPainted(shots[0], dialog));
+
+  GateRepairSource(dialog, gate);
+  CFileDialogRecorder dialogs({folder.File("repaired.avi")});
+  CMessageBoxRecorder boxes;
+  Child<QPushButton>(dialog, "repair1176")->click();
+  auto* progress = dialog.findChild<QProgressDialog*>(QStringLiteral("repairProgress"));
+  ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return progress->value() > 0 && progress->isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+  ASSERT_TRUE(GrabWhenPainted(shots[1], *progress));
+  gate.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !dialog.IsRepairing(); }));
+  dialog.hide();
+
+  CAviInfoDlg repaired(folder.File("repaired.avi"));
+  repaired.move(40, 40);
+  ShowInspected(repaired);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&repaired));
+  ASSERT_TRUE(GrabWhenPainted(shots[2], repaired));
 }

@@ -11,6 +11,7 @@
 #include "drovi/preview_dlg.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/media_fixtures.h"
+#include "tests/support/screenshot_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -71,7 +72,6 @@ TEST(PreviewDlgThreads, OpensPausedOnTheFirstFrameInTheVideosSize) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return !preview.Frame().isNull(); }));
   const QImage shown = preview.grab().toImage();
   EXPECT_TRUE(Near(shown.pixelColor(80, 60), kMovieColour)) << shown.pixelColor(80, 60).name().toStdString();
-  shown.save(QStringLiteral("preview_first_frame.png"));
   EXPECT_EQ(preview.GetPlayTime(), 0);
   EXPECT_EQ(preview.GetPositionRaw(), 0);
 
@@ -127,4 +127,39 @@ TEST(PreviewDlgThreads, ReopeningOrDestroyingWhilePlayingReturnsPromptly) {
   }
   QCoreApplication::processEvents();  // a frame notice queued for the destroyed window is dropped
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+}
+
+// What a person sees: a movie's first frame in the preview, on a real X
+// server.
+TEST(PreviewDlgScreenshot, ShowsAMoviesFirstFrame) {
+  const char* shot = "preview_first_frame.png";
+  const QPoint at(60, 60);
+  if (!RunningForScreenshot()) {
+    if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
+    ASSERT_TRUE(RunThisTestUnderXvfb());
+    const QImage screen(QString::fromStdString(ScreenshotPath(shot)));
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_NE(screen.pixelColor(at + QPoint(160, 120)), QColor(Qt::black));
+    return;
+  }
+  CTempDir folder;
+  MediaFixtureOptions options;
+  options.width = 320;
+  options.height = 240;
+  const std::string movie = MakeMediaFixture(folder.Path(), MediaFixture::AviXvidAc3, options);
+  ASSERT_FALSE(movie.empty());
+  QWidget page;
+  page.setGeometry(QRect(at, QSize(320, 240)));
+  CPreviewDlg preview(&page);
+  ASSERT_EQ(preview.Open(movie), 1);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !preview.Frame().isNull(); }));
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] {
+        if (GrabScreen(shot).empty()) return false;
+        const QImage screen(QString::fromStdString(ScreenshotPath(shot)));
+        return !screen.isNull() && screen.pixelColor(at + QPoint(160, 120)) != QColor(Qt::black);
+      },
+      15000));
 }
