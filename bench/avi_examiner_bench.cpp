@@ -142,7 +142,7 @@ void BM_RepairJob(benchmark::State& state) {
     if (!job.Start()) state.SkipWithError(job.ErrorText().c_str());
     while (!job.IsFinished()) {
       benchmark::DoNotOptimize(job.ProgressText());
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     job.Wait();
     if (job.State() != CAviRepairJob::EState::kDone) state.SkipWithError(job.ErrorText().c_str());
