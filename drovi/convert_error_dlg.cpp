@@ -1,11 +1,11 @@
 #include "drovi/convert_error_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "widgets/korean_ui_font.h"
+#include "widgets/dialog_buttons.h"
 
 CConvertErrorDlg::CConvertErrorDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8(kConvertErrorTitle));
@@ -15,10 +15,5 @@ CConvertErrorDlg::CConvertErrorDlg(QWidget* parent) : QDialog(parent) {
   text->setWordWrap(true);
   text->setMinimumWidth(340);
   layout->addWidget(text);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QString::fromUtf8("확인"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  layout->addWidget(buttons);
+  AddDialogButtons(this, layout, EDialogButtons::kOk);
 }

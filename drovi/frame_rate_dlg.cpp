@@ -1,6 +1,5 @@
 #include "drovi/frame_rate_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +8,7 @@
 
 #include "drovi/frame_rate_text.h"
 #include "widgets/korean_ui_font.h"
+#include "widgets/dialog_buttons.h"
 
 CFrameRateDlg::CFrameRateDlg(QWidget* parent)
     : QDialog(parent), m_framesPerSecond(kDefaultFramesPerSecond), m_periodUs(kDefaultFramePeriodUs) {
@@ -33,15 +33,7 @@ CFrameRateDlg::CFrameRateDlg(QWidget* parent)
   note->setWordWrap(true);
   layout->addWidget(note);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QString::fromUtf8("확인"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(QString::fromUtf8("취소"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  AddDialogButtons(this, layout);
 }
 
 void CFrameRateDlg::accept() {

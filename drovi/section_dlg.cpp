@@ -1,6 +1,5 @@
 #include "drovi/section_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +14,7 @@
 #include "drovi/section_check.h"
 #include "platform/message_box.h"
 #include "widgets/korean_ui_font.h"
+#include "widgets/dialog_buttons.h"
 
 namespace {
 
@@ -76,15 +76,7 @@ CSectionDlg::CSectionDlg(double start, double end, double total, QWidget* parent
   note->setMinimumWidth(360);
   syncLayout->addWidget(note);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QString::fromUtf8("확인"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(QString::fromUtf8("취소"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  AddDialogButtons(this, layout);
 }
 
 void CSectionDlg::SetBlocks(int blocks) {
