@@ -118,7 +118,7 @@ class CMovieListDlg : public QWidget {
   static QFont InformationFont();
 
  protected:
-  // Hooks of the parts of the editing side built elsewhere; each runs only
+  // Hooks of the editing side built elsewhere; each runs only
   // while no job runs. The join (1076) and the conversion (1075) start their
   // job with BeginJob.
   virtual void StartJoin() {}

@@ -44,7 +44,7 @@
 
 namespace {
 
-// The page with the hooks of the parts built elsewhere counted.
+// The page with the hooks of the editing side built elsewhere counted.
 class CCountingPage : public CMovieListDlg {
  public:
   int joins = 0;
