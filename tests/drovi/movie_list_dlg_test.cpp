@@ -695,13 +695,18 @@ TEST_F(MovieListDlgTest, TheEffectAreaSwitchesTheAnimationOption) {
   ASSERT_NE(check, nullptr);
   EXPECT_EQ(check->text().toStdString(), "효과 에니메이션");
   EXPECT_TRUE(check->isChecked());
+  // The tick from (223, 409) over (225, 413) to (229, 407) shows while the option is 0.
+  auto tickShown = [&] { return qGray(m_page.grab().toImage().pixel(224, 411)) < 96; };
+  EXPECT_FALSE(tickShown());
   QTest::mouseClick(&m_page, Qt::LeftButton, {}, QPoint(250, 410));
   EXPECT_EQ(m_page.EffectAnimation(), 0);
   EXPECT_FALSE(check->isChecked());
   EXPECT_EQ(m_page.previewStops, 1);
+  EXPECT_TRUE(tickShown());
   QTest::mouseClick(&m_page, Qt::LeftButton, {}, QPoint(219, 403));
   EXPECT_EQ(m_page.EffectAnimation(), 1);
   EXPECT_EQ(m_page.previewStarts, 1);
+  EXPECT_FALSE(tickShown());
   QTest::mouseClick(&m_page, Qt::LeftButton, {}, QPoint(325, 410));
   EXPECT_EQ(m_page.EffectAnimation(), 1) << "the area's right edge is left out";
 }
