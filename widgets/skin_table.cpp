@@ -20,6 +20,95 @@ constexpr SkinPicture kTable[] = {
     {kDrovi, 289, 100, 30, kButtonHover, "영화만들기", kNoIcon},
     {kDrovi, 291, 100, 30, kButtonDisabled, "영화만들기", kNoIcon},
 
+    // Movie list page: the background, its light plate drawn as a panel
+    // picture (the panel's colour well lies under button 1110).
+    {kDrovi, 240, 410, 520, kPanelNormal, nullptr, kNoIcon},
+    // Movie list page, button 1114 (open project): normal, pressed, hover, disabled.
+    {kDrovi, 269, 30, 30, kButtonNormal, "열기", kNoIcon},
+    {kDrovi, 270, 30, 30, kButtonPressed, "열기", kNoIcon},
+    {kDrovi, 272, 30, 30, kButtonHover, "열기", kNoIcon},
+    {kDrovi, 271, 30, 30, kButtonDisabled, "열기", kNoIcon},
+    // Movie list page, button 1113 (new project): normal, pressed, hover, disabled.
+    {kDrovi, 284, 30, 30, kButtonNormal, "신규", kNoIcon},
+    {kDrovi, 282, 30, 30, kButtonPressed, "신규", kNoIcon},
+    {kDrovi, 281, 30, 30, kButtonHover, "신규", kNoIcon},
+    {kDrovi, 283, 30, 30, kButtonDisabled, "신규", kNoIcon},
+    // Movie list page, button 1115 (save project): normal, pressed, hover, disabled.
+    {kDrovi, 278, 30, 30, kButtonNormal, "저장", kNoIcon},
+    {kDrovi, 279, 30, 30, kButtonPressed, "저장", kNoIcon},
+    {kDrovi, 277, 30, 30, kButtonHover, "저장", kNoIcon},
+    {kDrovi, 280, 30, 30, kButtonDisabled, "저장", kNoIcon},
+    // Movie list page, button 1076 (join the list): normal, pressed, hover, disabled.
+    {kDrovi, 287, 30, 30, kButtonNormal, "묶기", kNoIcon},
+    {kDrovi, 288, 30, 30, kButtonPressed, "묶기", kNoIcon},
+    {kDrovi, 285, 30, 30, kButtonHover, "묶기", kNoIcon},
+    {kDrovi, 286, 30, 30, kButtonDisabled, "묶기", kNoIcon},
+    // Movie list page, button 1069 (add a movie): normal, pressed, hover, disabled.
+    {kDrovi, 241, 30, 30, kButtonNormal, "추가", kNoIcon},
+    {kDrovi, 242, 30, 30, kButtonPressed, "추가", kNoIcon},
+    {kDrovi, 243, 30, 30, kButtonHover, "추가", kNoIcon},
+    {kDrovi, 244, 30, 30, kButtonDisabled, "추가", kNoIcon},
+    // Movie list page, button 1070 (remove): normal, pressed, hover, disabled.
+    {kDrovi, 245, 30, 30, kButtonNormal, "제거", kNoIcon},
+    {kDrovi, 246, 30, 30, kButtonPressed, "제거", kNoIcon},
+    {kDrovi, 248, 30, 30, kButtonHover, "제거", kNoIcon},
+    {kDrovi, 247, 30, 30, kButtonDisabled, "제거", kNoIcon},
+    // Movie list page, button 1071 (up): normal, pressed, hover, disabled.
+    {kDrovi, 249, 30, 30, kButtonNormal, "위로", kNoIcon},
+    {kDrovi, 251, 30, 30, kButtonPressed, "위로", kNoIcon},
+    {kDrovi, 250, 30, 30, kButtonHover, "위로", kNoIcon},
+    {kDrovi, 252, 30, 30, kButtonDisabled, "위로", kNoIcon},
+    // Movie list page, button 1072 (down): normal, pressed, hover, disabled.
+    {kDrovi, 253, 30, 30, kButtonNormal, "아래", kNoIcon},
+    {kDrovi, 254, 30, 30, kButtonPressed, "아래", kNoIcon},
+    {kDrovi, 255, 30, 30, kButtonHover, "아래", kNoIcon},
+    {kDrovi, 256, 30, 30, kButtonDisabled, "아래", kNoIcon},
+    // Movie list page, button 1073 (to the top): normal, pressed, hover, disabled.
+    {kDrovi, 257, 30, 30, kButtonNormal, "맨위", kNoIcon},
+    {kDrovi, 259, 30, 30, kButtonPressed, "맨위", kNoIcon},
+    {kDrovi, 258, 30, 30, kButtonHover, "맨위", kNoIcon},
+    {kDrovi, 260, 30, 30, kButtonDisabled, "맨위", kNoIcon},
+    // Movie list page, button 1074 (to the bottom): normal, pressed, hover, disabled.
+    {kDrovi, 261, 30, 30, kButtonNormal, "맨밑", kNoIcon},
+    {kDrovi, 262, 30, 30, kButtonPressed, "맨밑", kNoIcon},
+    {kDrovi, 263, 30, 30, kButtonHover, "맨밑", kNoIcon},
+    {kDrovi, 264, 30, 30, kButtonDisabled, "맨밑", kNoIcon},
+    // Movie list page, button 1112 (movie information): normal, pressed, hover, disabled.
+    {kDrovi, 273, 30, 30, kButtonNormal, "정보", kNoIcon},
+    {kDrovi, 274, 30, 30, kButtonPressed, "정보", kNoIcon},
+    {kDrovi, 276, 30, 30, kButtonHover, "정보", kNoIcon},
+    {kDrovi, 275, 30, 30, kButtonDisabled, "정보", kNoIcon},
+    // Movie list page, button 1075 (cut / resize): normal, pressed, hover, disabled.
+    {kDrovi, 265, 30, 30, kButtonNormal, "변환", kNoIcon},
+    {kDrovi, 266, 30, 30, kButtonPressed, "변환", kNoIcon},
+    {kDrovi, 267, 30, 30, kButtonHover, "변환", kNoIcon},
+    {kDrovi, 268, 30, 30, kButtonDisabled, "변환", kNoIcon},
+    // Movie list page, button 1135 (sound sync): normal, pressed, hover, disabled.
+    {kDrovi, 369, 24, 23, kButtonNormal, "동기", kNoIcon},
+    {kDrovi, 370, 24, 23, kButtonPressed, "동기", kNoIcon},
+    {kDrovi, 371, 24, 23, kButtonHover, "동기", kNoIcon},
+    {kDrovi, 372, 24, 23, kButtonDisabled, "동기", kNoIcon},
+    // Movie list page, button 1110 (this page): normal, pressed, hover, disabled.
+    {kDrovi, 294, 100, 30, kButtonNormal, "영화편집하기", kNoIcon},
+    {kDrovi, 296, 100, 30, kButtonPressed, "영화편집하기", kNoIcon},
+    {kDrovi, 293, 100, 30, kButtonHover, "영화편집하기", kNoIcon},
+    {kDrovi, 295, 100, 30, kButtonDisabled, "영화편집하기", kNoIcon},
+    // Movie list page, button 1111 (whiteboard): normal, pressed, hover, disabled.
+    {kDrovi, 440, 100, 30, kButtonNormal, "강의제작하기", kNoIcon},
+    {kDrovi, 441, 100, 30, kButtonPressed, "강의제작하기", kNoIcon},
+    {kDrovi, 442, 100, 30, kButtonHover, "강의제작하기", kNoIcon},
+    {kDrovi, 443, 100, 30, kButtonDisabled, "강의제작하기", kNoIcon},
+    // Movie list page, button 1117 (help): normal, pressed, hover, disabled.
+    {kDrovi, 462, 30, 30, kButtonNormal, "?", kNoIcon},
+    {kDrovi, 463, 30, 30, kButtonPressed, "?", kNoIcon},
+    {kDrovi, 465, 30, 30, kButtonHover, "?", kNoIcon},
+    {kDrovi, 464, 30, 30, kButtonDisabled, "?", kNoIcon},
+    // Movie list page, button 1116 (more transitions): normal, pressed, hover, disabled.
+    {kDrovi, 444, 40, 11, kButtonNormal, "MORE", kNoIcon},
+    {kDrovi, 445, 40, 11, kButtonPressed, "MORE", kNoIcon},
+    {kDrovi, 447, 40, 11, kButtonHover, "MORE", kNoIcon},
+    {kDrovi, 446, 40, 11, kButtonDisabled, "MORE", kNoIcon},
+
     // A toggle set: off normal, on normal, pressed, off hover, on hover, disabled.
     {kDrovi, 901, 100, 30, kToggleOffNormal, "마이크에코우", kNoIcon},
     {kDrovi, 902, 100, 30, kToggleOnNormal, "마이크에코우", kNoIcon},

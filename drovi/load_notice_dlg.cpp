@@ -1,0 +1,35 @@
+#include "drovi/load_notice_dlg.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "widgets/korean_ui_font.h"
+
+CLoadNoticeDlg::CLoadNoticeDlg(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QString::fromUtf8(kLoadNoticeTitle));
+  setFont(KoreanUiFont());
+  auto* layout = new QVBoxLayout(this);
+  for (const char* text : kLoadNoticeTexts) {
+    auto* label = new QLabel(QString::fromUtf8(text), this);
+    label->setWordWrap(true);
+    label->setMinimumWidth(380);
+    layout->addWidget(label);
+  }
+  m_check = new QCheckBox(QString::fromUtf8(kLoadNoticeCheckText), this);
+  m_check->setObjectName(QStringLiteral("1028"));
+  layout->addWidget(m_check);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(QString::fromUtf8("확인"), QDialogButtonBox::AcceptRole);
+  ok->setObjectName(QStringLiteral("ok"));
+  ok->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  layout->addWidget(buttons);
+}
+
+void CLoadNoticeDlg::accept() {
+  m_dontShowAgain = m_check->isChecked() ? 1 : 0;
+  QDialog::accept();
+}
