@@ -31,6 +31,7 @@
 #include "media/avi_examiner.h"
 #include "media/camera_capture.h"
 #include "media/mic_capture.h"
+#include "platform/desktop.h"
 #include "platform/paths.h"
 #include "platform/user_messages.h"
 #include "tests/drovi/movie_composer_player_rig.h"
@@ -321,6 +322,22 @@ TEST_F(MovieRecordPageTest, HoverShowsTheCaptionAndDescriptionAndAMoveOverThePag
   EXPECT_TRUE(page.HelpText().isEmpty());
   EXPECT_FALSE(page.Balloon()->isVisible());
   EXPECT_EQ(page.LastHoverId(), 0);
+}
+
+TEST_F(MovieRecordPageTest, TheHotSpotsOpenTheHelpFilesAndSwitchPages) {
+  std::vector<std::string> opened;
+  const DesktopOpenHandler previous = SetDesktopOpenHandler([&](const std::string& path) {
+    opened.push_back(path);
+    return true;
+  });
+  CMovieRecordDlg& page = Open();
+  QTest::mouseRelease(&page, Qt::LeftButton, Qt::NoModifier, QPoint(389, 17));
+  page.OnCommand(kIdHelp);
+  EXPECT_EQ(opened, (std::vector<std::string>{Software() + "drovi.chm", Software() + "QuillmarCap.chm"}));
+  QTest::mouseRelease(&page, Qt::LeftButton, Qt::NoModifier, QPoint(50, 15));
+  EXPECT_TRUE(page.isHidden());
+  EXPECT_EQ(m_main->Mode(), CMainDlg::kModeEdit);
+  SetDesktopOpenHandler(previous);
 }
 
 TEST_F(MovieRecordPageTest, TheStatusCountersArePaintedOnTheirBackground) {
