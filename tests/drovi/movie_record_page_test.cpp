@@ -139,6 +139,10 @@ class MovieRecordPageTest : public CMediaFixtureTest {
   std::unique_ptr<CMainDlg> m_main;
 };
 
+// Tests that play movies and record them run the player's, the composer's
+// and the music's threads.
+class MovieRecordPlayerThreads : public MovieRecordPageTest {};
+
 MediaFixtureOptions Movie(double seconds) {
   MediaFixtureOptions options;
   options.seconds = seconds;
@@ -149,7 +153,7 @@ MediaFixtureOptions Movie(double seconds) {
 
 // ---- a movie and its transport ------------------------------------------------
 
-TEST_F(MovieRecordPageTest, AMovieWithMusicIsRecordedIntoAFileWithBothStreams) {
+TEST_F(MovieRecordPlayerThreads, AMovieWithMusicIsRecordedIntoAFileWithBothStreams) {
   CWatchdog watchdog(120s);
   const std::string movie = Make(MediaFixture::AviXvidOnly, Movie(3.0));
   const std::string music = Make(MediaFixture::Mp3, Seconds(2.0));
@@ -197,7 +201,7 @@ TEST_F(MovieRecordPageTest, AMovieWithMusicIsRecordedIntoAFileWithBothStreams) {
   EXPECT_TRUE(inspector.OpenOwnMovie(output));
 }
 
-TEST_F(MovieRecordPageTest, TheTransportSeeksAndTenSecondsBackStopsAtZero) {
+TEST_F(MovieRecordPlayerThreads, TheTransportSeeksAndTenSecondsBackStopsAtZero) {
   const std::string movie = Make(MediaFixture::AviXvidOnly, Movie(3.0));
   CMovieRecordDlg& page = Open();
   ASSERT_TRUE(page.LoadMovie(movie));
@@ -229,7 +233,7 @@ TEST_F(MovieRecordPageTest, TheTransportSeeksAndTenSecondsBackStopsAtZero) {
   EXPECT_EQ(page.SeekBar()->State().endMs, 1500);
 }
 
-TEST_F(MovieRecordPageTest, DropsAndQuittingAreRefusedWhileRecording) {
+TEST_F(MovieRecordPlayerThreads, DropsAndQuittingAreRefusedWhileRecording) {
   CWatchdog watchdog(120s);
   const std::string movie = Make(MediaFixture::AviXvidOnly, Movie(3.0));
   CMovieRecordDlg& page = Open();
@@ -252,7 +256,7 @@ TEST_F(MovieRecordPageTest, DropsAndQuittingAreRefusedWhileRecording) {
   EXPECT_EQ(page.MoviePath(), other);
 }
 
-TEST_F(MovieRecordPageTest, AnUnplayableMovieChangesNothing) {
+TEST_F(MovieRecordPlayerThreads, AnUnplayableMovieChangesNothing) {
   const std::string movie = Make(MediaFixture::AviXvidOnly, Movie(2.0));
   CMovieRecordDlg& page = Open();
   ASSERT_TRUE(page.LoadMovie(movie));
@@ -266,7 +270,7 @@ TEST_F(MovieRecordPageTest, AnUnplayableMovieChangesNothing) {
   EXPECT_EQ(page.MoviePath(), movie);
 }
 
-TEST_F(MovieRecordPageTest, TheMakeMoviePageRoadPlacesTheWindowsAndLoadsTheMovie) {
+TEST_F(MovieRecordPlayerThreads, TheMakeMoviePageRoadPlacesTheWindowsAndLoadsTheMovie) {
   const std::string movie = Make(MediaFixture::AviXvidOnly, Movie(2.0));
   CMovieRecordDlg& page = Open();
   CRecordDlg& window = *m_main->RecordWindow();
@@ -350,7 +354,7 @@ TEST_F(MovieRecordPageTest, TheStatusCountersArePaintedOnTheirBackground) {
   EXPECT_EQ(painted.pixelColor(60, 400), QColor(Qt::black));
 }
 
-TEST_F(MovieRecordPageTest, TheOutputSizeComboResizesTheRecordingWindowAndTheComposer) {
+TEST_F(MovieRecordPlayerThreads, TheOutputSizeComboResizesTheRecordingWindowAndTheComposer) {
   const std::string movie = Make(MediaFixture::AviXvidOnly, Movie(2.0));
   CMovieRecordDlg& page = Open();
   ASSERT_TRUE(page.LoadMovie(movie));
@@ -423,9 +427,9 @@ const HandOverCase kHandOvers[] = {
     {"AnUnwritableOutput", EHandOverSource::kUnwritableOutput, false, nullptr},
 };
 
-class MovieRecordPageHandOver : public MovieRecordPageTest, public ::testing::WithParamInterface<HandOverCase> {};
+class MovieRecordHandOverThreads : public MovieRecordPageTest, public ::testing::WithParamInterface<HandOverCase> {};
 
-TEST_P(MovieRecordPageHandOver, WritesTheResultAndClosesTheMainWindow) {
+TEST_P(MovieRecordHandOverThreads, WritesTheResultAndClosesTheMainWindow) {
   const HandOverCase& c = GetParam();
   CWatchdog watchdog(120s);
   std::string movie;
@@ -487,7 +491,7 @@ TEST_P(MovieRecordPageHandOver, WritesTheResultAndClosesTheMainWindow) {
   EXPECT_EQ(m_boxes.Boxes().size(), c.converted ? 2u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MovieRecordPageHandOver, ::testing::ValuesIn(kHandOvers),
+INSTANTIATE_TEST_SUITE_P(Cases, MovieRecordHandOverThreads, ::testing::ValuesIn(kHandOvers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- camera recordings and teardown under delivery ---------------------------------
