@@ -19,6 +19,9 @@ class CDibImage;
 
 inline constexpr const char* kHandOverWord = "ExAyneqrms";
 inline constexpr const char* kArgumentFileName = "argumentdrovi.tmp";
+// The result of a hand-over: the converted movie's path, written by the
+// movie-recording page into the temporary folder.
+inline constexpr const char* kResultFileName = "makemovie.tmp";
 inline constexpr const char* kXvidMissingMessage = "XviD 인코더/디코더가 설치되어 있지 않습니다.";
 // The web host of the version page and the home page; Software\drovi
 // "updatehost" replaces it.

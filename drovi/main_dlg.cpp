@@ -37,8 +37,9 @@ CMainDlg::CMainDlg(bool handOver, QWidget* parent) : QDialog(parent), m_handOver
 }
 
 CMainDlg::~CMainDlg() {
-  // The microphone feeds the pages and the cameras feed the sinks: stop both
-  // before Qt destroys the pages.
+  // The movie-recording page takes its recording apart while the microphone
+  // and the cameras still exist; then both stop before Qt destroys the pages.
+  m_movieRecord->ReleaseRecording();
   if (m_microphone) m_microphone->Close();
   m_microphone.reset();
   SetCamOverlaySink(nullptr);
@@ -61,6 +62,7 @@ void CMainDlg::OnInitDialog() {
   if (m_handOver) {
     m_movieList->hide();
     ShowRecordMode();
+    m_movieRecord->BeginHandOver();
   }
 }
 

@@ -44,6 +44,8 @@ class CMainDlg : public QDialog {
   CMicCapture* Microphone() const { return m_microphone.get(); }
   // The factor the lecture engine starts with.
   double LectureEngineFactor() const { return m_lectureEngineFactor; }
+  // The movie composer's frame-drop step.
+  double MovieFrameDropStep() const { return m_movieFrameDropStep; }
   ICameraDevice* Camera(int index) const { return m_cameras.at(static_cast<size_t>(index)).get(); }
 
   CLectureRecorderDlg* LectureRecorderPage() const { return m_lectureRecorder; }
@@ -101,6 +103,7 @@ class CMainDlg : public QDialog {
   void Quit();
 
   const double m_lectureEngineFactor = 0.00085;
+  const double m_movieFrameDropStep = 0.00106;
   const bool m_handOver;
   int m_mode = kModeEdit;
   int m_cameraCount = 0;

@@ -1,14 +1,12 @@
 #include "platform/settings_store.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 
 namespace {
@@ -123,22 +121,9 @@ bool ReadFile(const std::string& path, std::string* text) {
   return true;
 }
 
-// Replaces the file whole through a temporary file, so a crash never leaves
-// half a store behind.
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-  if (!paths::MakeFolder(paths::FolderOf(path))) return false;
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    out.flush();
-    if (!out) return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(temp, path, error);
-  if (error) std::filesystem::remove(temp, error);
-  return !error;
+// Replaces the store whole, so a crash never leaves half a store behind.
+bool WriteStoreFile(const std::string& path, const std::string& text) {
+  return paths::MakeFolder(paths::FolderOf(path)) && WriteFileAtomically(path, text);
 }
 
 }  // namespace
@@ -206,7 +191,7 @@ bool CSettingsKey::SetString(std::string_view name, std::string_view value) {
   ReadFile(m_file, &text);  // a missing file starts empty
   settings_store::Sections sections = settings_store::Parse(text);
   sections[m_key][Lower(name)] = std::string(value);
-  if (!WriteFileAtomically(m_file, settings_store::Format(sections))) return false;
+  if (!WriteStoreFile(m_file, settings_store::Format(sections))) return false;
   m_values = sections[m_key];
   return true;
 }

@@ -1,11 +1,8 @@
 #include "platform/work_folders.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 
+#include "platform/atomic_file.h"
 #include "platform/leading_number.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
@@ -98,24 +95,7 @@ std::string SettingsFileText(const WorkFolders& folders) {
 }
 
 bool WriteSettingsFile(const WorkFolders& folders) {
-  const std::string path = folders.softwareFolder + kSettingsFileName;
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  const std::string text = SettingsFileText(folders);
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
-    const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-    if (written <= 0) ok = false;
-    else done += static_cast<size_t>(written);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  // mkstemp makes the file 0600; the settings file is an ordinary one.
-  ok = ok && ::chmod(temp.c_str(), 0644) == 0;
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return WriteFileAtomically(folders.softwareFolder + kSettingsFileName, SettingsFileText(folders));
 }
 
 }  // namespace work_folders
