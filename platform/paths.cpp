@@ -67,6 +67,15 @@ std::string TempFolder() {
   return WithTrailingSlash(folder);
 }
 
+std::string StateFolder() {
+  std::string base = EnvOrEmpty("XDG_STATE_HOME");
+  if (base.empty()) base = HomeFolder() + ".local/state";
+  if (!MakeFolder(base)) return std::string();
+  const std::string folder = WithTrailingSlash(base) + "orvanta";
+  if (!MakePrivateFolder(folder)) return std::string();
+  return WithTrailingSlash(folder);
+}
+
 bool MakeFolder(const std::string& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);

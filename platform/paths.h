@@ -22,6 +22,11 @@ std::string DefaultDataRoot();
 // made safely (it exists but belongs to someone else, or is not a folder).
 std::string TempFolder();
 
+// The suite's private folder for files that must outlive a logout or a
+// reboot (the movie list's recovery file): $XDG_STATE_HOME/orvanta/, else
+// $HOME/.local/state/orvanta/, mode 0700. Empty when it cannot be made safely.
+std::string StateFolder();
+
 std::string WithTrailingSlash(std::string folder);
 
 // Creates the folder and its parents; true when it exists afterwards.
