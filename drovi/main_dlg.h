@@ -14,6 +14,7 @@
 
 #include "drovi/capture_devices.h"
 #include "drovi/drop_routing.h"
+#include "drovi/editing/project_file.h"
 
 class QTabBar;
 class CMicCapture;
@@ -26,7 +27,6 @@ class CWhiteboardDlg;
 
 inline constexpr const char* kMainWindowTitle = "Orvanta 동영상 편집기";
 inline constexpr const char* kAboutMenuText = "Orvanta 정보(&A)...";
-inline constexpr const char* kRecoveryFileName = "quillmartemp.qmb";
 inline constexpr unsigned kAboutCommand = 0x10;
 
 class CMainDlg : public QDialog {

@@ -15,7 +15,6 @@
 
 struct ProjectFile;
 
-inline constexpr const char* kRecoveryFileName = "quillmartemp.qmb";
 inline constexpr const char* kRecoveryQuestion = "이전 작업 정보가 있습니다. \r\n로드 할까요?";
 inline constexpr const char* kProjectNotWrittenText = "프로젝트 파일을 저장할 수 없습니다.";
 

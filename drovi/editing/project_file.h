@@ -36,6 +36,8 @@ struct ProjectFile {
 
 inline constexpr const char* kProjectMagic = "QUILL-MAR";
 inline constexpr const char* kNoProjectName = "noname";
+// The recovery file: the list in this format after every change.
+inline constexpr const char* kRecoveryFileName = "quillmartemp.qmb";
 // The largest lengths with their terminating zeros.
 inline constexpr std::uint32_t kMaxProjectNameBytes = 1024;
 inline constexpr std::uint32_t kClipTextFieldBytes = 2048;
