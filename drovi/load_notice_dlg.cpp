@@ -1,11 +1,10 @@
 #include "drovi/load_notice_dlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_buttons.h"
 #include "widgets/korean_ui_font.h"
 
 CLoadNoticeDlg::CLoadNoticeDlg(QWidget* parent) : QDialog(parent) {
@@ -21,12 +20,7 @@ CLoadNoticeDlg::CLoadNoticeDlg(QWidget* parent) : QDialog(parent) {
   m_check = new QCheckBox(QString::fromUtf8(kLoadNoticeCheckText), this);
   m_check->setObjectName(QStringLiteral("1028"));
   layout->addWidget(m_check);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QString::fromUtf8("확인"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  layout->addWidget(buttons);
+  AddDialogButtons(this, layout, EDialogButtons::kOk);
 }
 
 void CLoadNoticeDlg::accept() {

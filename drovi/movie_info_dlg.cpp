@@ -1,14 +1,13 @@
 #include "drovi/movie_info_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <cstdio>
 
 #include "drovi/editing/source_clip.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/korean_ui_font.h"
 
 std::string MovieInfoText(const std::string& path, int width, int height, uint32_t rate, int soundBlocks) {
@@ -46,10 +45,5 @@ CMovieInfoDlg::CMovieInfoDlg(CSourceClip& clip, QWidget* parent) : QDialog(paren
   edit->setPlainText(QString::fromStdString(m_text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   edit->setMinimumSize(360, 100);
   layout->addWidget(edit);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QString::fromUtf8("확인"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  layout->addWidget(buttons);
+  AddDialogButtons(this, layout, EDialogButtons::kOk);
 }

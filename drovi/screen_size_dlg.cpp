@@ -1,12 +1,11 @@
 #include "drovi/screen_size_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "media/recording_size.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/korean_ui_font.h"
 
 namespace {
@@ -33,15 +32,7 @@ CScreenSizeDlg::CScreenSizeDlg(int width, int height, QWidget* parent)
   form->addRow(QString::fromUtf8("세로"), m_heightSpin);
   layout->addLayout(form);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QString::fromUtf8("확인"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("ok"));
-  ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(QString::fromUtf8("취소"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  AddDialogButtons(this, layout);
 }
 
 void CScreenSizeDlg::accept() {
