@@ -23,6 +23,7 @@
 #include "drovi/quit_confirm.h"
 #include "drovi/record_dlg.h"
 #include "drovi/whiteboard_dlg.h"
+#include "drovi/editing/movie_list_project_files.h"
 #include "media/mic_capture.h"
 #include "platform/paths.h"
 
@@ -93,6 +94,7 @@ void CMainDlg::CreatePages() {
   m_makeMovie = new CMakeMovieDlg(m_client);
   addPage(m_makeMovie, false);
   m_movieList = new CMovieListDlg(m_client);
+  m_movieList->SetListFiles(std::make_unique<CMovieListProjectFiles>(std::string(), m_handOver));
   addPage(m_movieList, true);
   m_tab->setCurrentIndex(1);
   m_lectureRecorder = new CLectureRecorderDlg(m_client);
@@ -288,8 +290,9 @@ void CMainDlg::OnOK() { OnCancel(); }
 
 void CMainDlg::Quit() {
   CloseCameras();
-  if (const std::string temp = paths::TempFolder(); !temp.empty())
-    std::remove((temp + kRecoveryFileName).c_str());
+  // The movie list's recovery file survives only an abnormal end; a
+  // hand-over run leaves it to the user's next start.
+  if (!m_handOver) CMovieListProjectFiles().DeleteRecoveryFile();
   QDialog::done(QDialog::Rejected);
 }
 

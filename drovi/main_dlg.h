@@ -46,6 +46,12 @@ class CMainDlg : public QDialog {
   double LectureEngineFactor() const { return m_lectureEngineFactor; }
   // The movie composer's frame-drop step.
   double MovieFrameDropStep() const { return m_movieFrameDropStep; }
+  // The sound-synchronisation dialog sets both; recordings read them when
+  // they start.
+  void SetSyncValues(double movieFrameDropStep, double lectureEngineFactor) {
+    m_movieFrameDropStep = movieFrameDropStep;
+    m_lectureEngineFactor = lectureEngineFactor;
+  }
   ICameraDevice* Camera(int index) const { return m_cameras.at(static_cast<size_t>(index)).get(); }
 
   CLectureRecorderDlg* LectureRecorderPage() const { return m_lectureRecorder; }
@@ -102,8 +108,8 @@ class CMainDlg : public QDialog {
   void ApplyDrop(const DropRoute& route);
   void Quit();
 
-  const double m_lectureEngineFactor = 0.00085;
-  const double m_movieFrameDropStep = 0.00106;
+  double m_lectureEngineFactor = 0.00085;
+  double m_movieFrameDropStep = 0.00106;
   const bool m_handOver;
   int m_mode = kModeEdit;
   int m_cameraCount = 0;

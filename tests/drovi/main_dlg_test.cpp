@@ -196,8 +196,9 @@ TEST_F(MainDlgTest, ClosingStopsTheMicrophoneAndClearsTheSinks) {
 
 TEST_F(MainDlgTest, QuitClosesCamerasDeletesTheRecoveryFileAndEnds) {
   m_log.cameras = 1;
-  const std::string recovery = m_home.Runtime() + "orvanta/quillmartemp.qmb";
-  std::filesystem::create_directories(m_home.Runtime() + "orvanta");
+  // The recovery file lives where a reboot does not empty it.
+  const std::string recovery = m_home.State() + "orvanta/quillmartemp.qmb";
+  std::filesystem::create_directories(m_home.State() + "orvanta");
   WriteFileBytes(recovery, "x");
   CMessageBoxRecorder boxes;
   CMainDlg main;
@@ -209,6 +210,19 @@ TEST_F(MainDlgTest, QuitClosesCamerasDeletesTheRecoveryFileAndEnds) {
   EXPECT_FALSE(std::filesystem::exists(recovery));
   EXPECT_EQ(m_log.calls, std::vector<std::string>{"close1"});
   EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(MainDlgTest, AHandOverRunKeepsTheRecoveryFile) {
+  const std::string recovery = m_home.State() + "orvanta/quillmartemp.qmb";
+  std::filesystem::create_directories(m_home.State() + "orvanta");
+  WriteFileBytes(recovery, "x");
+  CMessageBoxRecorder boxes;
+  {
+    CMainDlg main(true);
+    main.show();
+    main.close();
+  }
+  EXPECT_TRUE(std::filesystem::exists(recovery));
 }
 
 TEST_F(MainDlgTest, FramesGoThroughTheMainWindow) {

@@ -15,8 +15,9 @@ CIsolatedHome::CIsolatedHome()
     : m_home("HOME", m_dir.File("home")),
       m_config("XDG_CONFIG_HOME", m_dir.File("config")),
       m_configDirs("XDG_CONFIG_DIRS", m_dir.File("xdg")),
-      m_runtime("XDG_RUNTIME_DIR", m_dir.File("run")) {
-  for (const std::string& folder : {Home(), UserConfig(), MachineConfig(), Runtime()})
+      m_runtime("XDG_RUNTIME_DIR", m_dir.File("run")),
+      m_state("XDG_STATE_HOME", m_dir.File("state")) {
+  for (const std::string& folder : {Home(), UserConfig(), MachineConfig(), Runtime(), State()})
     std::filesystem::create_directories(folder);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A home of the test's own: HOME, the settings-store scopes and the private
-// temporary folder all point into one CTempDir, so a test sees no real
+// A home of the test's own: HOME, the settings-store scopes, the private
+// temporary folder and the state folder all point into one CTempDir, so a test sees no real
 // settings and leaves nothing behind.
 #include <string>
 
@@ -16,6 +16,7 @@ class CIsolatedHome {
   std::string UserConfig() const { return m_dir.File("config/"); }
   std::string MachineConfig() const { return m_dir.File("xdg/"); }
   std::string Runtime() const { return m_dir.File("run/"); }
+  std::string State() const { return m_dir.File("state/"); }
 
   // Writes the settings-store file of the user or the machine scope.
   void WriteUserStore(const std::string& text) const;
@@ -27,4 +28,5 @@ class CIsolatedHome {
   CScopedEnv m_config;
   CScopedEnv m_configDirs;
   CScopedEnv m_runtime;
+  CScopedEnv m_state;
 };
