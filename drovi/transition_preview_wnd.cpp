@@ -48,5 +48,3 @@ void CFadePreviewWnd::mousePressEvent(QMouseEvent* event) {
   }
   PostUserMessage(parentWidget(), kMsgTransitionClicked, Mode());
 }
-
-void CFadePreviewWnd::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }

@@ -36,7 +36,6 @@ class CFadePreviewWnd : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   CTransitionFadePreview m_preview;

@@ -68,7 +68,8 @@ void CTransitionFadePreview::Tick() {
     case kDissolve: {
       const float rest = 1.0f - m_factor;
       for (size_t i = 0; i < m_work.size(); ++i)
-        m_work[i] = static_cast<uint8_t>(std::min(255, static_cast<int>(b[i] * rest) + static_cast<int>(a[i] * m_factor)));
+        m_work[i] = static_cast<uint8_t>(
+            std::min(255, static_cast<int>(b[i] * rest) + static_cast<int>(a[i] * m_factor)));
       m_factor -= kDissolveStep;
       if (m_factor < 0.0f) m_factor = 1.0f;
       break;

@@ -54,9 +54,9 @@ const TickCase kTickCases[] = {
     {"FadeThroughDarkAFirst", 1, 200, 100, {200, 180, 159, 139, 119, 99, 79, 59, 39, 19, 0,  10, 20, 30, 40,
                                             50,  60,  70,  80,  90,  200, 180, 159, 139, 119, 99, 79, 59, 39, 19}},
     // The two truncations take one off; after 25 steps f starts again at 1.
-    // Single-precision steps of 0.04 fall short of whole levels.
     {"DissolveSameLevels", 2, 200, 200, {200, 200, 199, 199, 199, 199, 199, 199, 199, 199, 199, 199, 199, 199, 199,
                                          199, 199, 199, 199, 199, 199, 199, 199, 199, 199, 200, 200, 199, 199, 199}},
+    // Single-precision steps of 0.04 fall just short of whole levels.
     {"DissolveFromAToB", 2, 200, 0, {200, 192, 183, 175, 167, 159, 151, 143, 135, 127, 119, 111, 103, 95, 87,
                                      79,  71,  63,  55,  47,  39,  31,  23,  15,  7,   200, 192, 183, 175, 167}},
 };

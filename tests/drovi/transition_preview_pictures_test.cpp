@@ -82,8 +82,10 @@ TEST(TransitionPreviewPictures, OtherSizesSpanTheWholeSourceInOrder) {
     EXPECT_LE(last.x, width - 1);
     EXPECT_GE(last.y, height - 1 - (height + 95) / 96) << height;
     EXPECT_LE(last.y, height - 1);
-    for (int x = 1; x < kTransitionPreviewWidth; ++x) EXPECT_GE(SourceOf(pictures.B(), x, 7).x, SourceOf(pictures.B(), x - 1, 7).x);
-    for (int y = 1; y < kTransitionPreviewHeight; ++y) EXPECT_GE(SourceOf(pictures.B(), 7, y).y, SourceOf(pictures.B(), 7, y - 1).y);
+    for (int x = 1; x < kTransitionPreviewWidth; ++x)
+      EXPECT_GE(SourceOf(pictures.B(), x, 7).x, SourceOf(pictures.B(), x - 1, 7).x);
+    for (int y = 1; y < kTransitionPreviewHeight; ++y)
+      EXPECT_GE(SourceOf(pictures.B(), 7, y).y, SourceOf(pictures.B(), 7, y - 1).y);
   }
 }
 
