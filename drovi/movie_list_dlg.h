@@ -28,10 +28,10 @@ class CFadePreviewWnd;
 class CMainDlg;
 class CSkinStateButton;
 class CSourceClip;
+class CTransitionPreviewPictures;
 class IMovieListFiles;
 class QCheckBox;
 class QScrollBar;
-class CTransitionPreviewPictures;
 
 class CMovieListDlg : public QWidget {
  public:
