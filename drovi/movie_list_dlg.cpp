@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "drovi/editing/movie_list_bitmap.h"
 #include "drovi/editing/movie_list_files.h"
 #include "drovi/editing/source_clip.h"
+#include "drovi/editing/transition_preview_pictures.h"
 #include "drovi/editing/transition_names.h"
 #include "drovi/load_notice_dlg.h"
 #include "drovi/main_dlg.h"
@@ -22,6 +24,8 @@
 #include "drovi/movie_list_hover_help.h"
 #include "drovi/movie_record_dlg.h"
 #include "drovi/quit_confirm.h"
+#include "drovi/transition_dlg.h"
+#include "drovi/transition_preview_wnd.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
@@ -362,6 +366,48 @@ void CMovieListDlg::OnTransitionClicked(std::intptr_t mode) {
   if (IsJobRunning() || mode < 0 || mode > static_cast<std::intptr_t>(kTransitionDissolve)) return;
   const auto id = static_cast<uint32_t>(mode);
   if (m_list.SetCurrentTransition(id, TransitionDisplayName(id))) update();
+}
+
+std::optional<CMovieListDlg::TransitionChoice> CMovieListDlg::RunTransitionDialog() {
+  // On the heap: should the page go away while the dialog runs, the dialog
+  // goes with it and exec returns.
+  QPointer<CTransitionDlg> dialog = new CTransitionDlg(PreviewPictures(), this);
+  const int result = dialog->exec();
+  if (dialog == nullptr) return std::nullopt;
+  std::optional<TransitionChoice> choice;
+  if (result == QDialog::Accepted) choice = TransitionChoice{dialog->ChosenIndex(), dialog->ChosenText()};
+  delete dialog;
+  return choice;
+}
+
+const CTransitionPreviewPictures& CMovieListDlg::PreviewPictures() {
+  if (m_previewPictures == nullptr) {
+    const CDroviApp* app = CDroviApp::Instance();
+    m_previewPictures = app == nullptr ? std::make_unique<CTransitionPreviewPictures>()
+                                       : std::make_unique<CTransitionPreviewPictures>(app->PreviewPicture1(),
+                                                                                      app->PreviewPicture2());
+  }
+  return *m_previewPictures;
+}
+
+CFadePreviewWnd* CMovieListDlg::Preview(int mode) const {
+  return mode >= 0 && mode < static_cast<int>(m_previews.size()) ? m_previews[static_cast<size_t>(mode)] : nullptr;
+}
+
+void CMovieListDlg::StartPreviews() {
+  for (size_t mode = 0; mode < m_previews.size(); ++mode) {
+    if (m_previews[mode] == nullptr) {
+      m_previews[mode] = new CFadePreviewWnd(static_cast<int>(mode), PreviewPictures(), this);
+      m_previews[mode]->setGeometry(kPreviewPlaces[mode]);
+      m_previews[mode]->show();
+    }
+    m_previews[mode]->SetAnimating();
+  }
+}
+
+void CMovieListDlg::StopPreviews() {
+  for (CFadePreviewWnd* preview : m_previews)
+    if (preview != nullptr) preview->StopAnimating();
 }
 
 void CMovieListDlg::SetEffectAnimation(int on) {

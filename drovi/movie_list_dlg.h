@@ -24,9 +24,11 @@
 #include "drovi/editing/movie_list_model.h"
 
 class CBalloonTip;
+class CFadePreviewWnd;
 class CMainDlg;
 class CSkinStateButton;
 class CSourceClip;
+class CTransitionPreviewPictures;
 class IMovieListFiles;
 class QCheckBox;
 class QScrollBar;
@@ -113,6 +115,8 @@ class CMovieListDlg : public QWidget {
   CBalloonTip* BalloonTip() const { return m_balloon; }
   QScrollBar* ScrollBar() const { return m_scrollBar; }
   CSkinStateButton* Button(int id) const;
+  // The transition preview of mode 0, 1 or 2 (ids 500 to 502).
+  CFadePreviewWnd* Preview(int mode) const;
 
   // The font of the information line.
   static QFont InformationFont();
@@ -124,16 +128,17 @@ class CMovieListDlg : public QWidget {
   virtual void StartJoin() {}
   virtual void StartConvert() {}
   // The transition dialog (1116): the choice, or nothing when cancelled.
-  virtual std::optional<TransitionChoice> RunTransitionDialog() { return std::nullopt; }
+  virtual std::optional<TransitionChoice> RunTransitionDialog();
   // The movie file information (1112) and the sound synchronisation values
   // (1135).
   virtual void ShowMovieFileInfo() {}
   virtual void ShowAudioSync() {}
   // The three transition previews in their places, animated or still; the
-  // page starts them when it opens (its own StartPreviews, as constructors
-  // call) and whenever the option is switched on.
-  virtual void StartPreviews() {}
-  virtual void StopPreviews() {}
+  // page makes and starts them when it opens (its own StartPreviews, as
+  // constructors call) and starts them again, from the beginning, whenever
+  // the option is switched on.
+  virtual void StartPreviews();
+  virtual void StopPreviews();
 
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -158,6 +163,8 @@ class CMovieListDlg : public QWidget {
   // or pressed button but exceptId back to normal.
   void ClearHoverHelp(int exceptId);
   void SetEffectAnimation(int on);
+  // The preview pictures, scaled once for the previews and the dialog.
+  const CTransitionPreviewPictures& PreviewPictures();
   void OpenHelpFile();
   void OnScrollAction(int action);
   void ScrollByWheel(int angleDelta);
@@ -185,5 +192,7 @@ class CMovieListDlg : public QWidget {
   CBalloonTip* m_balloon = nullptr;
   QScrollBar* m_scrollBar = nullptr;
   QCheckBox* m_effectCheck = nullptr;
+  std::unique_ptr<CTransitionPreviewPictures> m_previewPictures;
+  std::array<CFadePreviewWnd*, 3> m_previews{};
   std::array<CSkinStateButton*, kButtonCount> m_buttons{};
 };
