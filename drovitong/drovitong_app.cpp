@@ -1,5 +1,7 @@
 #include "drovitong/drovitong_app.h"
 
+#include <QScreen>
+
 #include "drovitong/doc_template.h"
 #include "drovitong/drovitong_doc.h"
 #include "drovitong/main_frame.h"
@@ -41,6 +43,8 @@ bool CDroviTongApp::InitInstance(const std::vector<std::string>& args) {
   if (!ready) return false;
   m_frame->RebuildRecentFiles();
   m_frame->UpdateCommands();
+  // The window fills the screen also where no window manager maximises it.
+  m_frame->setGeometry(m_frame->screen()->availableGeometry());
   m_frame->showMaximized();
   return true;
 }

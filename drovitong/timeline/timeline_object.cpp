@@ -27,19 +27,23 @@ bool CTimelineObject::FeedWaveBlock(std::int16_t* block) {
 }
 
 void CTimelineObject::StartSound(CPreviewSoundOutput& output) {
+  std::lock_guard lock(m_startStopMutex);
   if (m_stopped.load() || m_soundStarted.exchange(true)) return;
   m_output = &output;
   output.AddSource(this);
 }
 
 void CTimelineObject::PrepareSound() {
+  std::lock_guard lock(m_startStopMutex);
   m_stopped = false;
   m_soundStarted = false;
 }
 
 void CTimelineObject::StopSound() {
+  std::lock_guard lock(m_startStopMutex);
   m_stopped = true;
-  if (CPreviewSoundOutput* output = m_output.exchange(nullptr)) output->RemoveSource(this);
+  if (m_output != nullptr) m_output->RemoveSource(this);
+  m_output = nullptr;
 }
 
 void CTimelineObject::Release() {

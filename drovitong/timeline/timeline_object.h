@@ -190,7 +190,10 @@ class CTimelineObject : public IPreviewSoundSource {
   std::atomic<bool> m_soundStarted{false};
   std::atomic<std::int32_t> m_lastSoundBytes{0};
   std::atomic<int> m_volume{16};
-  std::atomic<CPreviewSoundOutput*> m_output{nullptr};
+  // Starting and stopping the sound exclude each other, so a stop never
+  // misses a start that was under way.
+  std::mutex m_startStopMutex;
+  CPreviewSoundOutput* m_output = nullptr;  // under m_startStopMutex
   std::vector<ActionEntry> m_actions{ActionEntry{}};
   std::string m_name = kDefaultName;
   std::string m_sourcePath;
