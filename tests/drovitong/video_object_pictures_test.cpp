@@ -167,7 +167,7 @@ TEST_F(VideoObjectPicturesTest, PlaceholdersAndDamagedChunksLeaveThePictureBefor
   const uint32_t key = probe->FrameKey(7);
   probe.reset();
   std::string bytes = ReadFileBytes(path);
-  const std::size_t movieList = bytes.find("movi") ;
+  const std::size_t movieList = bytes.find("movi");
   ASSERT_NE(movieList, std::string::npos);
   bytes.replace(movieList + key, 4, "JUNK");
   WriteFileBytes(path, bytes);
@@ -262,6 +262,40 @@ TEST_F(VideoObjectPicturesTest, ARealMovieGivesItsFramesEitherWay) {
   std::vector<uint8_t> sequential;
   for (int frame = 0; frame <= 50; ++frame) sequential = picture(object.PictureFor(Frame(frame), EPictureRoad::kSequential));
   EXPECT_EQ(sequential, direct);
+}
+
+TEST_F(VideoObjectPicturesTest, TheRealDecoderRepeatsThePictureOverARecordersPlaceholders) {
+  // XviD frames 0-5, then three 1-byte placeholders (frames 6-8), then frame 9.
+  const std::string path = m_dir.File("lecture.avi");
+  {
+    CAviWriter writer(Rgb24Format(160, 120), 40000, 25000);
+    ASSERT_TRUE(writer.OpenFile(path));
+    const std::vector<uint8_t> silence(48000, 0);
+    static constexpr std::uint8_t kZero = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+      if (frame % 6 == 0) {
+        ASSERT_TRUE(writer.WriteAudioBlock(silence.data(), 48000));
+      }
+      if (frame >= 6 && frame <= 8) {
+        ASSERT_TRUE(writer.WriteCompressedFrame(&kZero, 1, 0));
+      } else {
+        const std::vector<uint8_t> picture = MovingTestPicture(160, 120, frame);
+        ASSERT_TRUE(writer.WriteVideoFrame(picture.data(), static_cast<uint32_t>(picture.size())));
+      }
+    }
+    ASSERT_TRUE(writer.Close());
+  }
+  CVideoObject object;
+  ASSERT_TRUE(object.Open(path));
+  const auto picture = [](const CPictureLease& lease) {
+    return std::vector<uint8_t>(lease.Pixels().begin(), lease.Pixels().end());
+  };
+  const std::vector<uint8_t> five = picture(object.PictureFor(Frame(5)));
+  EXPECT_GT(PictureSnr(MovingTestPicture(160, 120, 5), five), 25.0);
+  for (const int frame : {6, 8}) EXPECT_EQ(picture(object.PictureFor(Frame(frame))), five) << frame;
+  object.SetFirstFrame();
+  for (int frame = 0; frame <= 7; ++frame) object.PictureFor(Frame(frame), EPictureRoad::kSequential);
+  EXPECT_EQ(picture(object.PictureFor(Frame(8), EPictureRoad::kSequential)), five);
 }
 
 }  // namespace
