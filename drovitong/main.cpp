@@ -1,19 +1,25 @@
 // DroviTong: the timeline movie editor.
 #include <QApplication>
-#include <QMainWindow>
 
+#include <string>
+#include <vector>
+
+#include "drovitong/drovitong_app.h"
 #include "platform/fonts.h"
 #include "widgets/qt_file_dialog.h"
 #include "widgets/qt_message_box.h"
+#include "widgets/skin_bitmaps.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallKoreanFontSubstitutes();
   InstallQtMessageBox();
   InstallQtFileDialog();
+  SetSkinProgram(ESkinProgram::kDroviTong);
 
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("DroviTong"));
-  window.showMaximized();
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  CDroviTongApp tong;
+  if (!tong.InitInstance(args)) return 0;
   return app.exec();
 }

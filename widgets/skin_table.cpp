@@ -6,6 +6,7 @@ namespace {
 
 using enum ESkinKind;
 constexpr ESkinProgram kDrovi = ESkinProgram::kDrovi;
+constexpr ESkinProgram kDroviTong = ESkinProgram::kDroviTong;
 constexpr ESkinIcon kNoIcon = ESkinIcon::kNone;
 
 // Page issues add their rows here. Ids from 900 up are the suite's own sets
@@ -262,6 +263,12 @@ constexpr SkinPicture kTable[] = {
     {kDrovi, 647, 56, 26, kToggleOffHover, "에코우", kNoIcon},
     {kDrovi, 648, 56, 26, kToggleOnHover, "에코우", kNoIcon},
     {kDrovi, 649, 56, 26, kToggleDisabled, "에코우", kNoIcon},
+    // DroviTong: the program's icon, then the timeline rows' icons of
+    // movies, audio objects, and picture blocks and pictures (20 x 20).
+    {kDroviTong, 128, 32, 32, kButtonNormal, "통", kNoIcon},
+    {kDroviTong, 134, 20, 20, kButtonNormal, "영", kNoIcon},
+    {kDroviTong, 135, 20, 20, kButtonNormal, "음", kNoIcon},
+    {kDroviTong, 136, 20, 20, kButtonNormal, "그", kNoIcon},
 };
 
 }  // namespace

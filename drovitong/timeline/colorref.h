@@ -1,0 +1,10 @@
+#pragma once
+// Colours written as Windows COLORREF values, 0x00BBGGRR.
+#include <cstdint>
+
+#include <QColor>
+
+inline QColor FromColorRef(std::uint32_t colorref) {
+  return QColor(static_cast<int>(colorref & 0xFF), static_cast<int>((colorref >> 8) & 0xFF),
+                static_cast<int>((colorref >> 16) & 0xFF));
+}
