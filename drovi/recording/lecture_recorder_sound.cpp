@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "drovi/recording/lecture_recorder.h"
-#include "drovi/recording/pcm_saturating_add.h"
+#include "media/pcm_saturating_add.h"
 #include "media/pcm_block.h"
 
 LectureRecordPtr CLectureRecorder::NewSoundRecord(std::uint32_t timeMs, const std::uint8_t* data, std::uint32_t size,

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "drovitong/timeline/pcm_mix.h"
+#include "media/pcm_saturating_add.h"
 #include "media/pcm_block.h"
 
 CPreviewSoundOutput::CPreviewSoundOutput() : m_mix(kPcmBlockSamples, 0), m_block(kPcmBlockSamples, 0) {}
@@ -92,7 +92,8 @@ void CPreviewSoundOutput::FeedLoop(std::stop_token stop) {
     bool sounding = false;
     for (auto it = m_sources.begin(); it != m_sources.end();) {
       if ((*it)->FeedWaveBlock(m_block.data())) {
-        tong::MixPcmSaturating(m_mix.data(), m_block.data(), m_mix.size());
+        AddPcmSaturating(reinterpret_cast<std::uint8_t*>(m_mix.data()), m_mix.size() * 2,
+                         reinterpret_cast<const std::uint8_t*>(m_block.data()), m_block.size() * 2);
         sounding = true;
         ++it;
       } else {

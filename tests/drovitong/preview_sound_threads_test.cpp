@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "drovitong/timeline/audio_object.h"
-#include "drovitong/timeline/pcm_mix.h"
 #include "media/pcm_block.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_for.h"
@@ -41,13 +40,6 @@ std::string WriteQvo(const CTempDir& dir, const std::string& name, int blocks) {
   const std::string path = dir.File(name);
   WriteFileBytes(path, std::string(static_cast<std::size_t>(blocks) * kPcmBlockBytes, '\x10'));
   return path;
-}
-
-TEST(PcmMixTest, SumsAreHeldToSixteenBits) {
-  std::vector<std::int16_t> into = {20000, -20000, 100, -32768, 32767};
-  const std::vector<std::int16_t> add = {20000, -20000, -300, -1, 1};
-  tong::MixPcmSaturating(into.data(), add.data(), into.size());
-  EXPECT_EQ(into, (std::vector<std::int16_t>{32767, -32768, -200, -32768, 32767}));
 }
 
 TEST(PreviewSoundThreads, OpensAtTheFirstStartAndKeepsAtMostFourBlocksQueued) {

@@ -2,7 +2,7 @@
 // Adds one 16-bit PCM buffer into another sample by sample, each sum held to
 // the 16-bit range instead of wrapping around (the same result as a plain
 // sum whenever nothing overflows). Mixes music and movie sound into the
-// lecture's microphone blocks.
+// lecture's microphone blocks and DroviTong's preview sound.
 #include <cstddef>
 #include <cstdint>
 

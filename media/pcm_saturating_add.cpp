@@ -1,4 +1,4 @@
-#include "drovi/recording/pcm_saturating_add.h"
+#include "media/pcm_saturating_add.h"
 
 #include <algorithm>
 #include <cstring>
