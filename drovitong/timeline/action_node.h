@@ -13,6 +13,10 @@ struct CActionNode {
   // For a movie: the index of its video frame shown in this slot (the
   // frame's key is that entry's offset); −1 for other kinds.
   std::int32_t movieFrame = -1;
+  // For a movie: the key of that frame as the document file keeps it. A
+  // movie that did not open keeps the keys it was read with (movieFrame −1),
+  // so saving writes them back unchanged.
+  std::uint32_t frameKey = 0;
   std::int32_t rasterOperation = kRasterSrcCopy;
   std::int32_t x = 0;
   std::int32_t y = 0;

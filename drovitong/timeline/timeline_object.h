@@ -132,6 +132,13 @@ class CTimelineObject : public IPreviewSoundSource {
   int Volume() const { return m_volume.load(); }
   void SetVolume(int level) { m_volume = level; }
 
+  // The frames a placement can show: a movie's video frames with their
+  // keys and rate; none for the other kinds (and for a movie that did not
+  // open).
+  virtual int PlacedFrameCount() const { return 0; }
+  virtual std::uint32_t PlacedFrameKey(int) const { return 0; }
+  virtual double PlacedFramesPerSecond() const { return 0; }
+
   // The kind's icon id for its row (0 for the head).
   virtual int IconId() const { return 0; }
 
@@ -158,6 +165,7 @@ class CTimelineObject : public IPreviewSoundSource {
   bool IsSelected() const { return m_selected != 0; }
   void SetSelected(bool selected) { m_selected = selected ? 1 : 0; }
   std::int32_t LastSoundBytes() const { return m_lastSoundBytes.load(); }
+  void SetLastSoundBytes(std::int32_t bytes) { m_lastSoundBytes = bytes; }
   std::vector<ActionEntry>& Actions() { return m_actions; }
   const std::vector<ActionEntry>& Actions() const { return m_actions; }
   // The picture's size (0 × 0 until a picture kind opened its source).

@@ -57,6 +57,9 @@ class CVideoObject : public CTimelineObject {
   // the frame of a key (−1 when no frame has it).
   std::uint32_t FrameKey(int frame) const;
   int FrameOfKey(std::uint32_t key) const;
+  int PlacedFrameCount() const override { return FrameCount(); }
+  std::uint32_t PlacedFrameKey(int frame) const override { return FrameKey(frame); }
+  double PlacedFramesPerSecond() const override { return m_framesPerSecond; }
   // The frame after the last one decoded (−1 when none follows).
   int DecodeCursor();
 
