@@ -1,6 +1,21 @@
 #include "drovitong/drovitong_doc.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "platform/atomic_file.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
+
+namespace {
+
+void ShowPathMessage(const char* format, const std::string& path) {
+  std::string text = format;
+  text.replace(text.find("%s"), 2, path);
+  ShowMessageBox(text, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
 
 CDroviTongDoc::CDroviTongDoc(int& startupFlag) : m_startupFlag(startupFlag) {}
 
@@ -27,8 +42,8 @@ bool CDroviTongDoc::OnOpenDocument(const std::string& path) {
   if (paths::FileNameOf(path).find('.') == std::string::npos) return true;
   const std::string extension = paths::UpperExtension(path);
   if (extension == "QTD") {
-    m_firstNew = false;
     if (!ReadDocumentFile(path)) return false;
+    m_firstNew = false;
     m_notSetUp = 0;
     SetPathName(path);
     SetModified(false);
@@ -48,9 +63,27 @@ bool CDroviTongDoc::OnSaveDocument(const std::string& path) {
   return true;
 }
 
-bool CDroviTongDoc::ReadDocumentFile(const std::string&) { return false; }
+bool CDroviTongDoc::ReadDocumentFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto file = in.bad() ? std::nullopt : ParseQtdBytes(bytes);
+  std::unique_ptr<CTongProject> project = file ? ProjectOfQtd(*file, m_makeObject) : nullptr;
+  if (!in.is_open() || !project) {
+    ShowPathMessage(kOpenErrorFormat, path);
+    return false;
+  }
+  project->Settings().outputName = m_project->Settings().outputName;
+  m_project = std::move(project);
+  return true;
+}
 
-bool CDroviTongDoc::WriteDocumentFile(const std::string&) { return false; }
+bool CDroviTongDoc::WriteDocumentFile(const std::string& path) {
+  if (!WriteFileAtomically(path, WriteQtdBytes(QtdFileOf(*m_project)))) {
+    ShowPathMessage(kSaveErrorFormat, path);
+    return false;
+  }
+  return true;
+}
 
 void CDroviTongDoc::SetModified(bool modified) {
   if (m_modified == modified) return;

@@ -6,10 +6,17 @@
 // What is here: the hooks the template calls (new, open, save), the path
 // and title, the modified and not-set-up flags, and the open's dispatch by
 // extension (a media file dropped or named on the command line goes to the
-// view's add commands). The document file itself (reading and writing
-// .qtd) plugs in through ReadDocumentFile and WriteDocumentFile.
+// view's add commands), and the project (document/tong_project.h) read from
+// and written to .qtd files (document/qtd_file.h). A file is read into a
+// new project that replaces the open one only when the whole file was
+// read; saving replaces the file atomically. Either failure is shown and
+// leaves the document as it was.
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "drovitong/document/qtd_document.h"
+#include "drovitong/document/tong_project.h"
 
 class ITongDocumentView {
  public:
@@ -24,6 +31,9 @@ class ITongDocumentView {
 class CDroviTongDoc {
  public:
   static constexpr const char* kUntitled = "이름없음";
+  static constexpr const char* kOpenErrorFormat =
+      "%s 파일을 열 수 없습니다. DroviTong 문서가 아니거나 손상된 파일입니다.";
+  static constexpr const char* kSaveErrorFormat = "%s 파일을 저장할 수 없습니다.";
 
   // startupFlag: the application's start-up flag, cleared by the first
   // OnNewDocument.
@@ -55,12 +65,18 @@ class CDroviTongDoc {
   // The title the frame shows: the path, or "이름없음" without one.
   const std::string& Title() const { return m_title; }
 
+  CTongProject& Project() { return *m_project; }
+  const CTongProject& Project() const { return *m_project; }
+  // How objects read from a file are made (MakeTimelineObject by default).
+  void SetObjectMaker(TimelineObjectMaker make) { m_makeObject = std::move(make); }
+
   // Told after the title or the modified flag changed.
   void SetChangeCallback(std::function<void()> callback) { m_changed = std::move(callback); }
 
  protected:
-  // The document file; the reader and writer of .qtd files come with the
-  // document's own contents. False until then.
+  // The document file. False, with the message shown, when the file could
+  // not be read whole (the open project stays) or not written (the old
+  // file stays).
   virtual bool ReadDocumentFile(const std::string& path);
   virtual bool WriteDocumentFile(const std::string& path);
   void Changed();
@@ -74,4 +90,6 @@ class CDroviTongDoc {
   bool m_modified = false;
   int m_notSetUp = 0;
   std::function<void()> m_changed;
+  std::unique_ptr<CTongProject> m_project = std::make_unique<CTongProject>();
+  TimelineObjectMaker m_makeObject = MakeTimelineObject;
 };
