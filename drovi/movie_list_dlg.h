@@ -21,10 +21,14 @@
 #include <optional>
 #include <string>
 
+#include "drovi/editing/convert_plan.h"
 #include "drovi/editing/movie_list_model.h"
 
 class CBalloonTip;
+class CEditingJob;
+class CJoinProgressDlg;
 class CMainDlg;
+class CMovieListJobs;
 class CSkinStateButton;
 class CSourceClip;
 class IMovieListFiles;
@@ -104,6 +108,11 @@ class CMovieListDlg : public QWidget {
   void BeginJob();
   void EndJob();
 
+  // The running join or conversion (null between jobs) and its progress
+  // window.
+  CEditingJob* RunningJob() const;
+  CJoinProgressDlg* JobProgressDialog() const;
+
   // Offers the recovery file of a run that ended abnormally; runs once, half
   // a second after the page is made.
   void CheckRecoveryFile();
@@ -118,11 +127,13 @@ class CMovieListDlg : public QWidget {
   static QFont InformationFont();
 
  protected:
-  // Hooks of the editing side built elsewhere; each runs only
-  // while no job runs. The join (1076) and the conversion (1075) start their
-  // job with BeginJob.
-  virtual void StartJoin() {}
-  virtual void StartConvert() {}
+  // Hooks of the editing side; each runs only while no job runs. The join
+  // (1076) and the conversion (1075) start their job with BeginJob.
+  virtual void StartJoin();
+  virtual void StartConvert();
+  // The cut / resize dialog for the current clip (1075): the conversion's
+  // options, or nothing when cancelled.
+  virtual std::optional<ConvertOptions> RunCutResizeDialog(const CSourceClip& /*clip*/) { return std::nullopt; }
   // The transition dialog (1116): the choice, or nothing when cancelled.
   virtual std::optional<TransitionChoice> RunTransitionDialog() { return std::nullopt; }
   // The movie file information (1112) and the sound synchronisation values
@@ -186,4 +197,6 @@ class CMovieListDlg : public QWidget {
   QScrollBar* m_scrollBar = nullptr;
   QCheckBox* m_effectCheck = nullptr;
   std::array<CSkinStateButton*, kButtonCount> m_buttons{};
+  // Last: a running job is cancelled and joined before the clips go.
+  std::unique_ptr<CMovieListJobs> m_jobs;
 };
