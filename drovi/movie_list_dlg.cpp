@@ -308,10 +308,6 @@ void CMovieListDlg::StartConvert() {
   if (const std::optional<ConvertOptions> options = RunCutResizeDialog(*clip)) m_jobs->StartConvert(*clip, *options);
 }
 
-CEditingJob* CMovieListDlg::RunningJob() const { return m_jobs->Job(); }
-
-CJoinProgressDlg* CMovieListDlg::JobProgressDialog() const { return m_jobs->ProgressDialog(); }
-
 // ---- Commands -------------------------------------------------------------
 
 void CMovieListDlg::OnCommand(int id) {

@@ -25,8 +25,6 @@
 #include "drovi/editing/movie_list_model.h"
 
 class CBalloonTip;
-class CEditingJob;
-class CJoinProgressDlg;
 class CMainDlg;
 class CMovieListJobs;
 class CSkinStateButton;
@@ -108,10 +106,8 @@ class CMovieListDlg : public QWidget {
   void BeginJob();
   void EndJob();
 
-  // The running join or conversion (null between jobs) and its progress
-  // window.
-  CEditingJob* RunningJob() const;
-  CJoinProgressDlg* JobProgressDialog() const;
+  // The join and the conversion: the running job and its progress window.
+  CMovieListJobs& Jobs() const { return *m_jobs; }
 
   // Offers the recovery file of a run that ended abnormally; runs once, half
   // a second after the page is made.

@@ -58,7 +58,7 @@ void CMovieListJobs::StartJoin() {
 
   std::vector<CSourceClip*> clips;
   for (int i = 0; i < list.Count(); ++i) clips.push_back(&list.Clip(i));
-  auto job = std::make_unique<CJoinJob>(std::move(clips), *path, Publisher());
+  auto job = std::make_unique<CJoinJob>(std::move(clips), *path, Publisher(), m_codecs);
   if (!job->Prepare()) return ShowRefusal(*job);
   CDroviApp* app = CDroviApp::Instance();
   if (app != nullptr && app->JoinNotice() == 1 && job->Plan().ratesDiffer) {
@@ -73,7 +73,7 @@ void CMovieListJobs::StartJoin() {
 
 void CMovieListJobs::StartConvert(CSourceClip& clip, const ConvertOptions& options) {
   if (m_job) return;
-  auto job = std::make_unique<CConvertJob>(clip, options, Publisher());
+  auto job = std::make_unique<CConvertJob>(clip, options, Publisher(), m_codecs);
   if (!job->Prepare()) return ShowRefusal(*job);
   Run(std::move(job), options.width, options.height, WithPath(CConvertJob::kProgressTitleFormat, options.outputPath),
       CConvertJob::kEndText, CConvertJob::kEndTitle);

@@ -18,6 +18,7 @@
 
 #include "drovi/editing/convert_plan.h"
 #include "drovi/editing/job_progress.h"
+#include "media/avi_codecs.h"
 
 class CEditingJob;
 class CJoinProgressDlg;
@@ -35,6 +36,10 @@ class CMovieListJobs : public QObject {
   void StartJoin();
   // Converts the clip with the options of the cut / resize dialog.
   void StartConvert(CSourceClip& clip, const ConvertOptions& options);
+
+  // The encoders the jobs write with (the installed XviD and AC-3 unless
+  // replaced).
+  void SetCodecs(const AviCodecSet& codecs) { m_codecs = codecs; }
 
   // The running job (null between jobs) and the progress window.
   CEditingJob* Job() const { return m_job.get(); }
@@ -54,4 +59,5 @@ class CMovieListJobs : public QObject {
   std::unique_ptr<CEditingJob> m_job;
   std::string m_endText;
   std::string m_endTitle;
+  AviCodecSet m_codecs = InstalledAviCodecs();
 };

@@ -45,7 +45,7 @@ void CJobProgress::PublishFrame(std::span<const uint8_t> picture, int width, int
   m_lastFrame = Clock::now();
   m_framePublished = true;
   ++m_framesPublished;
-  PublishLocked(lock, true);
+  PublishLocked(lock, false);
 }
 
 void CJobProgress::Flush() {

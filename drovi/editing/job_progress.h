@@ -35,13 +35,15 @@ class CJobProgress {
   // True when a picture published now would be shown: a frame interval has
   // passed since the last one. A job that decodes only to show asks first.
   bool WantsFrame() const;
-  // Copies a 24-bit bottom-up picture (rows of DibStride(width, 24) bytes).
+  // Copies a 24-bit bottom-up picture (rows of DibStride(width, 24) bytes);
+  // it goes out with the next snapshot.
   void PublishFrame(std::span<const uint8_t> picture, int width, int height);
   // Publishes what is there now, whether or not an interval has passed.
   void Flush();
 
   JobProgressSnapshot Snapshot() const;
   int Done() const;
+  // Pictures taken by PublishFrame.
   int FramesPublished() const;
 
  private:
