@@ -289,6 +289,22 @@ TEST_F(JoinJobTest, ThreeClipsWithTransitions) {
     EXPECT_EQ(video[static_cast<size_t>(start)].indexFlags, kAviIndexKeyFrame) << "video chunk " << start;
   }
 
+  // The silence after copied sound starts a new AC-3 stream: its first
+  // chunk begins with a frame's sync word, so only the clip's last frame is
+  // cut at the seam.
+  std::vector<AviMovieChunk> sound;
+  for (const AviMovieChunk& chunk : joined.chunks)
+    if (chunk.id == "01wb") sound.push_back(chunk);
+  const int aBlocks = clips[0]->ReadStatistics().soundBlocks;
+  const int bBlocks = clips[1]->ReadStatistics().soundBlocks;
+  for (const int first : {aBlocks, aBlocks + dissolve.silentBlocks + bBlocks}) {
+    ASSERT_LT(static_cast<size_t>(first), sound.size());
+    const std::string& data = sound[static_cast<size_t>(first)].data;
+    ASSERT_GE(data.size(), 2u);
+    EXPECT_EQ(static_cast<uint8_t>(data[0]), 0x0B) << "sound chunk " << first;
+    EXPECT_EQ(static_cast<uint8_t>(data[1]), 0x77) << "sound chunk " << first;
+  }
+
   // ffmpeg decodes every video packet; the sound is damaged at most once at
   // each of the four seams between copied and encoded sound.
   int exitCode = -1;
