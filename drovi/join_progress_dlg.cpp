@@ -37,8 +37,8 @@ JoinProgressLayout ComputeJoinProgressLayout(int width, int height, QSize screen
   // A picture larger than the screen is shown scaled down, so the strip and
   // its Cancel stay on the screen.
   const int roomWidth = std::max(CJoinProgressDlg::kMinimumWidth, screen.width() - kScreenMargin);
-  const int roomHeight = std::max(CJoinProgressDlg::kStripHeight * 2,
-                                  screen.height() - kScreenMargin - CJoinProgressDlg::kStripHeight);
+  const int roomHeight =
+      std::max(CJoinProgressDlg::kStripHeight * 2, screen.height() - kScreenMargin - CJoinProgressDlg::kStripHeight);
   double scale = 1.0;
   if (width > roomWidth || height > roomHeight)
     scale = std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);

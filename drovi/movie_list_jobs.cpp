@@ -14,15 +14,6 @@
 #include "platform/message_box.h"
 #include "platform/ui_thread.h"
 
-namespace {
-
-std::string WithPath(const char* format, const std::string& path) {
-  std::string text = format;
-  return text.replace(text.find("%s"), 2, path);
-}
-
-}  // namespace
-
 CMovieListJobs::CMovieListJobs(CMovieListDlg& page) : m_page(page), m_dialog(new CJoinProgressDlg(&page)) {
   m_dialog->SetCancelHandler([this] {
     if (m_job) m_job->Cancel();
@@ -67,16 +58,17 @@ void CMovieListJobs::StartJoin() {
     app->SetJoinNotice(1 - notice.DontShowAgain());
   }
   const JoinPlan plan = job->Plan();
-  Run(std::move(job), plan.width, plan.height, WithPath(CJoinJob::kProgressTitleFormat, *path), CJoinJob::kEndText,
-      CJoinJob::kEndTitle);
+  Run(std::move(job), plan.width, plan.height, FormatWithPath(CJoinJob::kProgressTitleFormat, *path),
+      CJoinJob::kEndText, CJoinJob::kEndTitle);
 }
 
 void CMovieListJobs::StartConvert(CSourceClip& clip, const ConvertOptions& options) {
   if (m_job) return;
   auto job = std::make_unique<CConvertJob>(clip, options, Publisher(), m_codecs);
   if (!job->Prepare()) return ShowRefusal(*job);
-  Run(std::move(job), options.width, options.height, WithPath(CConvertJob::kProgressTitleFormat, options.outputPath),
-      CConvertJob::kEndText, CConvertJob::kEndTitle);
+  Run(std::move(job), options.width, options.height,
+      FormatWithPath(CConvertJob::kProgressTitleFormat, options.outputPath), CConvertJob::kEndText,
+      CConvertJob::kEndTitle);
 }
 
 void CMovieListJobs::ShowRefusal(const CEditingJob& job) {

@@ -9,11 +9,11 @@
 #include "media/avi_index_entry.h"
 
 struct ConvertOptions {
-  bool resize = true;         // scale the frames to width x height
-  bool cut = false;           // keep only the section from startSeconds to endSeconds
+  bool resize = true;  // scale the frames to width x height
+  bool cut = false;    // keep only the section from startSeconds to endSeconds
   double startSeconds = 0;
   double endSeconds = 0;
-  int width = 0;              // the output size (multiples of 4 from the dialog)
+  int width = 0;  // the output size (multiples of 4 from the dialog)
   int height = 0;
   std::string outputPath;
 };

@@ -32,9 +32,14 @@ std::string CEditingJob::ClipReason(const char* text, const CSourceClip& clip) {
   return std::string(text) + "\n" + clip.Path();
 }
 
+std::string FormatWithPath(const char* format, const std::string& path) {
+  std::string text = format;
+  const size_t at = text.find("%s");
+  return at == std::string::npos ? text : text.replace(at, 2, path);
+}
+
 std::string CEditingJob::FileMessage(const CSourceClip& clip) {
-  std::string text = kFileMessageFormat;
-  return text.replace(text.find("%s"), 2, clip.Path());
+  return FormatWithPath(kFileMessageFormat, clip.Path());
 }
 
 bool CEditingJob::CheckClips(std::span<CSourceClip* const> clips) {

@@ -26,6 +26,9 @@
 class CAviWriter;
 class CSourceClip;
 
+// format with its "%s" replaced by path (the jobs' titles and messages).
+std::string FormatWithPath(const char* format, const std::string& path);
+
 class CEditingJob {
  public:
   static constexpr const char* kOutputIsClipText = "원본 영화 파일에는 쓸 수 없습니다. 다른 이름을 고르세요.";

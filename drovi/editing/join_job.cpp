@@ -197,8 +197,7 @@ JobResult CJoinJob::Run(std::stop_token stop) {
   return Finish(std::move(failure), stop);
 }
 
-std::string CJoinJob::JoinClip(size_t index, CJobOutput& output, const DibPicture& frame,
-                               const std::stop_token& stop) {
+std::string CJoinJob::JoinClip(size_t index, CJobOutput& output, const DibPicture& frame, const std::stop_token& stop) {
   CSourceClip& clip = *m_clips[index];
   m_progress.SetMessage(FileMessage(clip));
   if (!clip.BeginRead()) return ClipReason(kClipUnreadableText, clip);

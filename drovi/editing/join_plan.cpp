@@ -27,9 +27,7 @@ JoinPlan PlanJoin(std::span<const JoinClipFacts> clips) {
   return plan;
 }
 
-bool SameFramesPerBlock(float a, float b) {
-  return static_cast<int>(a * 10.0f) == static_cast<int>(b * 10.0f);
-}
+bool SameFramesPerBlock(float a, float b) { return static_cast<int>(a * 10.0f) == static_cast<int>(b * 10.0f); }
 
 EClipMode ChooseClipMode(const JoinClipFacts& clip, const JoinPlan& plan) {
   const float c = clip.statistics.framesPerBlock;

@@ -18,15 +18,15 @@ struct JoinClipFacts {
 
 // The output of a join.
 struct JoinPlan {
-  int width = 0;                    // W: the widest clip
-  int height = 0;                   // H: the tallest clip
-  size_t settingClip = 0;           // the clip with the most sound blocks (the first of equals)
-  uint32_t microSecPerFrame = 0;    // its frame period
-  uint32_t rate = 0;                // its own stream rate (over 1001)
-  int framesPerSecond = 0;          // F: its integer frames a second
-  float framesPerBlock = 0;         // B: its own frames per sound block
-  int totalChunks = 0;              // sound blocks + frames of every clip
-  bool ratesDiffer = false;         // a clip's frames per block differ from B (the join notice)
+  int width = 0;                  // W: the widest clip
+  int height = 0;                 // H: the tallest clip
+  size_t settingClip = 0;         // the clip with the most sound blocks (the first of equals)
+  uint32_t microSecPerFrame = 0;  // its frame period
+  uint32_t rate = 0;              // its own stream rate (over 1001)
+  int framesPerSecond = 0;        // F: its integer frames a second
+  float framesPerBlock = 0;       // B: its own frames per sound block
+  int totalChunks = 0;            // sound blocks + frames of every clip
+  bool ratesDiffer = false;       // a clip's frames per block differ from B (the join notice)
 };
 
 // Nothing sensible for an empty list (all zero).

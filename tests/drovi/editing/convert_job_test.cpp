@@ -50,7 +50,7 @@ std::vector<AviMovieChunk> ChunksWithId(const AviChunkList& list, const char* id
   return chunks;
 }
 
-class ConvertJobTest : public ::testing::Test {
+class ConvertJobThreads : public ::testing::Test {
  protected:
   CSourceClip& Clip(const OwnMovie& movie) {
     const std::string path = m_dir.File("clip.avi");
@@ -118,7 +118,7 @@ TEST(ConvertPlan, ACutStartsAtTheLastKeyFrameBeforeTheSection) {
   }
 }
 
-TEST_F(ConvertJobTest, CutFromTwoToThreeAndAHalfSeconds) {
+TEST_F(ConvertJobThreads, CutFromTwoToThreeAndAHalfSeconds) {
   CSourceClip& clip = Clip({25, 160, 120, 24});
   ConvertOptions options = Options(160, 120, false);
   options.cut = true;
@@ -160,7 +160,7 @@ TEST_F(ConvertJobTest, CutFromTwoToThreeAndAHalfSeconds) {
   EXPECT_GT(PictureSnr(MovingTestPicture(160, 120, 87), last), 25.0);
 }
 
-TEST_F(ConvertJobTest, NewSizeScaledOrCropped) {
+TEST_F(ConvertJobThreads, NewSizeScaledOrCropped) {
   struct Case {
     const char* name;
     OwnMovie movie;
@@ -205,7 +205,7 @@ TEST_F(ConvertJobTest, NewSizeScaledOrCropped) {
   }
 }
 
-TEST_F(ConvertJobTest, RefusedBeforeAnythingIsWritten) {
+TEST_F(ConvertJobThreads, RefusedBeforeAnythingIsWritten) {
   CSourceClip& clip = Clip({25, 160, 120, 6});
   const std::string clipBytes = ReadFileBytes(clip.Path());
   struct Case {

@@ -95,7 +95,7 @@ class CFailingCompressor : public IAviVideoCompressor {
   int m_frames;
 };
 
-class JoinJobTest : public ::testing::Test {
+class JoinMovieThreads : public ::testing::Test {
  protected:
   // Writes the movies and opens them as clips, in order.
   std::vector<CSourceClip*> Clips(const std::vector<OwnMovie>& movies) {
@@ -163,7 +163,7 @@ class JoinJobTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(JoinJobTest, RecodedClipsWriteBFramesPerBlock) {
+TEST_F(JoinMovieThreads, RecodedClipsWriteBFramesPerBlock) {
   struct Case {
     const char* name;
     OwnMovie setting;  // more sound blocks: sets B
@@ -196,7 +196,7 @@ TEST_F(JoinJobTest, RecodedClipsWriteBFramesPerBlock) {
   }
 }
 
-TEST_F(JoinJobTest, CopiedClipsKeepTheirChunksAndFlags) {
+TEST_F(JoinMovieThreads, CopiedClipsKeepTheirChunksAndFlags) {
   struct Case {
     const char* name;
     std::vector<OwnMovie> movies;
@@ -226,7 +226,7 @@ TEST_F(JoinJobTest, CopiedClipsKeepTheirChunksAndFlags) {
   }
 }
 
-TEST_F(JoinJobTest, ASmallerClipIsCentredOnBlack) {
+TEST_F(JoinMovieThreads, ASmallerClipIsCentredOnBlack) {
   const std::vector<CSourceClip*> clips = Clips({{25, 160, 120, 9}, {25, 128, 96, 5}});
   std::string error;
   ASSERT_EQ(Join(clips, &error), EJobState::kDone) << error;
@@ -254,7 +254,7 @@ TEST_F(JoinJobTest, ASmallerClipIsCentredOnBlack) {
   EXPECT_GT(PictureSnr(MovingTestPicture(128, 96, 2), inner), 25.0);
 }
 
-TEST_F(JoinJobTest, ThreeClipsWithTransitions) {
+TEST_F(JoinMovieThreads, ThreeClipsWithTransitions) {
   const std::vector<CSourceClip*> clips =
       Clips({{25, 320, 240, 9}, {25, 320, 240, 9, true, 100}, {25, 320, 240, 9, true, 200}});
   clips[0]->SetTransitionId(2);
@@ -350,7 +350,7 @@ TEST_F(JoinJobTest, ThreeClipsWithTransitions) {
   }
 }
 
-TEST_F(JoinJobTest, PictureAndSoundStayInStep) {
+TEST_F(JoinMovieThreads, PictureAndSoundStayInStep) {
   struct Case {
     const char* name;
     std::vector<OwnMovie> movies;
@@ -358,8 +358,7 @@ TEST_F(JoinJobTest, PictureAndSoundStayInStep) {
   const Case cases[] = {
       {"25 a second", {{25, 160, 120, 11}, {25, 160, 120, 8, true, 60}, {25, 160, 120, 10, true, 120}}},
       {"30 a second", {{30, 160, 120, 11}, {30, 160, 120, 8, true, 60}, {30, 160, 120, 10, true, 120}}},
-      {"30 and 25 recoded into 25",
-       {{25, 160, 120, 11}, {30, 160, 120, 9, true, 60}, {25, 128, 96, 10, true, 120}}},
+      {"30 and 25 recoded into 25", {{25, 160, 120, 11}, {30, 160, 120, 9, true, 60}, {25, 128, 96, 10, true, 120}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -373,7 +372,7 @@ TEST_F(JoinJobTest, PictureAndSoundStayInStep) {
   }
 }
 
-TEST_F(JoinJobTest, StandInsKeepTheClipsAfterInStep) {
+TEST_F(JoinMovieThreads, StandInsKeepTheClipsAfterInStep) {
   // The middle clip has an unreadable frame and an unreadable sound block;
   // the last has no sound at all.
   const std::vector<CSourceClip*> clips =
@@ -418,7 +417,7 @@ TEST_F(JoinJobTest, StandInsKeepTheClipsAfterInStep) {
   EXPECT_EQ(video[placeholder].data.size(), 1u);
 }
 
-TEST_F(JoinJobTest, FailuresEndTheJobWithTheReason) {
+TEST_F(JoinMovieThreads, FailuresEndTheJobWithTheReason) {
   CMessageBoxRecorder boxes;
   const std::vector<CSourceClip*> clips = Clips({{25, 160, 120, 6}, {30, 160, 120, 6}});
   struct Case {

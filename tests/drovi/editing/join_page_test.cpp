@@ -121,9 +121,9 @@ class CGatedCompressor : public IAviVideoCompressor {
   int m_frames;
 };
 
-class JoinPageTest : public ::testing::Test {
+class JoinPageThreads : public ::testing::Test {
  protected:
-  JoinPageTest() {
+  JoinPageThreads() {
     m_home.WriteUserStore("[Software\\drovi]\ndata=" + m_home.Root() + "data\nsoftware=" + m_home.Root() +
                           "software/\n");
     m_app.LoadFolderSettings();
@@ -216,7 +216,7 @@ TEST(JoinProgressDlg, LayoutOfTheStrip) {
   EXPECT_GT(narrow.message.width(), 100);
 }
 
-TEST_F(JoinPageTest, JoinsIntoTheChosenFileAndSaysSo) {
+TEST_F(JoinPageThreads, JoinsIntoTheChosenFileAndSaysSo) {
   AddMovie("a.avi", {25, 160, 120, 6});
   AddMovie("b.avi", {25, 160, 120, 5, true, 50});
   m_page.List().Clip(0).SetTransitionId(2);
@@ -252,7 +252,7 @@ TEST_F(JoinPageTest, JoinsIntoTheChosenFileAndSaysSo) {
   EXPECT_EQ(m_boxes.Boxes().size(), 1u);
 }
 
-TEST_F(JoinPageTest, TheJoinNoticeShowsOnlyWhileTheSettingIsOne) {
+TEST_F(JoinPageThreads, TheJoinNoticeShowsOnlyWhileTheSettingIsOne) {
   struct Case {
     const char* name;
     int setting;
@@ -288,7 +288,7 @@ TEST_F(JoinPageTest, TheJoinNoticeShowsOnlyWhileTheSettingIsOne) {
   }
 }
 
-TEST_F(JoinPageTest, FailuresShowTheReasonNeverTheEndMessage) {
+TEST_F(JoinPageThreads, FailuresShowTheReasonNeverTheEndMessage) {
   const std::string first = AddMovie("a.avi", {25, 160, 120, 6});
   const std::string second = AddMovie("b.avi", {25, 160, 120, 4});
   struct Case {
@@ -324,7 +324,7 @@ TEST_F(JoinPageTest, FailuresShowTheReasonNeverTheEndMessage) {
   for (const std::string& text : BoxTexts()) EXPECT_NE(text, "묶어 내기가 끝났습니다.");
 }
 
-TEST_F(JoinPageTest, ConvertsWithTheCutResizeDialogsOptions) {
+TEST_F(JoinPageThreads, ConvertsWithTheCutResizeDialogsOptions) {
   AddMovie("a.avi", {25, 160, 120, 8});
   // Cancelled: nothing happens.
   Click(CMovieListDlg::kIdConvert);
@@ -348,8 +348,6 @@ TEST_F(JoinPageTest, ConvertsWithTheCutResizeDialogsOptions) {
   ASSERT_TRUE(converted.complete);
   EXPECT_EQ(converted.FramesPerBlock().size(), 5u);  // blocks 2 to 6
 }
-
-class JoinPageThreads : public JoinPageTest {};
 
 TEST_F(JoinPageThreads, CancelKeepsThePageLockedUntilTheThreadHasEnded) {
   AddMovie("a.avi", {25, 160, 120, 8});

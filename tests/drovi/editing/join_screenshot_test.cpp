@@ -108,7 +108,7 @@ bool ShowsTheProgress(const QImage& screen, std::string* why) {
 
 }  // namespace
 
-TEST(JoinScreenshot, ThreeClipsJoinedThroughThePage) {
+TEST(JoinScreenshotThreads, ThreeClipsJoinedThroughThePage) {
   if (!RunningForScreenshot()) {
     if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
     ASSERT_TRUE(RunThisTestUnderXvfb());

@@ -22,12 +22,12 @@
 #include "tests/support/wait_for.h"
 
 struct OwnMovie {
-  int fps = 25;        // 25 (40000 us, rate 25000) or 30 (33367 us, rate 30000)
+  int fps = 25;  // 25 (40000 us, rate 25000) or 30 (33367 us, rate 30000)
   int width = 160;
   int height = 120;
-  int soundChunks = 9;  // "01wb" chunks; a clip counts one block less
-  bool sound = true;    // without: only the frames of soundChunks quarter seconds
-  int firstPicture = 0; // MovingTestPicture number of the first frame
+  int soundChunks = 9;   // "01wb" chunks; a clip counts one block less
+  bool sound = true;     // without: only the frames of soundChunks quarter seconds
+  int firstPicture = 0;  // MovingTestPicture number of the first frame
 };
 
 inline uint32_t OwnMoviePeriod(int fps) { return fps == 30 ? 33367u : 40000u; }
@@ -68,8 +68,7 @@ inline EJobState RunJob(CEditingJob& job, std::string* error = nullptr) {
 // plus its duration; -1 without packets.
 inline double ProbedStreamEnd(const std::string& path, const std::string& stream) {
   const CommandResult run = RunCommand("ffprobe -v error -select_streams " + stream +
-                                       " -show_entries packet=pts_time,duration_time -of csv=p=0 " +
-                                       ShellQuote(path));
+                                       " -show_entries packet=pts_time,duration_time -of csv=p=0 " + ShellQuote(path));
   std::istringstream lines(run.output);
   double end = -1;
   for (std::string line; std::getline(lines, line);) {
@@ -82,8 +81,8 @@ inline double ProbedStreamEnd(const std::string& path, const std::string& stream
 
 // One stream entry of ffprobe ("codec_name", "sample_rate", ...) as text.
 inline std::string ProbedStreamEntry(const std::string& path, const std::string& stream, const std::string& entry) {
-  const CommandResult run = RunCommand("ffprobe -v error -select_streams " + stream + " -show_entries stream=" +
-                                       entry + " -of csv=p=0 " + ShellQuote(path));
+  const CommandResult run = RunCommand("ffprobe -v error -select_streams " + stream + " -show_entries stream=" + entry +
+                                       " -of csv=p=0 " + ShellQuote(path));
   std::string text = run.output;
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
