@@ -9,9 +9,9 @@ struct ClipReadStatistics {
   uint32_t framePeriodUs = 0;  // avih dwMicroSecPerFrame
   int framesPerSecond = 0;    // (int)(1 / (period x 0.000001))
   float framesPerBlock = 0;   // video strh dwRate x 0.00025
-  uint32_t streamRate = 0;    // video strh dwRate (frames a second x 1000, over 1001)
   int chunksToRead = 0;       // sound blocks + frames; every index entry without sound
   int chunksRead = 0;
+  uint32_t streamRate = 0;    // video strh dwRate (frames a second x 1000, over 1001)
 };
 
 // (int)(1 / (period x 0.000001)); 0 for a period of 0.
