@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -34,6 +36,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
+
+// The clips' thumbnails need an application object.
+QGuiApplication& App() {
+  static int argc = 1;
+  static char name[] = "join_bench";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QGuiApplication app(argc, argv);
+  return app;
+}
 
 // A gradient with a square moving over it, 24-bit bottom-up.
 std::vector<uint8_t> Picture(int frame, int seed) {
@@ -133,6 +145,7 @@ double ResidentBytes() {
 }
 
 void BM_Join(benchmark::State& state) {
+  App();
   CBenchMovies* found = MoviesOrSkip(state);
   if (found == nullptr) return;
   const int seconds = static_cast<int>(state.range(0));
@@ -148,6 +161,8 @@ void BM_Join(benchmark::State& state) {
   double joinSeconds = 0;
   double rise = 0;
   int shown = 0;
+  uint32_t frames = 0;
+  uint32_t blocks = 0;
   for (auto _ : state) {
     std::atomic<int> snapshots{0};
     CJoinJob job(clips, found->Output(), [&](const JobProgressSnapshot&) { ++snapshots; });
@@ -172,6 +187,8 @@ void BM_Join(benchmark::State& state) {
     if (job.State() != EJobState::kDone) return state.SkipWithError(job.ErrorText().c_str());
     rise = std::max(rise, peak.load() - before);
     shown = job.Progress().FramesPublished();
+    frames = job.Writer()->VideoFrames();
+    blocks = job.Writer()->AudioChunks();
   }
   const double join = joinSeconds / static_cast<double>(state.iterations());
   double ffmpeg = 1e9;
@@ -181,6 +198,8 @@ void BM_Join(benchmark::State& state) {
   state.counters["vs_ffmpeg"] = join / ffmpeg;
   state.counters["rss_rise_MB"] = rise / 1e6;
   state.counters["pictures_shown"] = shown;
+  state.counters["frames"] = frames;
+  state.counters["blocks"] = blocks;
 }
 
 }  // namespace
