@@ -11,35 +11,21 @@
 CAviRepairJob::CAviRepairJob(CAviInspector& inspector, std::string outputPath)
     : m_inspector(inspector), m_outputPath(std::move(outputPath)) {}
 
-CAviRepairJob::~CAviRepairJob() {
-  Cancel();
-  Wait();
-}
+CAviRepairJob::~CAviRepairJob() = default;
 
 bool CAviRepairJob::Start() {
-  if (m_state != EState::kIdle) return false;
+  if (m_thread.State() != EState::kIdle) return false;
   if (paths::IsSameFile(m_outputPath, m_inspector.GetPath())) {
-    Finish(EState::kFailed, "복구한 파일은 원본 파일과 다른 이름으로 저장해야 합니다.");
+    m_thread.Refuse("복구한 파일은 원본 파일과 다른 이름으로 저장해야 합니다.");
     return false;
   }
   m_inspected = m_inspector.GetVideoCount() + m_inspector.GetAudioCount();
-  m_state = EState::kRunning;
-  m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
-  return true;
+  return m_thread.Start([this](std::stop_token stop) { return Run(stop); });
 }
 
-void CAviRepairJob::Cancel() {
-  if (m_thread.joinable()) m_thread.request_stop();
-}
+void CAviRepairJob::Cancel() { m_thread.Cancel(); }
 
-void CAviRepairJob::Wait() {
-  if (m_thread.joinable()) m_thread.join();
-}
-
-bool CAviRepairJob::IsFinished() const {
-  const EState state = m_state;
-  return state == EState::kDone || state == EState::kFailed || state == EState::kCancelled;
-}
+void CAviRepairJob::Wait() { m_thread.Wait(); }
 
 std::uint32_t CAviRepairJob::ChunksCopied() const {
   return m_inspector.RepairedVideoChunks() + m_inspector.RepairedAudioChunks();
@@ -49,11 +35,6 @@ std::string CAviRepairJob::ProgressText() const {
   char text[64];
   std::snprintf(text, sizeof text, "%06u[%06d]", ChunksCopied(), m_inspected);
   return text;
-}
-
-std::string CAviRepairJob::ErrorText() const {
-  std::lock_guard lock(m_mutex);
-  return m_error;
 }
 
 std::string CAviRepairJob::TemporaryPathFor(const std::string& outputPath) {
@@ -67,7 +48,7 @@ std::string CAviRepairJob::TemporaryPathFor(const std::string& outputPath) {
   }
 }
 
-void CAviRepairJob::Run(std::stop_token stop) {
+JobResult CAviRepairJob::Run(std::stop_token stop) {
   const std::string temporary = TemporaryPathFor(m_outputPath);
   const bool begun = m_inspector.RepairBegin(temporary);
   // Every step runs even after a failure, so the files are closed; only a
@@ -78,19 +59,11 @@ void CAviRepairJob::Run(std::stop_token stop) {
   std::error_code error;
   if (begun && copied && indexed && finished) {
     std::filesystem::rename(temporary, m_outputPath, error);
-    if (!error) return Finish(EState::kDone, "");
+    if (!error) return {EState::kDone, ""};
     std::filesystem::remove(temporary, error);
-    return Finish(EState::kFailed, "복구한 파일을 " + m_outputPath + " 이름으로 저장하지 못했습니다.");
+    return {EState::kFailed, "복구한 파일을 " + m_outputPath + " 이름으로 저장하지 못했습니다."};
   }
   std::filesystem::remove(temporary, error);
-  if (stop.stop_requested()) return Finish(EState::kCancelled, "");
-  Finish(EState::kFailed, m_inspector.ErrorText());
-}
-
-void CAviRepairJob::Finish(EState state, std::string error) {
-  {
-    std::lock_guard lock(m_mutex);
-    m_error = std::move(error);
-  }
-  m_state = state;
+  if (stop.stop_requested()) return {EState::kCancelled, ""};
+  return {EState::kFailed, m_inspector.ErrorText()};
 }

@@ -4,17 +4,17 @@
 // file beside the chosen name and renamed over it only when every step
 // succeeded; a cancel or a failure removes the temporary file, so the source
 // and any file already under the chosen name stay byte for byte as they were.
-#include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
+
+#include "drovi/editing/job_thread.h"
 
 class CAviInspector;
 
 class CAviRepairJob {
  public:
-  enum class EState { kIdle, kRunning, kDone, kFailed, kCancelled };
+  using EState = EJobState;
 
   // The inspector has inspected the source; the job uses it alone from Start
   // until the job has ended.
@@ -32,30 +32,26 @@ class CAviRepairJob {
   // Waits for the worker to end.
   void Wait();
 
-  EState State() const { return m_state; }
-  bool IsCancelRequested() const { return m_thread.get_stop_token().stop_requested(); }
-  bool IsFinished() const;
+  EState State() const { return m_thread.State(); }
+  bool IsCancelRequested() const { return m_thread.IsCancelRequested(); }
+  bool IsFinished() const { return m_thread.IsFinished(); }
   // Chunks copied so far out of the chunks the inspection counted.
   std::uint32_t ChunksCopied() const;
   int ChunksInspected() const { return m_inspected; }
   // "%06u[%06d]": copied, inspected.
   std::string ProgressText() const;
   // The reason of a failure, in Korean (empty otherwise).
-  std::string ErrorText() const;
+  std::string ErrorText() const { return m_thread.ErrorText(); }
   const std::string& OutputPath() const { return m_outputPath; }
 
   // A free name in the output's folder for the file being written.
   static std::string TemporaryPathFor(const std::string& outputPath);
 
  private:
-  void Run(std::stop_token stop);
-  void Finish(EState state, std::string error);
+  JobResult Run(std::stop_token stop);
 
   CAviInspector& m_inspector;
   const std::string m_outputPath;
   int m_inspected = 0;
-  std::atomic<EState> m_state{EState::kIdle};
-  mutable std::mutex m_mutex;
-  std::string m_error;
-  std::jthread m_thread;
+  CJobThread m_thread;  // last: joined before the members above go
 };

@@ -21,6 +21,7 @@
 #include "drovi/load_notice_dlg.h"
 #include "drovi/main_dlg.h"
 #include "drovi/movie_info_dlg.h"
+#include "drovi/movie_list_jobs.h"
 #include "drovi/movie_list_hover_help.h"
 #include "drovi/movie_record_dlg.h"
 #include "drovi/quit_confirm.h"
@@ -117,6 +118,7 @@ CMovieListDlg::CMovieListDlg(QWidget* parent) : QWidget(parent), m_files(std::ma
   m_list.SetFiles(m_files.get());
   m_balloon = new CBalloonTip(this);
   CreateControls();
+  m_jobs = std::make_unique<CMovieListJobs>(*this);
   Refresh();
   StartPreviews();
   QTimer::singleShot(kRecoveryCheckDelayMs, this, [this] { CheckRecoveryFile(); });
@@ -300,6 +302,14 @@ void CMovieListDlg::BeginJob() {
 void CMovieListDlg::EndJob() {
   m_jobRunning = false;
   UpdateButtons();
+}
+
+void CMovieListDlg::StartJoin() { m_jobs->StartJoin(); }
+
+void CMovieListDlg::StartConvert() {
+  CSourceClip* clip = m_list.CurrentClip();
+  if (clip == nullptr) return;
+  if (const std::optional<ConvertOptions> options = RunCutResizeDialog(*clip)) m_jobs->StartConvert(*clip, *options);
 }
 
 // ---- Commands -------------------------------------------------------------

@@ -21,11 +21,13 @@
 #include <optional>
 #include <string>
 
+#include "drovi/editing/convert_plan.h"
 #include "drovi/editing/movie_list_model.h"
 
 class CBalloonTip;
 class CFadePreviewWnd;
 class CMainDlg;
+class CMovieListJobs;
 class CSkinStateButton;
 class CSourceClip;
 class CTransitionPreviewPictures;
@@ -106,6 +108,9 @@ class CMovieListDlg : public QWidget {
   void BeginJob();
   void EndJob();
 
+  // The join and the conversion: the running job and its progress window.
+  CMovieListJobs& Jobs() const { return *m_jobs; }
+
   // Offers the recovery file of a run that ended abnormally; runs once, half
   // a second after the page is made.
   void CheckRecoveryFile();
@@ -122,11 +127,13 @@ class CMovieListDlg : public QWidget {
   static QFont InformationFont();
 
  protected:
-  // Hooks of the editing side built elsewhere; each runs only
-  // while no job runs. The join (1076) and the conversion (1075) start their
-  // job with BeginJob.
-  virtual void StartJoin() {}
-  virtual void StartConvert() {}
+  // Hooks of the editing side; each runs only while no job runs. The join
+  // (1076) and the conversion (1075) start their job with BeginJob.
+  virtual void StartJoin();
+  virtual void StartConvert();
+  // The cut / resize dialog for the current clip (1075): the conversion's
+  // options, or nothing when cancelled.
+  virtual std::optional<ConvertOptions> RunCutResizeDialog(const CSourceClip& /*clip*/) { return std::nullopt; }
   // The transition dialog (1116): the choice, or nothing when cancelled.
   virtual std::optional<TransitionChoice> RunTransitionDialog();
   // The movie file information (1112) and the sound synchronisation values
@@ -195,4 +202,6 @@ class CMovieListDlg : public QWidget {
   std::unique_ptr<CTransitionPreviewPictures> m_previewPictures;
   std::array<CFadePreviewWnd*, 3> m_previews{};
   std::array<CSkinStateButton*, kButtonCount> m_buttons{};
+  // Last: a running job is cancelled and joined before the clips go.
+  std::unique_ptr<CMovieListJobs> m_jobs;
 };

@@ -28,6 +28,9 @@ class IAviVideoCompressor {
   // keyFlag the index flags (0x10 for a key frame, 0 otherwise).
   virtual bool CompressFrame(std::span<const uint8_t> frame, std::span<uint8_t> output, uint32_t& size,
                              uint32_t& keyFlag) = 0;
+  // Ends the running sequence: the next picture starts a new one with a key
+  // frame, predicted from nothing compressed before.
+  virtual void RestartSequence() {}
 };
 
 class IAviAudioEncoder {
@@ -41,6 +44,9 @@ class IAviAudioEncoder {
   // Encodes size bytes of PCM (at most one 48000-byte block) into output,
   // which has room for 48000 bytes; encoded gets the chunk's bytes.
   virtual bool Encode(const uint8_t* block, uint32_t size, uint8_t* output, uint32_t& encoded) = 0;
+  // Drops what the stream carries over: the next block starts a new stream
+  // on a frame boundary. False when the new stream cannot be opened.
+  virtual bool RestartStream() { return true; }
 };
 
 // Makers of the encoders a writer uses; an empty maker, or one that returns

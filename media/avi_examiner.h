@@ -164,12 +164,21 @@ class CAviInspector {
   bool OpenOwnMovie(std::unique_ptr<IAviByteSource> source);
   bool IsOpen() const { return m_source != nullptr && !m_closed; }
 
-  // Cursor to the first index entry; opens the XviD decompressor.
+  // Cursor to the first index entry; opens the XviD decompressor; every
+  // video chunk read is decoded as it is read.
   bool BeginRead();
   // Reads the entry under the cursor and moves on: kVideoChunk (decoded into
   // DecodedFrame; VideoChunk holds the data), kAudioChunk (AudioChunk holds
   // it), kEndOfIndex, or kChunkUnreadable.
   int ReadNextChunk();
+  // Whether ReadNextChunk decodes the video chunks it reads (until the next
+  // BeginRead). A reader that copies chunks turns it off and decodes only
+  // the chunks whose pictures it wants with DecodeVideoChunk, starting each
+  // run of decodes at a key frame.
+  void SetDecodeWhileReading(bool decode) { m_decodeWhileReading = decode; }
+  // Decodes the video chunk read last into DecodedFrame; false when there is
+  // none or no decoder.
+  bool DecodeVideoChunk();
   void EndRead();
   // Sound blocks = "01wb" entries less one (0 without sound) and the frames
   // they span at the stream's rate (249.9 ms of video a block); both become
@@ -299,6 +308,7 @@ class CAviInspector {
   std::vector<uint8_t> m_videoChunk;
   uint32_t m_videoChunkSize = 0;
   uint32_t m_videoChunkFlags = 0;
+  bool m_decodeWhileReading = true;
   std::vector<uint8_t> m_audioChunk;
   uint32_t m_audioChunkSize = 0;
 

@@ -184,6 +184,7 @@ bool CAviInspector::DecodeFirstKeyFrame() {
 
 bool CAviInspector::BeginRead() {
   m_cursor = 0;
+  m_decodeWhileReading = true;
   if (!IsOpen()) return false;
   return OpenDecompressor();
 }
@@ -196,13 +197,18 @@ int CAviInspector::ReadNextChunk() {
     if (!ReadIndexedChunk(entry, m_videoChunk, kMaxVideoChunkBytes)) return kChunkUnreadable;
     m_videoChunkSize = Padded(entry.size);
     m_videoChunkFlags = entry.flags;
-    if (m_decompressor) m_decompressor->Decode(VideoChunk(), m_decodedFrame, entry.flags);
+    if (m_decodeWhileReading) DecodeVideoChunk();
     return kVideoChunk;
   }
   m_audioChunkSize = 0;
   if (!ReadIndexedChunk(entry, m_audioChunk, kAudioBufferBytes)) return kChunkUnreadable;
   m_audioChunkSize = Padded(entry.size);
   return kAudioChunk;
+}
+
+bool CAviInspector::DecodeVideoChunk() {
+  if (!m_decompressor || m_videoChunkSize == 0) return false;
+  return m_decompressor->Decode(VideoChunk(), m_decodedFrame, m_videoChunkFlags);
 }
 
 void CAviInspector::EndRead() { m_decompressor.reset(); }

@@ -23,6 +23,7 @@ class CVfwAviVideoCompressor : public IAviVideoCompressor {
                      uint32_t& keyFlag) override {
     return m_codec.CompressFrame(frame, output, size, keyFlag);
   }
+  void RestartSequence() override { m_codec.EndSequence(); }
 
  private:
   CVfwCodec m_codec;
@@ -39,6 +40,7 @@ class CAcmAviAudioEncoder : public IAviAudioEncoder {
   bool Encode(const uint8_t* block, uint32_t size, uint8_t* output, uint32_t& encoded) override {
     return m_codec.Convert(block, output, size, encoded);
   }
+  bool RestartStream() override { return m_codec.ResetStream(); }
 
  private:
   CAcmAudioCodec m_codec;

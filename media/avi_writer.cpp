@@ -222,6 +222,16 @@ bool CAviWriter::WriteEncodedAudio(const uint8_t* data, uint32_t size) {
   return WriteMovieChunk(kAviAudioChunkId, data, size, kAviIndexKeyFrame);
 }
 
+void CAviWriter::RestartVideoSequence() {
+  if (m_compressor) m_compressor->RestartSequence();
+}
+
+bool CAviWriter::RestartAudioStream() {
+  if (!m_encoder) return false;
+  if (m_encoder->RestartStream()) return true;
+  return Fail(kAc3MissingText);
+}
+
 bool CAviWriter::CanWriteChunk() const { return m_sink && !HasError() && !m_indexWritten; }
 
 bool CAviWriter::FitsInFile(uint32_t dataSize) const {

@@ -87,6 +87,14 @@ class CAviWriter {
   bool WriteChunk(std::string_view id, uint32_t size, const uint8_t* data, uint32_t indexFlags);
   // Writes an AC-3 chunk encoded by the caller.
   bool WriteEncodedAudio(const uint8_t* data, uint32_t size);
+  // After chunks copied from another movie, the next raw frame starts a new
+  // XviD sequence with a key frame: a decoder never predicts it from the
+  // copied pictures.
+  void RestartVideoSequence();
+  // After copied sound chunks, the next PCM block starts a new AC-3 stream
+  // on a frame boundary. False, with the writer in its error state, when the
+  // encoder cannot start one.
+  bool RestartAudioStream();
   // Appends idx1; no chunk can follow.
   bool WriteIndex();
   // Appends idx1 (unless written), the JUNK tail, rewrites the header with

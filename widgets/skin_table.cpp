@@ -109,6 +109,11 @@ constexpr SkinPicture kTable[] = {
     {kDrovi, 445, 40, 11, kButtonPressed, "MORE", kNoIcon},
     {kDrovi, 447, 40, 11, kButtonHover, "MORE", kNoIcon},
     {kDrovi, 446, 40, 11, kButtonDisabled, "MORE", kNoIcon},
+    // Join progress window, Cancel (id 2): normal, pressed, hover, disabled.
+    {kDrovi, 377, 30, 28, kButtonNormal, "취소", kNoIcon},
+    {kDrovi, 378, 30, 28, kButtonPressed, "취소", kNoIcon},
+    {kDrovi, 379, 30, 28, kButtonHover, "취소", kNoIcon},
+    {kDrovi, 380, 30, 28, kButtonDisabled, "취소", kNoIcon},
 
     // A toggle set: off normal, on normal, pressed, off hover, on hover, disabled.
     {kDrovi, 901, 100, 30, kToggleOffNormal, "마이크에코우", kNoIcon},

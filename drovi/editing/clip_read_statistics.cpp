@@ -13,6 +13,7 @@ ClipReadStatistics ComputeClipReadStatistics(int soundBlocks, int framesFromBloc
   statistics.framePeriodUs = microSecPerFrame;
   statistics.framesPerSecond = IntegerFramesPerSecond(microSecPerFrame);
   statistics.framesPerBlock = FramesPerSoundBlock(rate);
+  statistics.streamRate = rate;
   if (soundBlocks > 0) {
     statistics.soundBlocks = soundBlocks;
     statistics.frames = framesFromBlocks;

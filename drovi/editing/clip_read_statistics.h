@@ -11,6 +11,7 @@ struct ClipReadStatistics {
   float framesPerBlock = 0;   // video strh dwRate x 0.00025
   int chunksToRead = 0;       // sound blocks + frames; every index entry without sound
   int chunksRead = 0;
+  uint32_t streamRate = 0;    // video strh dwRate (frames a second x 1000, over 1001)
 };
 
 // (int)(1 / (period x 0.000001)); 0 for a period of 0.

@@ -119,6 +119,16 @@ void CSourceClip::EndRead() {
   m_reading = false;
 }
 
+void CSourceClip::SetDecodeWhileReading(bool decode) {
+  if (m_reading) m_reader->SetDecodeWhileReading(decode);
+}
+
+bool CSourceClip::DecodeVideoChunk() { return m_reading && m_reader->DecodeVideoChunk(); }
+
+std::span<const AviIndexEntry> CSourceClip::IndexEntries() const {
+  return m_reader ? std::span<const AviIndexEntry>(m_reader->Index()) : std::span<const AviIndexEntry>();
+}
+
 std::span<const uint8_t> CSourceClip::DecodedFrame() const {
   return m_reader ? m_reader->DecodedFrame() : std::span<const uint8_t>();
 }

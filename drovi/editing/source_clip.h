@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "drovi/editing/clip_read_statistics.h"
+#include "media/avi_index_entry.h"
 #include "platform/video_format.h"
 
 class CAviInspector;
@@ -88,6 +89,14 @@ class CSourceClip {
   // counts as read.
   int ReadNextChunk();
   void EndRead();
+  // Whether ReadNextChunk decodes each video chunk (until the next
+  // BeginRead); a job that copies chunks decodes only the pictures it wants
+  // with DecodeVideoChunk, each run of decodes starting at a key frame.
+  void SetDecodeWhileReading(bool decode);
+  bool DecodeVideoChunk();
+  // The movie's index entries in file order (fixed once the clip is open):
+  // each chunk ReadNextChunk returns is the entry after the previous one.
+  std::span<const AviIndexEntry> IndexEntries() const;
   std::span<const uint8_t> DecodedFrame() const;
   std::span<const uint8_t> VideoChunk() const;
   uint32_t VideoChunkFlags() const;
