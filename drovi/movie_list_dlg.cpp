@@ -27,6 +27,9 @@
 #include "drovi/quit_confirm.h"
 #include "drovi/transition_dlg.h"
 #include "drovi/transition_preview_wnd.h"
+#include "drovi/movie_file_info_dlg.h"
+#include "drovi/audio_sync_dlg.h"
+#include "drovi/cut_resize_dlg.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
@@ -106,7 +109,7 @@ constexpr const char* kAddMovieFilter = "AVI Files (*.avi)|*.avi|";
 constexpr const char* kOpenProjectFilter =
     "Project (*.*)|*.ORV;*.AVI|Orvanta 파일(*.ORV)|*.ORV|AVI (*.AVI)|*.AVI|All (*.*)|*.*|";
 constexpr const char* kSaveProjectFilter = "Orvanta 프로젝트 (*.orv)|*.orv|모든파일 (*.*)|*.*|";
-constexpr const char* kProjectNotSavedMessage = "프로젝트 파일을 저장하지 못했습니다.\r\n";
+constexpr const char* kProjectNotSavedMessage = "프로젝트 파일을 저장할 수 없습니다.\r\n";
 
 }  // namespace
 
@@ -244,7 +247,8 @@ bool CMovieListDlg::WriteProject(const std::string& path) {
   if (m_files->WriteProjectFile(m_list, path)) return true;
   m_list.SetModified(true);
   m_list.SetProjectName(previousName);
-  ShowMessageBox(kProjectNotSavedMessage + path, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
+  const std::string reason = m_files->LastError();
+  ShowMessageBox(reason.empty() ? kProjectNotSavedMessage + path : reason, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
 
@@ -270,26 +274,68 @@ void CMovieListDlg::OnOpenProject() {
   OpenProjectFile(*path, paths::FileNameOf(*path));
 }
 
+IMovieListFiles::MovieAdder CMovieListDlg::LoadingAdder() {
+  return [this](const std::string& movie, const std::string& title) {
+    m_information = title + " 영화파일 로드중...";
+    repaint();
+    return AddMovie(movie, title);
+  };
+}
+
 void CMovieListDlg::OpenProjectFile(const std::string& path, const std::string& /*fileName*/) {
   if (IsJobRunning() || !ConfirmDiscard()) return;
-  m_list.Clear();
-  m_list.SetProjectName(path);
-  Refresh();
+  // The file is read whole before the list is emptied: a damaged one leaves
+  // the list as it was.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  m_files->ReadProjectFile(path, m_list, [this](const std::string& movie, const std::string& title) {
-    return AddMovie(movie, title);
-  });
+  const bool read = m_files->ReadProjectFile(path, m_list, LoadingAdder());
   QApplication::restoreOverrideCursor();
-  m_list.SetModified(false);
+  m_information.clear();
+  if (read) {
+    // The project is where it was opened from, wherever it was saved.
+    m_list.SetProjectName(path);
+    m_list.SetModified(false);
+  }
   Refresh();
 }
 
 void CMovieListDlg::CheckRecoveryFile() {
   if (IsJobRunning()) return;
-  m_files->CheckRecoveryFile(m_list, [this](const std::string& movie, const std::string& title) {
-    return AddMovie(movie, title);
-  });
+  m_information = "자료를 정리 중입니다.";
+  repaint();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_files->CheckRecoveryFile(m_list, LoadingAdder());
+  QApplication::restoreOverrideCursor();
+  m_information.clear();
   Refresh();
+}
+
+std::optional<ConvertOptions> CMovieListDlg::RunCutResizeDialog(const CSourceClip& clip) {
+  const WorkFolders* folders = Folders();
+  CCutResizeDlg dialog(clip.Width(), clip.Height(),
+                       CCutResizeDlg::DefaultOutputPath(folders ? folders->avidata : std::string()), this);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  ConvertOptions options;
+  options.resize = dialog.Resize();
+  options.cut = dialog.Cut();
+  options.startSeconds = dialog.StartSeconds();
+  options.endSeconds = dialog.EndSeconds();
+  options.width = dialog.NewWidth();
+  options.height = dialog.NewHeight();
+  options.outputPath = dialog.OutputPath();
+  return options;
+}
+
+void CMovieListDlg::ShowMovieFileInfo() {
+  CSourceClip* clip = m_list.CurrentClip();
+  if (clip == nullptr || IsJobRunning()) return;
+  CMovieFileInfoDlg dialog(*clip, this);
+  dialog.exec();
+}
+
+void CMovieListDlg::ShowAudioSync() {
+  if (m_main == nullptr) return;
+  CAudioSyncDlg dialog(m_main->MovieFrameDropStep(), m_main->LectureEngineFactor(), this);
+  if (dialog.exec() == QDialog::Accepted) m_main->SetSyncValues(dialog.MovieStep(), dialog.LectureFactor());
 }
 
 // ---- Jobs -----------------------------------------------------------------

@@ -23,6 +23,7 @@
 
 #include "drovi/editing/convert_plan.h"
 #include "drovi/editing/movie_list_model.h"
+#include "drovi/editing/movie_list_files.h"
 
 class CBalloonTip;
 class CFadePreviewWnd;
@@ -31,7 +32,6 @@ class CMovieListJobs;
 class CSkinStateButton;
 class CSourceClip;
 class CTransitionPreviewPictures;
-class IMovieListFiles;
 class QCheckBox;
 class QScrollBar;
 
@@ -114,6 +114,9 @@ class CMovieListDlg : public QWidget {
   // Offers the recovery file of a run that ended abnormally; runs once, half
   // a second after the page is made.
   void CheckRecoveryFile();
+  // The page's add for the movies of a file being read, each shown in the
+  // information line as it loads.
+  IMovieListFiles::MovieAdder LoadingAdder();
 
   int EffectAnimation() const { return m_effectAnimation; }
   const std::string& InformationText() const { return m_information; }
@@ -133,13 +136,13 @@ class CMovieListDlg : public QWidget {
   virtual void StartConvert();
   // The cut / resize dialog for the current clip (1075): the conversion's
   // options, or nothing when cancelled.
-  virtual std::optional<ConvertOptions> RunCutResizeDialog(const CSourceClip& /*clip*/) { return std::nullopt; }
+  virtual std::optional<ConvertOptions> RunCutResizeDialog(const CSourceClip& clip);
   // The transition dialog (1116): the choice, or nothing when cancelled.
   virtual std::optional<TransitionChoice> RunTransitionDialog();
   // The movie file information (1112) and the sound synchronisation values
   // (1135).
-  virtual void ShowMovieFileInfo() {}
-  virtual void ShowAudioSync() {}
+  virtual void ShowMovieFileInfo();
+  virtual void ShowAudioSync();
   // The three transition previews in their places, animated or still; the
   // page makes and starts them when it opens (its own StartPreviews, as
   // constructors call) and starts them again, from the beginning, whenever

@@ -28,6 +28,9 @@ class IMovieListFiles {
   // Shortly after the page opens: offers the recovery file of a run that
   // ended abnormally and reads it back into the list.
   virtual void CheckRecoveryFile(CMovieListModel& list, const MovieAdder& addMovie) = 0;
+  // The reason the last project write failed, in Korean (empty when none
+  // is known).
+  virtual std::string LastError() const { return {}; }
 };
 
 // Keeps nothing: no recovery file, and project files can be neither written

@@ -30,7 +30,7 @@ class CMovieListProjectFiles final : public IMovieListFiles {
   // The quit's deletion of the recovery file (kept in hand-over mode).
   void DeleteRecoveryFile();
   // The reason of the last failed write, in Korean.
-  const std::string& LastError() const { return m_lastError; }
+  std::string LastError() const override { return m_lastError; }
 
   void WriteRecoveryFile(const CMovieListModel& list) override;
   bool WriteProjectFile(const CMovieListModel& list, const std::string& path) override;

@@ -7,6 +7,11 @@
 #include <memory>
 
 #include "drovi/cam_frame_sinks.h"
+#include "drovi/cut_resize_dlg.h"
+#include "drovi/editing/movie_list_project_files.h"
+#include "drovi/editing/project_file.h"
+#include "drovi/editing/source_clip.h"
+#include "drovi/movie_file_info_dlg.h"
 #include "drovi/lecture_recorder_dlg.h"
 #include "drovi/main_dlg.h"
 #include "drovi/make_movie_dlg.h"
@@ -15,6 +20,10 @@
 #include "drovi/record_dlg.h"
 #include "drovi/whiteboard_dlg.h"
 #include "media/mic_capture.h"
+#include "platform/paths.h"
+#include "platform/user_messages.h"
+#include "tests/media/avi_examiner_fixtures.h"
+#include "tests/support/file_dialog_recorder.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/modal_dialog.h"
@@ -252,3 +261,49 @@ TEST_F(MainDlgTest, AboutCommandShowsTheAboutDialog) {
 }
 
 }  // namespace
+
+// What a person does: saves a list of three clips, quits, starts again and
+// drops the project file on the window: the same list comes back.
+TEST_F(MainDlgTest, ASavedProjectDroppedOnANewWindowGivesTheSameList) {
+  CTempDir folder;
+  std::vector<std::string> movies;
+  for (const char* name : {"첫째.avi", "둘째.avi", "셋째.avi"}) {
+    movies.push_back(folder.File(name));
+    ASSERT_FALSE(WriteRealMovie(movies.back(), 4).empty());
+  }
+  const std::string project = folder.File("강의 모음.orv");
+  ProjectFile saved;
+  {
+    CMessageBoxRecorder boxes;
+    CMainDlg main;
+    main.show();
+    CMovieListDlg* page = main.MovieListPage();
+    for (size_t i = 0; i < movies.size(); ++i) {
+      ASSERT_TRUE(page->AddMovieFile(movies[i], paths::FileNameOf(movies[i])));
+      CUserMessageEvent transition(kMsgTransitionClicked, static_cast<std::intptr_t>(i % 3 == 2 ? 0 : i + 1), 0);
+      QCoreApplication::sendEvent(page, &transition);
+    }
+    CFileDialogRecorder dialogs({project});
+    ASSERT_TRUE(page->SaveProject());
+    saved = ProjectOfList(page->List());
+    ASSERT_EQ(saved.clips.size(), 3u);
+    EXPECT_EQ(saved.clips[1].transitionId, 2u);
+    main.close();  // nothing unsaved: no question
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // The two dialogs of the editing side, for a person to look at.
+    CCutResizeDlg cut(page->List().Clip(0).Width(), page->List().Clip(0).Height(), folder.File("[DROVI]out.avi"));
+    cut.grab().save(QStringLiteral("cut_resize_dialog.png"));
+    CMovieFileInfoDlg info(page->List().Clip(0));
+    info.grab().save(QStringLiteral("movie_file_info_dialog.png"));
+  }
+  CMessageBoxRecorder boxes;
+  CMainDlg again;
+  again.show();
+  again.OnDropFiles({project});
+  const ProjectFile reopened = ProjectOfList(again.MovieListPage()->List());
+  EXPECT_EQ(reopened.clips, saved.clips);
+  EXPECT_EQ(again.MovieListPage()->List().ProjectName(), project);
+  EXPECT_FALSE(again.MovieListPage()->IsModified());
+  EXPECT_TRUE(boxes.Boxes().empty());
+}

@@ -534,7 +534,8 @@ TEST_P(MovieListProjectTest, TheSaveQuestionGuardsTheList) {
   EXPECT_FALSE(m_page.IsModified());
   if (c.open) {
     EXPECT_EQ(m_files->projectReads, std::vector<std::string>{opened});
-    EXPECT_EQ(m_files->countBeforeRead, 0) << "the list is emptied before the read";
+    // The list stays as it is until the file has been read whole.
+    EXPECT_EQ(m_files->countBeforeRead, 2);
     ASSERT_EQ(m_page.List().Count(), 1);
     EXPECT_EQ(CurrentTitle(), "가을.avi");
     EXPECT_EQ(m_page.List().ProjectName(), opened);
@@ -602,7 +603,7 @@ TEST_F(MovieListDlgTest, SavingANamedProjectWritesUnderItsName) {
   EXPECT_FALSE(m_page.SaveProject());
   EXPECT_TRUE(m_page.IsModified()) << "a failed save keeps the changes unsaved";
   ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-  EXPECT_EQ(m_boxes.Boxes()[0].text, "프로젝트 파일을 저장하지 못했습니다.\r\n" + s_movies->File("p.orv"));
+  EXPECT_EQ(m_boxes.Boxes()[0].text, "프로젝트 파일을 저장할 수 없습니다.\r\n" + s_movies->File("p.orv"));
 }
 
 TEST_F(MovieListDlgTest, TheRecoveryCheckRunsOnceHalfASecondAfterOpening) {

@@ -34,6 +34,7 @@ class CMovieListFilesStandIn final : public IMovieListFiles {
   bool ReadProjectFile(const std::string& path, CMovieListModel& list, const MovieAdder& addMovie) override {
     projectReads.push_back(path);
     countBeforeRead = list.Count();
+    list.Clear();  // as the real files do once the whole file is read
     for (const Movie& movie : projectMovies) addMovie(movie.path, movie.title);
     return true;
   }
