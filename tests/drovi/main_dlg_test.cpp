@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QTabBar>
 
 #include <filesystem>
@@ -27,6 +28,8 @@
 #include "tests/support/isolated_home.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/modal_dialog.h"
+#include "tests/support/modal_steps.h"
+#include "widgets/skin_state_button.h"
 
 namespace {
 
@@ -306,4 +309,19 @@ TEST_F(MainDlgTest, ASavedProjectDroppedOnANewWindowGivesTheSameList) {
   EXPECT_EQ(again.MovieListPage()->List().ProjectName(), project);
   EXPECT_FALSE(again.MovieListPage()->IsModified());
   EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(MainDlgTest, TheSoundSyncDialogSetsTheMainWindowsValues) {
+  CMainDlg main;
+  main.show();
+  CSkinStateButton* button = main.MovieListPage()->Button(CMovieListDlg::kIdSoundSync);
+  ASSERT_NE(button, nullptr);
+  RunWhenModal([](QWidget* dialog) {
+    dialog->findChild<QDoubleSpinBox*>("movie1185")->setValue(0.0011);
+    dialog->findChild<QDoubleSpinBox*>("lecture1186")->setValue(0.0009);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  button->click();
+  EXPECT_DOUBLE_EQ(main.MovieFrameDropStep(), 0.0011);
+  EXPECT_DOUBLE_EQ(main.LectureEngineFactor(), 0.0009);
 }
