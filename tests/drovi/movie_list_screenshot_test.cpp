@@ -106,15 +106,7 @@ void ExpectGlyphs(const QFont& font, const std::string& text) {
 }
 
 TEST(MovieListScreenshot, ThreeClipsWithTransitionsAndTheSecondSelected) {
-  if (!RunningForScreenshot()) {
-    if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
-    ASSERT_TRUE(RunThisTestUnderXvfb());
-    const QImage screen(QString::fromStdString(ScreenshotPath(kShotName)));
-    ASSERT_FALSE(screen.isNull());
-    std::string why;
-    EXPECT_TRUE(ShowsThePage(screen, &why)) << why;
-    return;
-  }
+  if (CheckedScreenshotRun(kShotName, ShowsThePage)) return;
 
   CTempDir folder;
   CPageWithDialog page;

@@ -170,15 +170,7 @@ bool ShowsRoundCameraOverBackground(const QImage& screen, std::string* why) {
 }
 
 TEST(RecordDlgScreenshot, TheRoundCameraOverlayDraggedOverTheBackground) {
-  if (!RunningForScreenshot()) {
-    if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
-    ASSERT_TRUE(RunThisTestUnderXvfb());
-    const QImage screen(QString::fromStdString(ScreenshotPath(kShotName)));
-    ASSERT_FALSE(screen.isNull());
-    std::string why;
-    EXPECT_TRUE(ShowsRoundCameraOverBackground(screen, &why)) << why;
-    return;
-  }
+  if (CheckedScreenshotRun(kShotName, ShowsRoundCameraOverBackground)) return;
 
   CTempDir folder;
   const CaptureDeviceFactory previous = SetCaptureDeviceFactory(

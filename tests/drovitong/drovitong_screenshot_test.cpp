@@ -40,15 +40,7 @@ bool ShowsTheFrame(const QImage& screen, std::string* why) {
 }
 
 TEST(DroviTongScreenshot, TheMaximisedFrameOnTheStartUpDocument) {
-  if (!RunningForScreenshot()) {
-    if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
-    ASSERT_TRUE(RunThisTestUnderXvfb());
-    const QImage screen(QString::fromStdString(ScreenshotPath(kShotName)));
-    ASSERT_FALSE(screen.isNull());
-    std::string why;
-    EXPECT_TRUE(ShowsTheFrame(screen, &why)) << why;
-    return;
-  }
+  if (CheckedScreenshotRun(kShotName, ShowsTheFrame)) return;
 
   CIsolatedHome home;
   SetSkinProgram(ESkinProgram::kDroviTong);

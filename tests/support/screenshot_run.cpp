@@ -1,5 +1,7 @@
 #include "tests/support/screenshot_run.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -80,4 +82,21 @@ std::string GrabScreen(const std::string& name, const std::string& display) {
                  /*withStderr=*/true);
   if (result.exitCode != 0 || !std::filesystem::exists(path)) return {};
   return path;
+}
+
+bool CheckedScreenshotRun(const std::string& name, const ScreenshotCheck& check) {
+  if (RunningForScreenshot()) return false;
+  if (!ScreenshotRunPossible()) {
+    GTEST_SKIP() << "needs Xvfb and ffmpeg";
+    return true;
+  }
+  if (!RunThisTestUnderXvfb()) return true;
+  const QImage screen(QString::fromStdString(ScreenshotPath(name)));
+  if (screen.isNull()) {
+    ADD_FAILURE() << "the screenshot run kept no picture " << name;
+    return true;
+  }
+  std::string why;
+  EXPECT_TRUE(check(screen, &why)) << why;
+  return true;
 }

@@ -16,7 +16,10 @@
 //     const QImage shot(QString::fromStdString(ScreenshotPath("record_window.png")));
 //     ... check the pixels of shot ...
 //   }
+#include <functional>
 #include <string>
+
+class QImage;
 
 // True in the child that a screenshot run started.
 bool RunningForScreenshot();
@@ -39,3 +42,16 @@ std::string ScreenshotPath(const std::string& name);
 // every client's windows, also those of a program the test started. The
 // path, or empty when the grab failed.
 std::string GrabScreen(const std::string& name, const std::string& display = {});
+
+// Checks a picture of the screen; false, with the reason in *why, when it
+// does not show what it should.
+using ScreenshotCheck = std::function<bool(const QImage& screen, std::string* why)>;
+
+// The parent's side of a screenshot test in one call. In the parent: skips
+// the test when the run is not possible, else runs the test under Xvfb and
+// checks the picture name it kept, failing the test with the reason; then
+// returns true, and the test returns. In the child: returns false at once,
+// and the test goes on to show its windows and grab the screen.
+//
+//   if (CheckedScreenshotRun("page.png", ShowsThePage)) return;
+bool CheckedScreenshotRun(const std::string& name, const ScreenshotCheck& check);

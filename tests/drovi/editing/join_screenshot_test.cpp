@@ -109,15 +109,7 @@ bool ShowsTheProgress(const QImage& screen, std::string* why) {
 }  // namespace
 
 TEST(JoinScreenshotThreads, ThreeClipsJoinedThroughThePage) {
-  if (!RunningForScreenshot()) {
-    if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
-    ASSERT_TRUE(RunThisTestUnderXvfb());
-    const QImage screen(QString::fromStdString(ScreenshotPath(kShotName)));
-    ASSERT_FALSE(screen.isNull());
-    std::string why;
-    EXPECT_TRUE(ShowsTheProgress(screen, &why)) << why;
-    return;
-  }
+  if (CheckedScreenshotRun(kShotName, ShowsTheProgress)) return;
 
   CTempDir folder;
   CMessageBoxRecorder boxes;
