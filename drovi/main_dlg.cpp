@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -167,6 +168,11 @@ void CMainDlg::ShowWhiteboardMode() {
 }
 
 void CMainDlg::ShowEditMode() {
+  // The tab bar follows the page shown.
+  {
+    const QSignalBlocker quiet(m_tab);
+    m_tab->setCurrentIndex(1);
+  }
   m_makeMovie->hide();
   m_movieList->show();
   m_movieList->raise();
@@ -246,10 +252,11 @@ void CMainDlg::OnDropFiles(const std::vector<std::string>& files) {
 void CMainDlg::ApplyDrop(const DropRoute& route) {
   const std::string& path = route.path;
   // Imports add pages behind the existing ones; the first added page is shown.
+  // An import that added nothing leaves the board as it was.
   auto importThenSelect = [this](auto import, const std::string& file) {
     const int firstNewPage = m_whiteboard->PageCount();
     (m_whiteboard->*import)(file);
-    m_whiteboard->SelectPage(firstNewPage);
+    if (m_whiteboard->PageCount() > firstNewPage) m_whiteboard->SelectPage(firstNewPage);
   };
   switch (route.action) {
     case EDropAction::kNone: break;

@@ -274,6 +274,90 @@ constexpr SkinPicture kTable[] = {
     {kDroviTong, 134, 20, 20, kButtonNormal, "영", kNoIcon},
     {kDroviTong, 135, 20, 20, kButtonNormal, "음", kNoIcon},
     {kDroviTong, 136, 20, 20, kButtonNormal, "그", kNoIcon},
+
+    // Make-movie page: the small pictures beside the camera and microphone
+    // buttons and beside the three mute buttons (the background is 146).
+    {kDrovi, 351, 20, 20, kButtonNormal, "캠", kNoIcon},
+    {kDrovi, 364, 20, 20, kButtonNormal, "마", kNoIcon},
+    {kDrovi, 395, 11, 10, kButtonNormal, nullptr, kNoIcon},
+    {kDrovi, 401, 11, 10, kButtonNormal, nullptr, kNoIcon},
+    {kDrovi, 398, 13, 11, kButtonNormal, nullptr, kNoIcon},
+    // Make-movie page buttons: normal, pressed, hover, disabled.
+    // 1124 "Test".
+    {kDrovi, 700, 80, 30, kButtonNormal, "Test", kNoIcon},
+    {kDrovi, 701, 80, 30, kButtonPressed, "Test", kNoIcon},
+    {kDrovi, 702, 80, 30, kButtonHover, "Test", kNoIcon},
+    {kDrovi, 703, 80, 30, kButtonDisabled, "Test", kNoIcon},
+    // 1114 "영화만들기".
+    {kDrovi, 704, 100, 30, kButtonNormal, "영화만들기", kNoIcon},
+    {kDrovi, 705, 100, 30, kButtonPressed, "영화만들기", kNoIcon},
+    {kDrovi, 706, 100, 30, kButtonHover, "영화만들기", kNoIcon},
+    {kDrovi, 707, 100, 30, kButtonDisabled, "영화만들기", kNoIcon},
+    // 1110 "영화편집하기".
+    {kDrovi, 708, 100, 30, kButtonNormal, "영화편집하기", kNoIcon},
+    {kDrovi, 709, 100, 30, kButtonPressed, "영화편집하기", kNoIcon},
+    {kDrovi, 710, 100, 30, kButtonHover, "영화편집하기", kNoIcon},
+    {kDrovi, 711, 100, 30, kButtonDisabled, "영화편집하기", kNoIcon},
+    // 1116 "영화파일".
+    {kDrovi, 712, 50, 20, kButtonNormal, "영화파일", kNoIcon},
+    {kDrovi, 713, 50, 20, kButtonPressed, "영화파일", kNoIcon},
+    {kDrovi, 714, 50, 20, kButtonHover, "영화파일", kNoIcon},
+    {kDrovi, 715, 50, 20, kButtonDisabled, "영화파일", kNoIcon},
+    // 1117 "화이트보드".
+    {kDrovi, 716, 60, 20, kButtonNormal, "화이트보드", kNoIcon},
+    {kDrovi, 717, 60, 20, kButtonPressed, "화이트보드", kNoIcon},
+    {kDrovi, 718, 60, 20, kButtonHover, "화이트보드", kNoIcon},
+    {kDrovi, 719, 60, 20, kButtonDisabled, "화이트보드", kNoIcon},
+    // 1118 "캠켜기".
+    {kDrovi, 720, 50, 20, kButtonNormal, "캠켜기", kNoIcon},
+    {kDrovi, 721, 50, 20, kButtonPressed, "캠켜기", kNoIcon},
+    {kDrovi, 722, 50, 20, kButtonHover, "캠켜기", kNoIcon},
+    {kDrovi, 723, 50, 20, kButtonDisabled, "캠켜기", kNoIcon},
+    // 1119 "배경음악".
+    {kDrovi, 724, 50, 20, kButtonNormal, "배경음악", kNoIcon},
+    {kDrovi, 725, 50, 20, kButtonPressed, "배경음악", kNoIcon},
+    {kDrovi, 726, 50, 20, kButtonHover, "배경음악", kNoIcon},
+    {kDrovi, 727, 50, 20, kButtonDisabled, "배경음악", kNoIcon},
+    // 1120 "마이크".
+    {kDrovi, 728, 50, 20, kButtonNormal, "마이크", kNoIcon},
+    {kDrovi, 729, 50, 20, kButtonPressed, "마이크", kNoIcon},
+    {kDrovi, 730, 50, 20, kButtonHover, "마이크", kNoIcon},
+    {kDrovi, 731, 50, 20, kButtonDisabled, "마이크", kNoIcon},
+    // 1111 "영화구간설정".
+    {kDrovi, 732, 80, 20, kButtonNormal, "영화구간설정", kNoIcon},
+    {kDrovi, 733, 80, 20, kButtonPressed, "영화구간설정", kNoIcon},
+    {kDrovi, 734, 80, 20, kButtonHover, "영화구간설정", kNoIcon},
+    {kDrovi, 735, 80, 20, kButtonDisabled, "영화구간설정", kNoIcon},
+    // 1112 "고급설정".
+    {kDrovi, 736, 30, 20, kButtonNormal, "고급", kNoIcon},
+    {kDrovi, 737, 30, 20, kButtonPressed, "고급", kNoIcon},
+    {kDrovi, 738, 30, 20, kButtonHover, "고급", kNoIcon},
+    {kDrovi, 739, 30, 20, kButtonDisabled, "고급", kNoIcon},
+    // 1002 "녹화시작".
+    {kDrovi, 740, 80, 30, kButtonNormal, "녹화시작", kNoIcon},
+    {kDrovi, 741, 80, 30, kButtonPressed, "녹화시작", kNoIcon},
+    {kDrovi, 742, 80, 30, kButtonHover, "녹화시작", kNoIcon},
+    {kDrovi, 743, 80, 30, kButtonDisabled, "녹화시작", kNoIcon},
+    // 1003 "녹화정지".
+    {kDrovi, 744, 80, 30, kButtonNormal, "녹화정지", kNoIcon},
+    {kDrovi, 745, 80, 30, kButtonPressed, "녹화정지", kNoIcon},
+    {kDrovi, 746, 80, 30, kButtonHover, "녹화정지", kNoIcon},
+    {kDrovi, 747, 80, 30, kButtonDisabled, "녹화정지", kNoIcon},
+    // 1122 "영화음소거".
+    {kDrovi, 748, 99, 19, kButtonNormal, "영화음소거", kNoIcon},
+    {kDrovi, 749, 99, 19, kButtonPressed, "영화음소거", kNoIcon},
+    {kDrovi, 750, 99, 19, kButtonHover, "영화음소거", kNoIcon},
+    {kDrovi, 751, 99, 19, kButtonDisabled, "영화음소거", kNoIcon},
+    // 1123 "음악음소거".
+    {kDrovi, 752, 101, 19, kButtonNormal, "음악음소거", kNoIcon},
+    {kDrovi, 753, 101, 19, kButtonPressed, "음악음소거", kNoIcon},
+    {kDrovi, 754, 101, 19, kButtonHover, "음악음소거", kNoIcon},
+    {kDrovi, 755, 101, 19, kButtonDisabled, "음악음소거", kNoIcon},
+    // 1121 "마이크음소거".
+    {kDrovi, 756, 103, 18, kButtonNormal, "마이크음소거", kNoIcon},
+    {kDrovi, 757, 103, 18, kButtonPressed, "마이크음소거", kNoIcon},
+    {kDrovi, 758, 103, 18, kButtonHover, "마이크음소거", kNoIcon},
+    {kDrovi, 759, 103, 18, kButtonDisabled, "마이크음소거", kNoIcon},
 };
 
 }  // namespace

@@ -59,6 +59,17 @@ CShapeList& CBoardModel::AddPage() {
   return *m_pages.back();
 }
 
+void CBoardModel::AppendPages(std::vector<std::unique_ptr<CShapeList>> pages) {
+  auto lock = Lock();
+  const size_t before = m_pages.size();
+  for (auto& page : pages)
+    if (page) m_pages.push_back(std::move(page));
+  if (m_pages.size() == before) return;
+  m_current = static_cast<int>(m_pages.size()) - 1;
+  Select(nullptr);
+  m_changed = true;
+}
+
 void CBoardModel::SelectPage(int index) {
   auto lock = Lock();
   m_current = std::clamp(index, 0, static_cast<int>(m_pages.size()) - 1);

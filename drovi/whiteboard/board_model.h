@@ -53,6 +53,10 @@ class CBoardModel {
   CShapeList& CurrentPage();
   // A new empty page at the end becomes current.
   CShapeList& AddPage();
+  // Pages made elsewhere (a board file read whole) appended in one step, as
+  // AddPage appends each: the last becomes current and the board is changed.
+  // Nothing changes for none.
+  void AppendPages(std::vector<std::unique_ptr<CShapeList>> pages);
   // The page at index (the last one when index lies beyond), scroll at 0.
   void SelectPage(int index);
   // Hides the current page's shapes; unless a lecture is being recorded the

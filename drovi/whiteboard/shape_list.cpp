@@ -1,11 +1,40 @@
 #include "drovi/whiteboard/shape_list.h"
 
+#include <algorithm>
+
+#include "drovi/whiteboard/board_record_check.h"
 #include "drovi/whiteboard/ellipse_shape.h"
 #include "drovi/whiteboard/line_shape.h"
 #include "drovi/whiteboard/pen_shape.h"
 #include "drovi/whiteboard/picture_shape.h"
 #include "drovi/whiteboard/rect_shape.h"
 #include "drovi/whiteboard/text_caption.h"
+#include "media/byte_io.h"
+#include "media/little_endian.h"
+
+namespace {
+
+// Reads exactly size bytes; false when the bytes end first.
+bool ReadExactly(IByteReader& in, uint8_t* out, size_t size) {
+  while (size > 0) {
+    const size_t got = in.Read(out, size);
+    if (got == 0) return false;
+    out += got;
+    size -= got;
+  }
+  return true;
+}
+
+bool ShowsSomething(const CShape& shape) {
+  if (shape.Hidden()) return false;
+  if (shape.Kind() == kShapePicture) return !static_cast<const CPictureShape&>(shape).Image().IsEmpty();
+  return true;
+}
+
+// The JPEG length field of a picture record.
+constexpr size_t kPictureLengthOffset = 28;
+
+}  // namespace
 
 std::unique_ptr<CShape> CShapeList::MakeShape(uint32_t kind) {
   std::unique_ptr<CShape> shape;
@@ -144,3 +173,44 @@ void CShapeList::HideAllButPictures() {
 }
 
 void CShapeList::DeleteAll() { m_shapes.clear(); }
+
+bool CShapeList::Save(IByteWriter& out) {
+  const auto saved = static_cast<uint32_t>(
+      std::count_if(m_shapes.begin(), m_shapes.end(), [](const auto& shape) { return ShowsSomething(*shape); }));
+  uint8_t count[4];
+  PutLe32(count, saved);
+  if (!out.Write(count, sizeof count)) return false;
+  for (const auto& shape : m_shapes) {
+    if (!ShowsSomething(*shape)) continue;
+    const uint32_t size = shape->RecordSize();
+    const uint8_t* record = shape->BuildRecord();
+    // A picture whose encoder failed would come back as a picture that
+    // cannot be read.
+    const bool encoded = shape->Kind() != kShapePicture || GetLe32(record + kPictureLengthOffset) > 0;
+    const bool written = encoded && out.Write(record, size);
+    shape->FreeRecord();
+    if (!written) return false;
+  }
+  return true;
+}
+
+bool CShapeList::Load(IByteReader& in) {
+  uint8_t field[4];
+  if (!ReadExactly(in, field, sizeof field)) return false;
+  const uint64_t count = GetLe32(field);
+  // Every record takes at least its header.
+  if (count > in.Remaining() / kShapeRecordHeaderSize) return false;
+  std::vector<uint8_t> record;
+  for (uint64_t i = 0; i < count; ++i) {
+    if (!ReadExactly(in, field, sizeof field)) return false;
+    const uint32_t size = GetLe32(field);
+    if (size < kShapeRecordHeaderSize || size - sizeof field > in.Remaining()) return false;
+    record.resize(size);
+    PutLe32(record.data(), size);
+    if (!ReadExactly(in, record.data() + sizeof field, size - sizeof field)) return false;
+    const uint32_t kind = GetLe32(record.data() + 4);
+    if (kind < kShapePen || kind > kShapeHighlighter) continue;  // a kind this board does not know
+    if (!IsWholeShapeRecord(kind, record) || AddFromRecord(kind, record) == nullptr) return false;
+  }
+  return true;
+}

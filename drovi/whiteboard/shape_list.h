@@ -12,6 +12,8 @@
 
 class CTextCaption;
 class CPictureShape;
+class IByteReader;
+class IByteWriter;
 
 // The board's current drawing settings that new shapes take.
 struct CShapeStyle {
@@ -43,6 +45,19 @@ class CShapeList {
   // Null, and nothing added, for a kind outside 1-7 or a record too short for
   // its kind.
   CShape* AddFromRecord(uint32_t kind, std::span<const uint8_t> record);
+
+  // One page of the board file: the number of shapes written (u32), then
+  // their records, oldest first. Hidden shapes and pictures without a picture
+  // show nothing and are left out. False on a write error, or when a picture
+  // cannot be encoded.
+  bool Save(IByteWriter& out);
+  // Reads one page that Save wrote and appends its shapes; records of a kind
+  // outside 1-7 are skipped. Every amount is checked against the bytes left
+  // before anything is allocated for it. False when the page is damaged (a
+  // count or size the bytes cannot hold, a record that is not whole, a
+  // picture that does not decode); what was read so far stays, for the
+  // caller to drop with the page.
+  bool Load(IByteReader& in);
 
   // The newest shape that is not hidden and whose rectangle contains the point.
   CShape* HitTest(int x, int y) const;
