@@ -87,7 +87,7 @@ std::string GrabScreen(const std::string& name, const std::string& display) {
 bool CheckedScreenshotRun(const std::string& name, const ScreenshotCheck& check) {
   if (RunningForScreenshot()) return false;
   if (!ScreenshotRunPossible()) {
-    GTEST_SKIP() << "needs Xvfb and ffmpeg";
+    [] { GTEST_SKIP() << "needs Xvfb and ffmpeg"; }();  // marks the running test skipped
     return true;
   }
   if (!RunThisTestUnderXvfb()) return true;
