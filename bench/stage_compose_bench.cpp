@@ -3,7 +3,13 @@
 // every third one grey, every fourth one combined by a raster operation
 // (SRCAND, SRCPAINT, NOTSRCCOPY in turn). The figure to hold against is the
 // frame period: 40 ms at 25 frames a second, 33.4 ms at 30. A movie's
-// sequential decode adds its own time (tong_video_object_bench).
+// sequential decode adds its own time (tong_video_object_bench). For a
+// comparison, the same overlays as an ffmpeg filter chain, one thread:
+//   ffmpeg -filter_complex "color=c=black:s=640x480:r=25:d=20,format=bgr24[b0];
+//     testsrc=s=320x240:r=25:d=20,format=bgr24,split=N[p1]…[pN];
+//     [b0][p1]overlay=x=…:y=…:format=rgb[b1];…" -map "[bN]" -threads 1
+//     -filter_threads 1 -f null -
+// timed over its 500 frames.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
