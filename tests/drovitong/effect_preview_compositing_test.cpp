@@ -1,12 +1,15 @@
 // The effect preview windows' animation ticked by hand on solid samples.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <array>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "drovitong/compose/effect_preview_animation.h"
+#include "drovitong/stage/effect_preview_window.h"
 
 namespace {
 
@@ -176,6 +179,38 @@ TEST(EffectPreviewAnimation, ShortSamplesDrawNothing) {
   animation.SetEffect(1);
   EXPECT_FALSE(samples.Tick(animation));
   EXPECT_EQ(samples.work, std::vector<std::uint8_t>(18, 0xEE));
+}
+
+TEST(EffectPreviewWindow, TheTimerIsArmedAgainAfterEveryTickWhileRunning) {
+  Samples samples(4, 3);
+  CEffectPreviewWindow window;
+  ASSERT_TRUE(window.SetSamples(samples.picture, samples.previous, 4, 3));
+  window.Start();
+  EXPECT_TRUE(window.Timer().isActive());
+  EXPECT_EQ(window.Timer().interval(), 500);
+  window.SetEffect(1);
+  window.Tick();
+  EXPECT_TRUE(window.Timer().isActive());
+  EXPECT_EQ(window.Timer().interval(), 200);
+  // The first cross-fade step shows the previous screen, the next a tenth of the picture.
+  EXPECT_EQ(window.WorkImage().pixelColor(0, 0), QColor(20, 60, 100));
+  window.Tick();
+  EXPECT_EQ(window.WorkImage().pixelColor(3, 2), QColor(Mixed(0.1f, 40, 20), Mixed(0.1f, 120, 60), Mixed(0.1f, 200, 100)));
+  window.Stop();
+  EXPECT_FALSE(window.Timer().isActive());
+  EXPECT_EQ(window.Effect(), 0);
+  window.Tick();
+  EXPECT_FALSE(window.Timer().isActive());
+  EXPECT_EQ(window.WorkImage().pixelColor(0, 0), QColor(40, 120, 200));
+}
+
+TEST(EffectPreviewWindow, ShortSamplesAreRefused) {
+  Samples samples(4, 3);
+  CEffectPreviewWindow window;
+  EXPECT_FALSE(window.SetSamples(std::span(samples.picture).first(35), samples.previous, 4, 3));
+  EXPECT_TRUE(window.WorkImage().isNull());
+  window.Tick();  // no samples: nothing drawn, nothing crashes
+  EXPECT_TRUE(window.WorkImage().isNull());
 }
 
 }  // namespace
