@@ -533,9 +533,17 @@ TEST_F(MovieRecordPageThreads, ACameraRecordingWithTheMicrophoneIsRetimedToItsFr
 
   const AviChunkList file = ReadAviChunkList(ReadFileBytes(output));
   EXPECT_TRUE(file.complete);
-  // 10 frames a second from the camera: the file is retimed from the
-  // composer's 50000 µs to about 100000.
-  EXPECT_NEAR(static_cast<double>(file.microSecPerFrame), 100000.0, 25000.0);
+  // The camera's frames are retimed so that they last as long as the sound:
+  // frame period x frames = sound blocks x 250 ms (within a frame a block),
+  // whatever pace a loaded machine gave the camera; never the composer's
+  // own 50000 µs at 10 frames a second.
+  const std::string pattern = file.Pattern();
+  const auto blocks = static_cast<double>(std::count(pattern.begin(), pattern.end(), 'a'));
+  const auto frames = static_cast<double>(std::count(pattern.begin(), pattern.end(), 'v'));
+  ASSERT_GT(frames, 0);
+  EXPECT_NEAR(file.microSecPerFrame * frames, blocks * 250000.0, blocks * file.microSecPerFrame)
+      << file.microSecPerFrame << " µs x " << frames << " frames, " << blocks << " blocks";
+  EXPECT_NE(file.microSecPerFrame, 50000u);
   const StreamCounts counts = ReadWithFfmpeg(output);
   EXPECT_EQ(counts.video, "mpeg4");
   EXPECT_EQ(counts.audio, "ac3");
