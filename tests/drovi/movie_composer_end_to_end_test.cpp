@@ -24,7 +24,7 @@
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/test_pictures.h"
-#include "tests/support/tone_spectrum.h"
+#include "tests/support/tone_analysis.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "tests/support/media_fixtures.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/tone_spectrum.h"
+#include "tests/support/tone_analysis.h"
 
 namespace {
 
