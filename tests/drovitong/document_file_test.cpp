@@ -148,7 +148,8 @@ TEST_F(DocumentFileTest, ASaveKilledMidWriteLeavesTheOldFileWhole) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not killed: " << status;
-  EXPECT_EQ(ReadAll(path), "the old document");
+  const std::string after = ReadAll(path);
+  EXPECT_TRUE(after == "the old document") << "the file now has " << after.size() << " bytes";
 }
 
 TEST_F(DocumentFileTest, AReadOnlyFolderGivesTheBoxAndKeepsTheFlag) {
