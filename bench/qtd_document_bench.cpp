@@ -42,7 +42,7 @@ class CBenchDocument {
     CTongProject& project = m_doc.Project();
     project.SetUp(settings);
     for (int i = 0; i < 3; ++i)
-      project.AddMovie(StandIn(kTimelineMovie, "영화" + std::to_string(i), kMovieFrames, 30), i * 20000);
+      project.AddMovie(StandIn(kTimelineMovie, "영화" + std::to_string(i), kMovieFrames, 30), i * 4000);
     for (int i = 0; i < 3; ++i) project.AddPicture(StandIn(kTimelinePicture, "그림" + std::to_string(i)));
     for (int i = 0; i < 2; ++i) project.AddAudio(StandIn(kTimelineAudio, "소리" + std::to_string(i)), 4000);
     for (int i = 0; i < 2; ++i) project.AddBlock(StandIn(kTimelineBlock, "블록" + std::to_string(i)), 3000, 10);
