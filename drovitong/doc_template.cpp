@@ -3,6 +3,7 @@
 #include "drovitong/tong_folders.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 
 CSingleDocTemplate::CSingleDocTemplate(CDroviTongDoc& document, CRecentFileList& recentFiles, WorkFolders& folders)
     : m_document(document), m_recentFiles(recentFiles), m_folders(folders) {}
@@ -43,8 +44,9 @@ bool CSingleDocTemplate::SaveDocumentAs() {
   request.defaultExtension = kExtension;
   request.fileName = m_document.PathName().empty() ? std::string(kFirstName) : m_document.PathName();
   request.folder = m_folders.project;
-  const std::optional<std::string> path = ShowFileDialog(request);
+  std::optional<std::string> path = ShowFileDialog(request);
   if (!path) return false;
+  if (paths::UpperExtension(*path) != "QTD") *path += std::string(".") + kExtension;
   RememberTongFolder(m_folders, *path, kTongProjectFolder);
   if (!m_document.OnSaveDocument(*path)) return false;
   m_recentFiles.Add(*path);

@@ -13,7 +13,7 @@ class CSingleDocTemplate {
  public:
   static constexpr const char* kSaveQuestion = "데이터가 수정되었습니다. 저장 하시겠습니까?";
   // The document file type: filter, extension and the dialogs' first name.
-  static constexpr const char* kFilter = "DroviTon 파일 (*.qtd)|*.qtd|";
+  static constexpr const char* kFilter = "DroviTong Files (*.qtd)|*.qtd|";
   static constexpr const char* kExtension = "qtd";
   static constexpr const char* kFirstName = "*.qtd";
 
@@ -28,7 +28,8 @@ class CSingleDocTemplate {
   bool OpenDocumentFile(const std::string& path);
   // Save (Save As when the document has no path yet).
   bool SaveDocument();
-  // Asks for the path in the project folder, then saves there.
+  // Asks for the path in the project folder (".qtd" added when the name
+  // lacks it), then saves there; the project folder is remembered.
   bool SaveDocumentAs();
   // Before the document is replaced or the program ends: true when the
   // caller may go on (not modified, saved, or the user said no), false when

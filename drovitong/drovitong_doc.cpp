@@ -1,5 +1,6 @@
 #include "drovitong/drovitong_doc.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -17,6 +18,20 @@ void ShowPathMessage(const char* format, const std::string& path) {
 
 }  // namespace
 
+std::string DefaultOutputName(const std::string& aviFolder, std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::string folder = aviFolder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  const auto format = [&](char* out, std::size_t size) {
+    return std::snprintf(out, size, CDroviTongDoc::kOutputNameFormat, folder.c_str(), local.tm_year + 1900,
+                         local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  };
+  std::string name(static_cast<std::size_t>(format(nullptr, 0)), '\0');
+  format(name.data(), name.size() + 1);
+  return name;
+}
+
 CDroviTongDoc::CDroviTongDoc(int& startupFlag) : m_startupFlag(startupFlag) {}
 
 CDroviTongDoc::~CDroviTongDoc() = default;
@@ -31,9 +46,17 @@ bool CDroviTongDoc::OnNewDocument() {
     Changed();
     return true;
   }
+  TongProjectSettings settings = m_project->Settings();
+  settings.outputName = DefaultOutputName(m_aviFolder, std::time(nullptr));
+  if (m_askSettings) m_askSettings(settings);
+  auto project = std::make_unique<CTongProject>();
+  project->SetUp(settings);
+  m_project = std::move(project);
+  m_notSetUp = 0;
   m_path.clear();
-  m_title = kUntitled;
+  m_title = kNewTitle;
   m_modified = false;
+  if (m_view != nullptr) m_view->DocumentSetUp();
   Changed();
   return true;
 }
@@ -47,6 +70,7 @@ bool CDroviTongDoc::OnOpenDocument(const std::string& path) {
     m_notSetUp = 0;
     SetPathName(path);
     SetModified(false);
+    if (m_view != nullptr) m_view->DocumentSetUp();
     return true;
   }
   if (m_view != nullptr && m_view->IsSetUp()) m_view->AddMediaFile(path, extension);

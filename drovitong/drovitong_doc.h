@@ -11,6 +11,7 @@
 // new project that replaces the open one only when the whole file was
 // read; saving replaces the file atomically. Either failure is shown and
 // leaves the document as it was.
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,11 +27,25 @@ class ITongDocumentView {
   // Adds a media file at the current position (extension upper-cased:
   // "AVI", "QVO", "JPG", "BMP", "GIF", "PBL").
   virtual void AddMediaFile(const std::string& path, const std::string& extension) = 0;
+  // A new project was set up or a document opened: the view rebuilds itself
+  // for it and takes editing commands from now on.
+  virtual void DocumentSetUp() {}
 };
+
+// Asks for a new project's settings (the project information dialog);
+// false when the user cancelled, which keeps the settings passed in.
+using ProjectSettingsAsker = std::function<bool(TongProjectSettings&)>;
+
+// The default output movie of a new project: "<avi folder><date and
+// time>.avi" after "%s[Orvanta]%d년%d월%d일%d시%d분%d초.avi", at the local
+// time now.
+std::string DefaultOutputName(const std::string& aviFolder, std::time_t now);
 
 class CDroviTongDoc {
  public:
   static constexpr const char* kUntitled = "이름없음";
+  static constexpr const char* kNewTitle = "새파일";
+  static constexpr const char* kOutputNameFormat = "%s[Orvanta]%d년%d월%d일%d시%d분%d초.avi";
   static constexpr const char* kOpenErrorFormat =
       "%s 파일을 열 수 없습니다. DroviTong 문서가 아니거나 손상된 파일입니다.";
   static constexpr const char* kSaveErrorFormat = "%s 파일을 저장할 수 없습니다.";
@@ -43,10 +58,16 @@ class CDroviTongDoc {
   CDroviTongDoc& operator=(const CDroviTongDoc&) = delete;
 
   void SetView(ITongDocumentView* view) { m_view = view; }
+  // Without an asker a new project keeps the settings it has.
+  void SetSettingsAsker(ProjectSettingsAsker asker) { m_askSettings = std::move(asker); }
+  // The folder the default output movie goes in (with its trailing '/').
+  void SetAviFolder(std::string folder) { m_aviFolder = std::move(folder); }
 
   // The framework's new-document hook. The first call (at start) only
   // clears the start-up flag and marks the document not set up; later calls
-  // start a new project.
+  // start a new project: the default output name, the settings asked for,
+  // empty slots built from them, no path, the title "새파일", not modified,
+  // and the view set up.
   virtual bool OnNewDocument();
   // Opens a path by its extension: none does nothing; "QTD" reads the
   // document; any other goes to the view's add commands while it is set up,
@@ -92,4 +113,6 @@ class CDroviTongDoc {
   std::function<void()> m_changed;
   std::unique_ptr<CTongProject> m_project = std::make_unique<CTongProject>();
   TimelineObjectMaker m_makeObject = MakeTimelineObject;
+  ProjectSettingsAsker m_askSettings;
+  std::string m_aviFolder;
 };

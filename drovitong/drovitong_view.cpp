@@ -14,6 +14,11 @@ void CDroviTongView::AddMediaFile(const std::string&, const std::string&) {
   // The stage's add commands place the file; until then nothing is added.
 }
 
+void CDroviTongView::DocumentSetUp() {
+  m_setUp = true;
+  update();
+}
+
 TongCommandState CDroviTongView::CommandState() const {
   TongCommandState state;
   state.setUp = m_setUp;

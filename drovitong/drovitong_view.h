@@ -19,6 +19,7 @@ class CDroviTongView : public QWidget, public ITongDocumentView {
 
   bool IsSetUp() const override { return m_setUp; }
   void AddMediaFile(const std::string& path, const std::string& extension) override;
+  void DocumentSetUp() override;
 
   // The state the frame's command update reads.
   TongCommandState CommandState() const;

@@ -156,9 +156,12 @@ void CMainFrame::RebuildRecentFiles() {
 void CMainFrame::RunCommand(int id) {
   if (const QAction* action = Action(id); action == nullptr || !action->isEnabled()) return;
   switch (id) {
-    case kCmdFileNew: m_template.NewDocument(); break;
-    case kCmdFileOpen: m_template.OpenDocument(); break;
-    case kCmdFileSave: m_template.SaveDocument(); break;
+    case kCmdFileNew:
+    case kCmdNewProject: m_template.NewDocument(); break;
+    case kCmdFileOpen:
+    case kCmdOpenProject: m_template.OpenDocument(); break;
+    case kCmdFileSave:
+    case kCmdSaveProject: m_template.SaveDocument(); break;
     case kCmdFileSaveAs: m_template.SaveDocumentAs(); break;
     case kCmdAppExit: close(); break;
     case kCmdAppAbout: {

@@ -3,6 +3,12 @@
 // document keeps its path, flag, objects and slots; a failed save shows the
 // box, keeps the modified flag and the old file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +121,50 @@ TEST_F(DocumentFileTest, FailedSaveKeepsTheFlagAndTheOldFile) {
   EXPECT_FALSE(m_doc.OnSaveDocument(Path("missing/x.qtd")));
   ASSERT_EQ(boxes.Boxes().size(), 2u);
   EXPECT_EQ(boxes.Boxes()[0].text, folder + " 파일을 저장할 수 없습니다.");
+  EXPECT_TRUE(m_doc.IsModified());
+  EXPECT_EQ(ReadAll(path), "old bytes");
+}
+
+TEST_F(DocumentFileTest, ASaveKilledMidWriteLeavesTheOldFileWhole) {
+  const std::string path = Path("killed.qtd");
+  WriteAll(path, "the old document");
+  TongProjectSettings settings;
+  settings.length = 400;  // 2500 slots, ten times the size limit below
+  m_doc.Project().SetUp(settings);
+  m_doc.SetModified(true);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The file-size limit stops the save's write part of the way in; its
+    // signal turns into SIGKILL there, in the middle of the save.
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, [](int) { ::raise(SIGKILL); });
+    CMessageBoxRecorder quiet;
+    m_doc.OnSaveDocument(path);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not killed: " << status;
+  const std::string after = ReadAll(path);
+  EXPECT_TRUE(after == "the old document") << "the file now has " << after.size() << " bytes";
+}
+
+TEST_F(DocumentFileTest, AReadOnlyFolderGivesTheBoxAndKeepsTheFlag) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const std::string folder = Path("locked");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string path = folder + "/locked.qtd";
+  WriteAll(path, "old bytes");
+  ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+  m_doc.SetModified(true);
+  CMessageBoxRecorder boxes;
+  EXPECT_FALSE(m_doc.OnSaveDocument(path));
+  ::chmod(folder.c_str(), 0700);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, path + " 파일을 저장할 수 없습니다.");
   EXPECT_TRUE(m_doc.IsModified());
   EXPECT_EQ(ReadAll(path), "old bytes");
 }
