@@ -1,6 +1,8 @@
 #include "drovitong/drovitong_view.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <iterator>
 #include <QResizeEvent>
 
 #include "drovitong/compose/stage_composition.h"
