@@ -1,9 +1,9 @@
 #include "drovitong/drovitong_view.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <algorithm>
 #include <iterator>
-#include <QResizeEvent>
 
 #include "drovitong/compose/stage_composition.h"
 #include "drovitong/document/tong_project.h"
