@@ -79,7 +79,7 @@ TEST(QmvStreamHeaderTest, ThumbnailIntervalIsBoundedAndNeverZero) {
   };
   for (const Case& c : {Case{100, 1, 50}, Case{101, 1, 50}, Case{100, 0, 100}, Case{100, -1, 100},
                         Case{100, -1000, 100}, Case{0, 1, 1}, Case{5, 9, 1}, Case{100100, 5000, 100},
-                        Case{0xFFFFFFFF, 0x7FFFFFFFFFFFFFFE, 4290672}}) {
+                        Case{0xFFFFFFFF, 0x7FFFFFFFFFFFFFFE, 4290676}}) {
     SCOPED_TRACE(testing::Message() << c.frames << " / " << c.subnail);
     EXPECT_EQ(QmvThumbnailInterval(c.frames, c.subnail), c.interval);
   }
