@@ -16,7 +16,7 @@ namespace {
 // Pause and Seek resume this many chunks before the chosen one.
 constexpr std::uint32_t kBackUpChunks = 3;
 
-std::unique_ptr<IAviVideoDecoder> OpenDecoder(const AviVideoDecoderMaker& maker, const QmvStreamHeader& header) {
+std::unique_ptr<IAviVideoDecoder> OpenDecoder(const AviVideoDecoderMaker& maker, const QmvHeader& header) {
   if (!maker) return nullptr;
   auto decoder = maker();
   if (!decoder ||
@@ -36,7 +36,7 @@ void CQmvPlayer::NotPlayable() {
   if (m_parts.events.notPlayable) m_parts.events.notPlayable();
 }
 
-bool CQmvPlayer::SetUp(const QmvStreamHeader& header) {
+bool CQmvPlayer::SetUp(const QmvHeader& header) {
   auto playback = OpenDecoder(m_parts.decoders, header);
   if (!playback) return false;
   std::lock_guard lock(m_mutex);
@@ -46,14 +46,14 @@ bool CQmvPlayer::SetUp(const QmvStreamHeader& header) {
   m_feeder = std::make_unique<CQmvSoundFeeder>(m_file, m_sound, m_codec, *m_parts.output, *m_parts.clock);
   QmvVideoClockEvents clockEvents{m_parts.events.newPicture, [this] { OnFramesRanOut(); }};
   m_clock = std::make_unique<CQmvVideoClock>(m_file, m_video, *m_picture, *m_parts.clock,
-                                             QmvMsPerFrame(header.microsPerFrame), clockEvents);
+                                             QmvMsPerFrame(header.microSecPerFrame), clockEvents);
   m_ready = true;
   return true;
 }
 
 bool CQmvPlayer::StartLocal(const std::string& path) {
   std::array<std::uint8_t, kQmvHeaderBytes> bytes{};
-  std::optional<QmvStreamHeader> header;
+  std::optional<QmvHeader> header;
   if (m_file.Open(path) && m_file.ReadAt(0, bytes)) header = ParseQmvHeader(bytes, QmvStart::kLocal);
   if (!header || !SetUp(*header)) {
     m_indexDone = true;
@@ -77,7 +77,7 @@ bool CQmvPlayer::StartWeb(const std::string& path, CDownloadProgress& progress) 
 void CQmvPlayer::Index(std::stop_token stop, CDownloadProgress* progress) {
   if (progress) {
     std::array<std::uint8_t, kQmvHeaderBytes> bytes{};
-    std::optional<QmvStreamHeader> header;
+    std::optional<QmvHeader> header;
     if (progress->WaitForMoreThan(kQmvHeaderBytes - 1, stop) && m_file.ReadAt(0, bytes))
       header = ParseQmvHeader(bytes, QmvStart::kWeb);
     if (!header || !SetUp(*header)) {
@@ -88,7 +88,7 @@ void CQmvPlayer::Index(std::stop_token stop, CDownloadProgress* progress) {
   }
   std::unique_ptr<IAviVideoDecoder> thumbnailDecoder = OpenDecoder(m_parts.decoders, m_header);
   QmvWalkEvents events{m_parts.events.progress, m_parts.events.firstPicture};
-  CQmvStreamPictures pictures(m_file, m_header, QmvThumbnailInterval(m_header.frames, m_parts.subnail),
+  CQmvStreamPictures pictures(m_file, m_header, QmvThumbnailInterval(m_header.videoFrames, m_parts.subnail),
                               std::move(thumbnailDecoder), *m_picture, m_thumbnails, events);
   CQmvStreamWalk walk(m_file, m_header, m_sound, m_video, pictures);
   if (progress)
@@ -110,7 +110,7 @@ void CQmvPlayer::StopPlayingLocked() {
 }
 
 std::uint32_t CQmvPlayer::FrameForChunk(std::uint32_t a) const {
-  return std::max<std::uint32_t>(1, QmvFrameForChunk(m_header.microsPerFrame, a));
+  return std::max<std::uint32_t>(1, QmvFrameForChunk(m_header.microSecPerFrame, a));
 }
 
 void CQmvPlayer::ShowFrameBeforeLocked(std::uint32_t v) {

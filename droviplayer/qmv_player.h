@@ -83,7 +83,7 @@ class CQmvPlayer {
   const CQmvThumbnailList& Thumbnails() const { return m_thumbnails; }
 
  private:
-  bool SetUp(const QmvStreamHeader& header);
+  bool SetUp(const QmvHeader& header);
   void Index(std::stop_token stop, CDownloadProgress* progress);
   void StopPlayingLocked();
   // Decodes from the key frame at or before v up to v - 1 and makes v the
@@ -101,7 +101,7 @@ class CQmvPlayer {
   CAcmAudioCodec m_codec;
 
   mutable std::mutex m_mutex;  // the cursors, the state and the parts made from the header
-  QmvStreamHeader m_header;
+  QmvHeader m_header;
   bool m_ready = false;
   State m_state = State::kOpened;
   std::uint32_t m_soundCursor = 1;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "media/little_endian.h"
 #include "platform/video_format.h"
 
 namespace {
@@ -15,30 +14,22 @@ constexpr std::int64_t kMaxThumbnailDivisor = 1001;
 constexpr int kSilentHundredthsOfDb = -10000;
 }  // namespace
 
-std::optional<QmvStreamHeader> ParseQmvHeader(std::span<const std::uint8_t> bytes, QmvStart start) {
-  if (bytes.size() < kQmvHeaderBytes) return std::nullopt;
-  const std::uint8_t* p = bytes.data();
-  if (GetLe32(p + 4) != kQmvMagic) return std::nullopt;
-  QmvStreamHeader header;
-  header.length = GetLe32(p);
-  header.microsPerFrame = GetLe32(p + 8);
-  header.width = GetLe32(p + 12);
-  header.height = GetLe32(p + 16);
-  header.entries = GetLe32(p + 20);
-  header.frames = GetLe32(p + 24);
-  header.soundChunks = GetLe32(p + 28);
-  if (header.microsPerFrame < kMinMicrosPerFrame || header.microsPerFrame > kMaxMicrosPerFrame) return std::nullopt;
-  if (header.width < 1 || header.width > kMaxSide || header.height < 1 || header.height > kMaxSide)
+std::optional<QmvHeader> ParseQmvHeader(std::span<const std::uint8_t> bytes, QmvStart start) {
+  std::optional<QmvHeader> header = DecodeQmvHeader(bytes);
+  if (!header) return std::nullopt;
+  if (header->microSecPerFrame < kMinMicrosPerFrame || header->microSecPerFrame > kMaxMicrosPerFrame)
     return std::nullopt;
-  if (start == QmvStart::kWeb && header.length < kQmvHeaderBytes) return std::nullopt;
+  if (header->width < 1 || header->width > kMaxSide || header->height < 1 || header->height > kMaxSide)
+    return std::nullopt;
+  if (start == QmvStart::kWeb && header->totalLength < kQmvHeaderBytes) return std::nullopt;
   return header;
 }
 
-std::uint32_t QmvFrameBytes(const QmvStreamHeader& header) {
+std::uint32_t QmvFrameBytes(const QmvHeader& header) {
   return DibImageBytes(Rgb24Format(static_cast<std::int32_t>(header.width), static_cast<std::int32_t>(header.height)));
 }
 
-std::uint32_t QmvMaxVideoBytes(const QmvStreamHeader& header) { return 2 * QmvFrameBytes(header); }
+std::uint32_t QmvMaxVideoBytes(const QmvHeader& header) { return 2 * QmvFrameBytes(header); }
 
 int QmvFramesPerSecond(std::uint32_t microsPerFrame) {
   return microsPerFrame == 0 ? 0 : static_cast<int>(1000000 / microsPerFrame);

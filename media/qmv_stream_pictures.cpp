@@ -4,7 +4,7 @@
 #include "media/qmv_stream_file.h"
 #include "media/qmv_stream_thumbnails.h"
 
-CQmvStreamPictures::CQmvStreamPictures(const CQmvStreamFile& file, const QmvStreamHeader& header,
+CQmvStreamPictures::CQmvStreamPictures(const CQmvStreamFile& file, const QmvHeader& header,
                                        std::uint32_t thumbnailInterval,
                                        std::unique_ptr<IAviVideoDecoder> thumbnailDecoder, CQmvPicture& picture,
                                        CQmvThumbnailList& thumbnails, QmvWalkEvents events)

@@ -25,7 +25,7 @@ struct QmvWalkEvents {
 class CQmvStreamPictures final : public IQmvWalkListener {
  public:
   // thumbnailDecoder may be null (no thumbnails).
-  CQmvStreamPictures(const CQmvStreamFile& file, const QmvStreamHeader& header, std::uint32_t thumbnailInterval,
+  CQmvStreamPictures(const CQmvStreamFile& file, const QmvHeader& header, std::uint32_t thumbnailInterval,
                      std::unique_ptr<IAviVideoDecoder> thumbnailDecoder, CQmvPicture& picture,
                      CQmvThumbnailList& thumbnails, QmvWalkEvents events);
 
@@ -41,7 +41,7 @@ class CQmvStreamPictures final : public IQmvWalkListener {
   void ShowFirstPicture();
 
   const CQmvStreamFile& m_file;
-  QmvStreamHeader m_header;
+  QmvHeader m_header;
   std::uint32_t m_interval;
   std::unique_ptr<IAviVideoDecoder> m_thumbnailDecoder;
   CQmvPicture& m_picture;

@@ -1,60 +1,64 @@
 #include "media/qmv_stream_walk.h"
 
 #include <algorithm>
-#include <array>
 
-#include "media/little_endian.h"
+#include "media/avi_byte_source.h"
 #include "media/qmv_stream_download_progress.h"
 #include "media/qmv_stream_file.h"
 
-CQmvStreamWalk::CQmvStreamWalk(const CQmvStreamFile& file, const QmvStreamHeader& header, CQmvNodeList& sound,
-                               CQmvNodeList& video, IQmvWalkListener& listener)
-    : m_file(file), m_header(header), m_sound(sound), m_video(video), m_listener(listener) {}
+namespace {
 
-bool CQmvStreamWalk::ReadWord(std::uint64_t offset, std::uint32_t& word) const {
-  std::array<std::uint8_t, 4> bytes{};
-  if (!m_file.ReadAt(offset, bytes)) return false;
-  word = GetLe32(bytes.data());
-  return true;
-}
+// The walker's view of the file: the bytes that have arrived so far.
+class CArrivedBytes final : public IAviByteSource {
+ public:
+  CArrivedBytes(const CQmvStreamFile& file, std::function<std::uint64_t()> arrived)
+      : m_file(file), m_arrived(std::move(arrived)) {}
+  bool ReadAt(uint64_t offset, void* data, size_t size) override {
+    return m_file.ReadAt(offset, {static_cast<std::uint8_t*>(data), size});
+  }
+  uint64_t Length() const override { return m_arrived(); }
+  bool FileIdentity(uint64_t&, uint64_t&) const override { return false; }
+
+ private:
+  const CQmvStreamFile& m_file;
+  std::function<std::uint64_t()> m_arrived;
+};
+
+}  // namespace
+
+CQmvStreamWalk::CQmvStreamWalk(const CQmvStreamFile& file, const QmvHeader& header, CQmvNodeList& sound,
+                               CQmvNodeList& video, IQmvWalkListener& listener)
+    : m_file(file), m_header(header), m_sound(sound), m_video(video), m_listener(listener), m_walker(header) {}
 
 void CQmvStreamWalk::RunLocal(std::stop_token stop) {
-  std::uint64_t limit = m_file.Size();
-  // A length of 0 marks a file whose writing was cut: walk what is there.
-  if (m_header.length >= kQmvHeaderBytes) limit = std::min<std::uint64_t>(limit, m_header.length);
-  Walk([limit](std::uint64_t end) { return end <= limit; }, stop);
+  const std::uint64_t size = m_file.Size();
+  Walk([size] { return size; }, [](std::uint64_t) { return false; }, stop);
 }
 
 void CQmvStreamWalk::RunWeb(CDownloadProgress& progress, std::stop_token stop) {
-  const std::uint64_t limit = m_header.length;
-  Walk([&progress, limit, stop](std::uint64_t end) { return end <= limit && progress.WaitForMoreThan(end - 1, stop); },
-       stop);
+  Walk([&progress] { return progress.Bytes(); },
+       [&progress, stop](std::uint64_t n) { return progress.WaitForMoreThan(n, stop); }, stop);
 }
 
-template <typename Available>
-void CQmvStreamWalk::Walk(Available available, std::stop_token stop) {
+template <typename MoreThan>
+void CQmvStreamWalk::Walk(std::function<std::uint64_t()> arrived, MoreThan moreThan, std::stop_token stop) {
+  CArrivedBytes source(m_file, std::move(arrived));
   const std::uint64_t maxVideo = QmvMaxVideoBytes(m_header);
   while (!stop.stop_requested()) {
-    std::uint32_t type = 0;
-    if (!available(m_offset + 4) || !ReadWord(m_offset, type)) return;
-    if (type != kQmvSoundRecord && type != kQmvVideoRecord) {
-      m_offset += 4;
+    const EQmvStep step = m_walker.Next(source);
+    if (step == EQmvStep::kNeedMore) {
+      if (!moreThan(m_walker.NeededLength() - 1)) return;
       continue;
     }
-    const bool sound = type == kQmvSoundRecord;
-    const std::uint64_t headerBytes = sound ? 8 : 12;
-    std::uint32_t flags = 0;
-    std::uint32_t length = 0;
-    if (!available(m_offset + headerBytes)) return;
-    if (!sound && !ReadWord(m_offset + 4, flags)) return;
-    if (!ReadWord(m_offset + headerBytes - 4, length)) return;
-    if (length > (sound ? kQmvMaxSoundBytes : maxVideo)) return;
-    const std::uint64_t payload = m_offset + headerBytes;
-    if (!available(payload + length)) return;
-    m_offset = payload + length;
+    if (step != EQmvStep::kRecord) return;
+    const QmvRecord& record = m_walker.Record();
+    const bool sound = record.type == kQmvSoundRecord;
+    // A record longer than any chunk of its kind is damage: the walk ends
+    // at the last whole record before it.
+    if (record.length > (sound ? kQmvMaxSoundBytes : maxVideo)) return;
     if (sound)
-      m_listener.OnSound(m_sound.Append(0, length, payload));
+      m_listener.OnSound(m_sound.Append(0, record.length, record.payloadOffset));
     else
-      m_listener.OnVideo(m_video.Append(flags, length, payload));
+      m_listener.OnVideo(m_video.Append(record.flags, record.length, record.payloadOffset));
   }
 }

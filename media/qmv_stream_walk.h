@@ -8,10 +8,12 @@
 // at the last whole record. Unknown type words are skipped one word at a
 // time.
 #include <cstdint>
+#include <functional>
 #include <stop_token>
 
 #include "media/qmv_stream_header.h"
 #include "media/qmv_stream_nodes.h"
+#include "media/qmv_walker.h"
 
 class CDownloadProgress;
 class CQmvStreamFile;
@@ -26,7 +28,7 @@ class IQmvWalkListener {
 
 class CQmvStreamWalk {
  public:
-  CQmvStreamWalk(const CQmvStreamFile& file, const QmvStreamHeader& header, CQmvNodeList& sound,
+  CQmvStreamWalk(const CQmvStreamFile& file, const QmvHeader& header, CQmvNodeList& sound,
                  CQmvNodeList& video, IQmvWalkListener& listener);
 
   void RunLocal(std::stop_token stop);
@@ -34,18 +36,18 @@ class CQmvStreamWalk {
   void RunWeb(CDownloadProgress& progress, std::stop_token stop);
 
   // Offset just after the last whole record.
-  std::uint64_t EndOffset() const { return m_offset; }
+  std::uint64_t EndOffset() const { return m_walker.Offset(); }
 
  private:
-  // available(end) is true when bytes up to end may be read.
-  template <typename Available>
-  void Walk(Available available, std::stop_token stop);
-  bool ReadWord(std::uint64_t offset, std::uint32_t& word) const;
+  // moreThan(n) is true once more than n bytes may be read, false when no
+  // more will come.
+  template <typename MoreThan>
+  void Walk(std::function<std::uint64_t()> arrived, MoreThan moreThan, std::stop_token stop);
 
   const CQmvStreamFile& m_file;
-  QmvStreamHeader m_header;
+  QmvHeader m_header;
   CQmvNodeList& m_sound;
   CQmvNodeList& m_video;
   IQmvWalkListener& m_listener;
-  std::uint64_t m_offset = kQmvHeaderBytes;
+  CQmvWalker m_walker;
 };

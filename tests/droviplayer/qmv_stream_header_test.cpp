@@ -4,7 +4,7 @@
 
 #include "tests/droviplayer/qmv_test_bytes.h"
 
-TEST(QmvStreamHeaderTest, DerivedTimingFollowsTheFrameRate) {
+TEST(QmvHeaderTest, DerivedTimingFollowsTheFrameRate) {
   struct Case {
     std::uint32_t micros;
     int fps;
@@ -20,7 +20,7 @@ TEST(QmvStreamHeaderTest, DerivedTimingFollowsTheFrameRate) {
   }
 }
 
-TEST(QmvStreamHeaderTest, ChunkMapsToItsFrameAndFramesFallDueOnTheTruncatedClock) {
+TEST(QmvHeaderTest, ChunkMapsToItsFrameAndFramesFallDueOnTheTruncatedClock) {
   EXPECT_EQ(QmvFrameForChunk(40000, 37), 231u);  // a pause at chunk 40 backs up to 37
   EXPECT_EQ(QmvFrameForChunk(40000, 1), 6u);
   const double ms = QmvMsPerFrame(40000);
@@ -30,24 +30,24 @@ TEST(QmvStreamHeaderTest, ChunkMapsToItsFrameAndFramesFallDueOnTheTruncatedClock
   EXPECT_EQ(QmvFrameDueMs(100, ms), 3908);
 }
 
-TEST(QmvStreamHeaderTest, ReadsEveryWordOfAGoodHeader) {
+TEST(QmvHeaderTest, ReadsEveryWordOfAGoodHeader) {
   CQmvTestBytes movie(33367, 161, 121, 300, 40);
   movie.Sound(10).SetLength();
   const auto header = ParseQmvHeader(movie.bytes, QmvStart::kWeb);
   ASSERT_TRUE(header);
-  EXPECT_EQ(header->length, movie.bytes.size());
-  EXPECT_EQ(header->microsPerFrame, 33367u);
+  EXPECT_EQ(header->totalLength, movie.bytes.size());
+  EXPECT_EQ(header->microSecPerFrame, 33367u);
   EXPECT_EQ(header->width, 161u);
   EXPECT_EQ(header->height, 121u);
-  EXPECT_EQ(header->entries, 340u);
-  EXPECT_EQ(header->frames, 300u);
+  EXPECT_EQ(header->indexEntries, 340u);
+  EXPECT_EQ(header->videoFrames, 300u);
   EXPECT_EQ(header->soundChunks, 40u);
   // Rows of 161 pixels are padded to 484 bytes; the two-picture bound follows.
   EXPECT_EQ(QmvFrameBytes(*header), 484u * 121u);
   EXPECT_EQ(QmvMaxVideoBytes(*header), 2u * 484u * 121u);
 }
 
-TEST(QmvStreamHeaderTest, RefusesHeadersThatCannotBePlayed) {
+TEST(QmvHeaderTest, RefusesHeadersThatCannotBePlayed) {
   struct Case {
     const char* what;
     std::size_t word;
@@ -71,7 +71,7 @@ TEST(QmvStreamHeaderTest, RefusesHeadersThatCannotBePlayed) {
   EXPECT_TRUE(ParseQmvHeader(CQmvTestBytes().bytes, QmvStart::kLocal));
 }
 
-TEST(QmvStreamHeaderTest, ThumbnailIntervalIsBoundedAndNeverZero) {
+TEST(QmvHeaderTest, ThumbnailIntervalIsBoundedAndNeverZero) {
   struct Case {
     std::uint32_t frames;
     std::int64_t subnail;
@@ -85,7 +85,7 @@ TEST(QmvStreamHeaderTest, ThumbnailIntervalIsBoundedAndNeverZero) {
   }
 }
 
-TEST(QmvStreamHeaderTest, LabelsAndVolumes) {
+TEST(QmvHeaderTest, LabelsAndVolumes) {
   EXPECT_EQ(QmvThumbnailLabel(0), "000:00");
   EXPECT_EQ(QmvThumbnailLabel(4), "000:00");  // 0.99892 s
   EXPECT_EQ(QmvThumbnailLabel(5), "000:01");

@@ -73,7 +73,7 @@ Outcome Walk(int chunks, int framesPerChunk, const std::vector<int>& keys, std::
     ++outcome.firstPictureCalls;
     outcome.picture = picture.Copy();
   };
-  CQmvStreamPictures pictures(file, *header, QmvThumbnailInterval(header->frames, subnail),
+  CQmvStreamPictures pictures(file, *header, QmvThumbnailInterval(header->videoFrames, subnail),
                               std::make_unique<CNumberDecoder>(nullptr), picture, thumbnails, events);
   CQmvStreamWalk walk(file, *header, sound, video, pictures);
   walk.RunLocal({});
