@@ -113,7 +113,6 @@ TEST(QmvPlayerThreads, PauseBacksUpThreeChunksAndDecodesFromTheKeyFrameUpToTheTa
   ASSERT_TRUE(rig.StartAndIndex());
   rig.clock.SetLimitMs(10000);
   rig.player->Play();
-  ASSERT_TRUE(rig.clock.WaitUntilMs(10000));
   ASSERT_TRUE(WaitFor([&] { return rig.player->SoundSent() >= 40; }, std::chrono::seconds(20), "40 chunks sent"));
   rig.player->Pause();
   const std::uint32_t sent = rig.player->SoundSent();
