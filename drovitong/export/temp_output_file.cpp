@@ -15,17 +15,22 @@ void CTempOutputFile::SetWriteFaultForTesting(std::optional<std::size_t> failAft
   g_failAfter = failAfter ? static_cast<long long>(*failAfter) : -1;
 }
 
+int CreateTempFileBeside(const std::string& path, std::string& tempPath) {
+  std::vector<char> pattern(path.begin(), path.end());
+  for (const char c : std::string(".XXXXXX")) pattern.push_back(c);
+  pattern.push_back('\0');
+  const int fd = mkstemp(pattern.data());
+  if (fd >= 0) tempPath = pattern.data();
+  return fd;
+}
+
 CTempOutputFile::~CTempOutputFile() { Discard(); }
 
 bool CTempOutputFile::Create(const std::string& finalPath) {
   Discard();
-  std::vector<char> pattern(finalPath.begin(), finalPath.end());
-  for (const char c : std::string(".XXXXXX")) pattern.push_back(c);
-  pattern.push_back('\0');
-  const int fd = mkstemp(pattern.data());
+  const int fd = CreateTempFileBeside(finalPath, m_tempPath);
   if (fd < 0) return false;
   m_file = fdopen(fd, "wb");
-  m_tempPath = pattern.data();
   if (m_file == nullptr) {
     close(fd);
     std::remove(m_tempPath.c_str());

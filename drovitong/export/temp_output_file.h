@@ -9,6 +9,11 @@
 #include <optional>
 #include <string>
 
+// Creates an empty file with a unique name beside path ("<path>.XXXXXX")
+// and returns its descriptor (-1 when the folder is missing or not
+// writable); tempPath gets its name.
+int CreateTempFileBeside(const std::string& path, std::string& tempPath);
+
 class CTempOutputFile {
  public:
   CTempOutputFile() = default;
