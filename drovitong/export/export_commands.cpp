@@ -88,3 +88,5 @@ class CExportCommands : public QObject {
 CExportCommands* InstallExportCommands(CDroviTongView& view, std::string aviFolder) {
   return new CExportCommands(view, std::move(aviFolder));
 }
+
+void SetExportAudioSync(CExportCommands& commands, double value) { commands.SetAudioSync(value); }

@@ -12,3 +12,7 @@ class CExportCommands;
 
 // Plugs the commands into the view; the returned object belongs to the view.
 CExportCommands* InstallExportCommands(CDroviTongView& view, std::string aviFolder);
+
+// The audio-sync value the next export uses (the view starts with
+// kDefaultAudioSync), held to [0, 1).
+void SetExportAudioSync(CExportCommands& commands, double value);
