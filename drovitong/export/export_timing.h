@@ -4,7 +4,8 @@
 // frame now and then so the picture keeps pace with the sound.
 #include <cstdint>
 
-// The audio-sync value the view starts with.
+// The audio-sync value the view starts with: 60 s exports at 25 and 30 fps
+// then end within one frame period of their sound (bench/export_sync_bench).
 inline constexpr double kDefaultAudioSync = 0.001;
 
 // The value held to [0, 1): below 0 (or not a number) gives 0, 1 and above

@@ -13,6 +13,7 @@
 #include "drovitong/export/temp_output_file.h"
 #include "media/qmv_walker.h"
 #include "tests/drovitong/tong_test_fixtures.h"
+#include "tests/media/avi_examiner_fixtures.h"
 #include "tests/support/avi_chunk_list.h"
 #include "tests/support/media_fixture_test.h"
 
@@ -84,6 +85,22 @@ std::vector<AviMovieChunk> WalkQmv(const std::string& bytes, QmvHeader& header) 
   return records;
 }
 
+// Same chunks of each kind in the same order, payloads without pad bytes,
+// video records with their index flags.
+void ExpectRecordsMatchChunks(const std::vector<AviMovieChunk>& records, const AviChunkList& source) {
+  for (const std::string id : {"00dc", "01wb"}) {
+    std::vector<const AviMovieChunk*> want;
+    std::vector<const AviMovieChunk*> got;
+    for (const auto& chunk : source.chunks) if (chunk.id == id) want.push_back(&chunk);
+    for (const auto& record : records) if (record.id == id) got.push_back(&record);
+    ASSERT_EQ(got.size(), want.size()) << id;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i]->data, want[i]->data) << id << " " << i;
+      if (id == "00dc") EXPECT_EQ(got[i]->indexFlags, want[i]->indexFlags) << i;
+    }
+  }
+}
+
 TEST_F(ExportQmvTest, RecordsCopyTheMoviesChunksInterleaved) {
   struct Case {
     const char* what;
@@ -121,18 +138,7 @@ TEST_F(ExportQmvTest, RecordsCopyTheMoviesChunksInterleaved) {
     EXPECT_EQ(header.videoFrames, static_cast<std::uint32_t>(c.frames));
     EXPECT_EQ(header.soundChunks, source.chunks.size() - c.frames);
 
-    // Same chunks of each kind in the same order, payloads without pad bytes.
-    for (const char* id : {"00dc", "01wb"}) {
-      std::vector<AviMovieChunk> want;
-      std::vector<AviMovieChunk> got;
-      for (const auto& chunk : source.chunks) if (chunk.id == id) want.push_back(chunk);
-      for (const auto& record : records) if (record.id == id) got.push_back(record);
-      ASSERT_EQ(got.size(), want.size()) << id;
-      for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].data, want[i].data) << id << " " << i;
-        if (std::string(id) == "00dc") EXPECT_EQ(got[i].indexFlags, want[i].indexFlags) << i;
-      }
-    }
+    ExpectRecordsMatchChunks(records, source);
     std::vector<int> runs{0};
     for (const auto& record : records) {
       if (record.id == "01wb") {
@@ -145,6 +151,21 @@ TEST_F(ExportQmvTest, RecordsCopyTheMoviesChunksInterleaved) {
     EXPECT_EQ(runs, c.expectedRuns);
     EXPECT_EQ(m_progress.soundWritten.load(), header.soundChunks);
   }
+}
+
+TEST_F(ExportQmvTest, ARealMinuteOfMovieKeepsEveryChunk) {
+  const std::string avi = m_dir.File("minute.avi");
+  ASSERT_FALSE(WriteRealMovie(avi, 240).empty());  // 60 s, 160 × 120, XviD and AC-3
+  const std::string qmv = m_dir.File("minute.qmv");
+  ASSERT_EQ(Convert(avi, qmv), EQmvConversion::kDone);
+  QmvHeader header;
+  const std::string bytes = ReadFileBytes(qmv);
+  const std::vector<AviMovieChunk> records = WalkQmv(bytes, header);
+  EXPECT_EQ(header.totalLength, bytes.size());
+  EXPECT_EQ(header.videoFrames, 1500u);
+  EXPECT_EQ(header.soundChunks, 240u);
+  EXPECT_EQ(records.size(), 1740u);
+  ExpectRecordsMatchChunks(records, ReadAviChunkList(ReadFileBytes(avi)));
 }
 
 TEST_F(ExportQmvTest, FailuresLeaveNoOutputAndKeepAnEarlierFile) {
