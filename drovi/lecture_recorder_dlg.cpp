@@ -133,7 +133,7 @@ void CLectureRecorderDlg::ReleaseRecording() {
 }
 
 void CLectureRecorderDlg::SetWhiteboard(CWhiteboardDlg* whiteboard) {
-  m_movie->Release();
+  m_movie.reset();  // it uses the old link
   m_whiteboard = whiteboard;
   m_board = std::make_unique<CLectureBoardLink>(whiteboard);
   m_movie = std::make_unique<CLectureMovieFeed>(*m_board, [this](std::uint32_t ms) { ShowMoviePosition(ms); });
