@@ -22,14 +22,14 @@ void CLectureBoardLink::ShowMovieFrame(int width, int height, const std::uint8_t
     // The engine's video thread reads the caption under the same lock.
     const auto lock = model.Lock();
     if (subtitles != nullptr) subtitles->Seek(timeMs);
-    model.SetMovieFrame(width, height, bits, length);
+    m_board->SetMovieFrame(width, height, bits, length);
   }
   Repaint();
 }
 
 void CLectureBoardLink::ClearMovieFrame() {
   if (m_board == nullptr) return;
-  m_board->Model().ClearMovieFrame();
+  m_board->ClearMovieFrame();
   Repaint();
 }
 
@@ -40,11 +40,12 @@ void CLectureBoardLink::SetSubtitles(const CSamiReader* reader) {
 void CLectureBoardLink::SetBoardSize(int width, int height) {
   if (m_board == nullptr) return;
   m_board->Model().SetBoardSize(width, height);
+  m_board->SetBoardSize(width, height);  // the window lays itself out for it
   Repaint();
 }
 
 void CLectureBoardLink::StartRecording() {
-  if (m_board != nullptr) m_board->Producer().StartRecording();
+  if (m_board != nullptr) m_board->StartRecording();
 }
 
 void CLectureBoardLink::SetRecording(bool on) {
@@ -52,42 +53,19 @@ void CLectureBoardLink::SetRecording(bool on) {
 }
 
 void CLectureBoardLink::ShowCamera(bool shown) {
-  if (m_board == nullptr) return;
-  CCamOverlayDlg* overlay = m_board->CamOverlay();
-  overlay->setVisible(shown);
-  m_board->Model().SetCamera(shown, overlay->IsRound(), overlay->GetPositionInParent());
+  if (m_board != nullptr) m_board->ShowCamera(shown);
 }
 
 void CLectureBoardLink::SetCameraRound(bool round) {
-  if (m_board == nullptr) return;
-  CCamOverlayDlg* overlay = m_board->CamOverlay();
-  const QRect rect = overlay->GetPositionInParent();
-  if (round) {
-    overlay->SetRoundShape(0, 0, rect.width(), rect.height());
-  } else {
-    overlay->SetSquareShape();
-  }
-  m_board->Model().SetCamera(overlay->isVisible(), round, rect);
+  if (m_board != nullptr) m_board->SetCameraRound(round);
 }
 
 void CLectureBoardLink::SetCameraSizeCode(int code) {
-  if (m_board == nullptr || code < 0 || code > 2) return;
-  static constexpr int kSizes[3][2] = {{160, 120}, {320, 240}, {640, 480}};
-  CCamOverlayDlg* overlay = m_board->CamOverlay();
-  const QRect rect = overlay->GetPositionInParent();
-  overlay->Resize(rect.left(), rect.top(), rect.left() + kSizes[code][0], rect.top() + kSizes[code][1]);
-  m_board->Model().SetCamera(overlay->isVisible(), overlay->IsRound(), overlay->GetPositionInParent());
+  if (m_board != nullptr) m_board->SetCameraSizeCode(code);
 }
 
 void CLectureBoardLink::SetCameraPosition(int code) {
-  if (m_board == nullptr || code < 0 || code > 8) return;
-  CCamOverlayDlg* overlay = m_board->CamOverlay();
-  const QRect area = m_board->BoardArea();
-  const QRect rect = overlay->GetPositionInParent();
-  const int x = area.left() + (area.width() - rect.width()) * (code % 3) / 2;
-  const int y = area.top() + (area.height() - rect.height()) * (code / 3) / 2;
-  overlay->Resize(x, y, x + rect.width(), y + rect.height());
-  m_board->Model().SetCamera(overlay->isVisible(), overlay->IsRound(), overlay->GetPositionInParent());
+  if (m_board != nullptr) m_board->SetCameraPosition(code);
 }
 
 bool CLectureBoardLink::OpenOnBoard(const std::string& path) {
