@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTabBar>
 
 #include <algorithm>
@@ -38,6 +39,8 @@
 #include "tests/support/lecture_recorder_fakes.h"
 #include "tests/support/media_fixture_test.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/modal_steps.h"
+#include "tests/support/process.h"
 #include "tests/support/sami_fixtures.h"
 #include "tests/support/scoped_env.h"
 #include "widgets/balloon_tip.h"
@@ -390,4 +393,36 @@ TEST_F(LecturePageTest, AMovieThatCannotBePlayedSaysSoAndLoadsNothing) {
   EXPECT_EQ(m_boxes.Boxes()[0].title, kLectureMovieLoadTitle);
   EXPECT_FALSE(page.Movie().IsLoaded());
   EXPECT_FALSE(page.IsControlEnabled(kLectureIdStopMovie));
+}
+
+TEST_F(LecturePageThreads, EachFrameRateChosenThroughTheOptionsGivesItsRate) {
+  struct Case {
+    int mode;
+    double framesPerSecond;
+  };
+  const Case cases[] = {{1, 30000 / 1001.0}, {2, 20000 / 1001.0}, {3, 12000 / 1001.0}, {4, 8000 / 1001.0},
+                        {5, 4000 / 1001.0}};
+  CLectureRecorderDlg& page = Open();
+  page.SetEngineFactory({});  // the real XviD and AC-3
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    RunWhenModal([&](QWidget* modal) {
+      modal->findChild<QComboBox*>(QStringLiteral("combo1157"))->setCurrentIndex(c.mode);
+      modal->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    });
+    page.OnCommand(kLectureIdOptions);
+    EXPECT_EQ(page.FrameRateMode(), c.mode);
+    const std::string output = page.OutputPath();
+    page.OnCommand(kLectureIdStart);
+    ASSERT_TRUE(WaitForBlocks(page, 8));  // two seconds
+    page.OnCommand(kLectureIdStop);
+    const std::string rate = RunCommand("ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate "
+                                        "-of csv=p=0 " + ShellQuote(output) + " 2>/dev/null")
+                                 .output;
+    // ffprobe gives "numerator/denominator".
+    const std::size_t slash = rate.find('/');
+    ASSERT_NE(slash, std::string::npos) << rate;
+    const double measured = std::stod(rate.substr(0, slash)) / std::stod(rate.substr(slash + 1));
+    EXPECT_NEAR(measured, c.framesPerSecond, 0.01) << rate;
+  }
 }
