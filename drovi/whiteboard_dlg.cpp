@@ -14,6 +14,7 @@
 #include "drovi/whiteboard/shape_painting.h"
 #include "drovi/whiteboard/x11_screen_grabber.h"
 #include "drovi/whiteboard/region_from_mask.h"
+#include "drovi/whiteboard_cursors.h"
 #include "drovi/whiteboard_input_string_dlg.h"
 #include "drovi/whiteboard_placement.h"
 #include "platform/file_dialog.h"
@@ -156,6 +157,7 @@ void CWhiteboardDlg::DeletePage() {
 void CWhiteboardDlg::ChooseTool(uint32_t tool) {
   m_editor.ChooseTool(tool);
   m_toolbar.ResetPanels();
+  setCursor(ToolCursor(tool));
   Rerender();
 }
 
@@ -238,7 +240,7 @@ void CWhiteboardDlg::mouseMoveEvent(QMouseEvent* event) {
       case kCursorSizeAll: setCursor(Qt::SizeAllCursor); break;
       case kCursorSizeNorthwestSoutheast: setCursor(Qt::SizeFDiagCursor); break;
       case kCursorSizeNortheastSouthwest: setCursor(Qt::SizeBDiagCursor); break;
-      default: unsetCursor(); break;
+      default: setCursor(ToolCursor(m_editor.Tool())); break;
     }
     return;
   }

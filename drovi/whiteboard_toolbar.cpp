@@ -37,8 +37,15 @@ constexpr ToolPlace kPlaces[] = {
     {kBoardCapture, "캡처", CWhiteboardToolbar::kSide},
 };
 
-// The panel buttons' four pictures (normal, pressed, hover, disabled).
-constexpr int kPanelPictures = 911;
+// The first of each panel button's four pictures (normal, pressed, hover,
+// disabled).
+int PanelPictures(int id) {
+  switch (id) {
+    case kBoardPen: return 800;
+    case kBoardHighlighter: return 804;
+    default: return 808;
+  }
+}
 
 }  // namespace
 
@@ -56,7 +63,8 @@ CWhiteboardToolbar::CWhiteboardToolbar(QWidget* board, std::function<void(int)> 
       button = push;
     } else {
       auto* panel = new CSkinPanelButton(place.id, board);
-      panel->LoadBitmaps(board, kPanelPictures, kPanelPictures + 1, kPanelPictures + 2, kPanelPictures + 3);
+      const int first = PanelPictures(place.id);
+      panel->LoadBitmaps(board, first, first + 1, first + 2, first + 3);
       panel->SetSwatchRect(kPanelWellLeft, kPanelWellTop, kPanelWellRight, kPanelWellBottom);
       button = panel;
     }

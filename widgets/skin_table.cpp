@@ -12,6 +12,26 @@ constexpr ESkinIcon kNoIcon = ESkinIcon::kNone;
 // Page issues add their rows here. Ids from 900 up are the suite's own sets
 // that no page template names; the widget tests and the gallery use them.
 constexpr SkinPicture kTable[] = {
+    // The whiteboard's panel buttons: pen, highlighter and fill, each normal,
+    // pressed, hover, disabled.
+    {kDrovi, 800, 30, 30, kPanelNormal, nullptr, ESkinIcon::kPen},
+    {kDrovi, 801, 30, 30, kPanelPressed, nullptr, ESkinIcon::kPen},
+    {kDrovi, 802, 30, 30, kPanelHover, nullptr, ESkinIcon::kPen},
+    {kDrovi, 803, 30, 30, kPanelDisabled, nullptr, ESkinIcon::kPen},
+    {kDrovi, 804, 30, 30, kPanelNormal, nullptr, ESkinIcon::kHighlighter},
+    {kDrovi, 805, 30, 30, kPanelPressed, nullptr, ESkinIcon::kHighlighter},
+    {kDrovi, 806, 30, 30, kPanelHover, nullptr, ESkinIcon::kHighlighter},
+    {kDrovi, 807, 30, 30, kPanelDisabled, nullptr, ESkinIcon::kHighlighter},
+    {kDrovi, 808, 30, 30, kPanelNormal, nullptr, ESkinIcon::kFill},
+    {kDrovi, 809, 30, 30, kPanelPressed, nullptr, ESkinIcon::kFill},
+    {kDrovi, 810, 30, 30, kPanelHover, nullptr, ESkinIcon::kFill},
+    {kDrovi, 811, 30, 30, kPanelDisabled, nullptr, ESkinIcon::kFill},
+    // The whiteboard's tool cursors: pen, line, box, circle, highlighter.
+    {kDrovi, 820, 32, 32, kCursor, nullptr, ESkinIcon::kPen},
+    {kDrovi, 821, 32, 32, kCursor, nullptr, ESkinIcon::kLine},
+    {kDrovi, 822, 32, 32, kCursor, nullptr, ESkinIcon::kBox},
+    {kDrovi, 823, 32, 32, kCursor, nullptr, ESkinIcon::kCircle},
+    {kDrovi, 824, 32, 32, kCursor, nullptr, ESkinIcon::kHighlighter},
     // The thumb of every slider.
     {kDrovi, 433, 8, 8, kSliderThumb, nullptr, kNoIcon},
 

@@ -348,3 +348,30 @@ TEST_F(WhiteboardWindow, CancelledDialogsChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WhiteboardWindow, EachDrawingToolHasItsOwnCursorAndTheRestTheArrow) {
+  struct Case {
+    int command;
+    bool ownPicture;
+  };
+  const Case cases[] = {{kBoardPen, true},  {kBoardLine, true},  {kBoardBox, true},    {kBoardCircle, true},
+                        {kBoardHighlighter, true}, {kBoardText, false}, {kBoardSelect, false}};
+  QImage previous;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    board.OnCommand(c.command);
+    if (!c.ownPicture) {
+      EXPECT_EQ(board.cursor().shape(), Qt::ArrowCursor);
+      continue;
+    }
+    ASSERT_EQ(board.cursor().shape(), Qt::BitmapCursor);
+    const QImage picture = board.cursor().pixmap().toImage();
+    EXPECT_EQ(picture.size(), QSize(32, 32));
+    EXPECT_NE(picture, previous) << "a picture of its own";
+    previous = picture;
+  }
+}
+
+}  // namespace
