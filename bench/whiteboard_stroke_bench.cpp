@@ -57,12 +57,12 @@ QPoint StrokePoint(int i, int top) {
 // The window with the page and a 5000-point stroke in progress.
 struct Board {
   Board() {
-    App();
     FillPage(window.Model());
     window.ChooseTool(kShapePen);
     SendMouse(window, QEvent::MouseButtonPress, StrokePoint(0, window.BoardTop()));
     for (int i = 1; i < 5000; ++i) SendMouse(window, QEvent::MouseMove, StrokePoint(i, window.BoardTop()));
   }
+  QApplication& app = App();  // before the window
   CWhiteboardDlg window;
 };
 
