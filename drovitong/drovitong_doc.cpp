@@ -51,6 +51,7 @@ bool CDroviTongDoc::OnNewDocument() {
   if (m_askSettings) m_askSettings(settings);
   auto project = std::make_unique<CTongProject>();
   project->SetUp(settings);
+  if (m_view != nullptr) m_view->ReleasingProject();
   m_project = std::move(project);
   m_notSetUp = 0;
   m_path.clear();
@@ -73,9 +74,8 @@ bool CDroviTongDoc::OnOpenDocument(const std::string& path) {
     if (m_view != nullptr) m_view->DocumentSetUp();
     return true;
   }
+  // The document keeps its own path and title: a new project stays "새파일".
   if (m_view != nullptr && m_view->IsSetUp()) m_view->AddMediaFile(path, extension);
-  // The document stays what it was, under its own name.
-  SetPathName(m_path.empty() ? std::string() : m_path);
   return true;
 }
 
@@ -97,6 +97,7 @@ bool CDroviTongDoc::ReadDocumentFile(const std::string& path) {
     return false;
   }
   project->Settings().outputName = m_project->Settings().outputName;
+  if (m_view != nullptr) m_view->ReleasingProject();
   m_project = std::move(project);
   return true;
 }
