@@ -42,6 +42,7 @@ struct Mark {
 };
 const Mark kMarks[] = {
     {"pen stroke", {20, 30}, QColor(255, 0, 0)},
+    {"highlighter past the text", {320, 220}, QColor(255, 0, 0)},
     {"line", {150, 150}, QColor(255, 0, 0)},
     {"box edge", {260, 60}, QColor(255, 0, 0)},
     {"filled box", {440, 90}, QColor(0, 0, 255)},
@@ -88,6 +89,8 @@ void DrawEveryShape(CWhiteboardDlg& board, const QTemporaryDir& folder) {
   Click(board, kBoardText);
   AnswerTextWhenModal(QStringLiteral("한글 판서"));
   Drag(board, {200, 200}, {330, 240});
+  // A press inside the selection frame would move the text: drop the frame.
+  QTest::mouseClick(&board, Qt::RightButton, {}, QPoint(600, board.BoardTop() + 20));
   Click(board, kBoardHighlighter);
   Drag(board, {200, 220}, {330, 220});
   Click(board, kBoardLine);
