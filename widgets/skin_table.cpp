@@ -12,6 +12,26 @@ constexpr ESkinIcon kNoIcon = ESkinIcon::kNone;
 // Page issues add their rows here. Ids from 900 up are the suite's own sets
 // that no page template names; the widget tests and the gallery use them.
 constexpr SkinPicture kTable[] = {
+    // The whiteboard's panel buttons: pen, highlighter and fill, each normal,
+    // pressed, hover, disabled.
+    {kDrovi, 870, 30, 30, kPanelNormal, nullptr, ESkinIcon::kPen},
+    {kDrovi, 871, 30, 30, kPanelPressed, nullptr, ESkinIcon::kPen},
+    {kDrovi, 872, 30, 30, kPanelHover, nullptr, ESkinIcon::kPen},
+    {kDrovi, 873, 30, 30, kPanelDisabled, nullptr, ESkinIcon::kPen},
+    {kDrovi, 874, 30, 30, kPanelNormal, nullptr, ESkinIcon::kHighlighter},
+    {kDrovi, 875, 30, 30, kPanelPressed, nullptr, ESkinIcon::kHighlighter},
+    {kDrovi, 876, 30, 30, kPanelHover, nullptr, ESkinIcon::kHighlighter},
+    {kDrovi, 877, 30, 30, kPanelDisabled, nullptr, ESkinIcon::kHighlighter},
+    {kDrovi, 878, 30, 30, kPanelNormal, nullptr, ESkinIcon::kFill},
+    {kDrovi, 879, 30, 30, kPanelPressed, nullptr, ESkinIcon::kFill},
+    {kDrovi, 880, 30, 30, kPanelHover, nullptr, ESkinIcon::kFill},
+    {kDrovi, 881, 30, 30, kPanelDisabled, nullptr, ESkinIcon::kFill},
+    // The whiteboard's tool cursors: pen, line, box, circle, highlighter.
+    {kDrovi, 890, 32, 32, kCursor, nullptr, ESkinIcon::kPen},
+    {kDrovi, 891, 32, 32, kCursor, nullptr, ESkinIcon::kLine},
+    {kDrovi, 892, 32, 32, kCursor, nullptr, ESkinIcon::kBox},
+    {kDrovi, 893, 32, 32, kCursor, nullptr, ESkinIcon::kCircle},
+    {kDrovi, 894, 32, 32, kCursor, nullptr, ESkinIcon::kHighlighter},
     // The thumb of every slider.
     {kDrovi, 433, 8, 8, kSliderThumb, nullptr, kNoIcon},
 
