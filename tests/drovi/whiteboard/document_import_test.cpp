@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "drovi/document_import_board.h"
 #include "drovi/whiteboard/board_model.h"
 #include "drovi/whiteboard/document_import_renderer.h"
 #include "drovi/whiteboard/document_import_sizing.h"
@@ -201,6 +202,28 @@ TEST(DocumentImportFailures, ReportEachFaultAndLeaveNothing) {
 TEST(DocumentImportFailures, NameTheFileAndTheReason) {
   EXPECT_EQ(ImportFailureText("/home/a/강의.docx", kTimeLimitText),
             std::string("읽어오기 실패\r\n강의.docx\r\n") + kTimeLimitText);
+}
+
+TEST(DocumentImportRequests, FollowTheDocumentKind) {
+  struct SCase {
+    EDocumentKind kind;
+    EPageFit fit;
+    bool pagePerSheet;
+    bool oldHwpOnly;
+  };
+  const SCase cases[] = {
+      {EDocumentKind::Word, EPageFit::kDocumentWidth, false, false},
+      {EDocumentKind::Excel, EPageFit::kDocumentWidth, true, false},
+      {EDocumentKind::PowerPoint, EPageFit::kSlide, false, false},
+      {EDocumentKind::Hwp, EPageFit::kDpi96, false, true},
+  };
+  for (const SCase& c : cases) {
+    const SDocumentImportRequest request = DocumentImportRequestFor("/a/b.doc", c.kind);
+    EXPECT_EQ(request.path, "/a/b.doc");
+    EXPECT_EQ(request.fit, c.fit);
+    EXPECT_EQ(request.pagePerSheet, c.pagePerSheet);
+    EXPECT_EQ(request.oldHwpOnly, c.oldHwpOnly);
+  }
 }
 
 }  // namespace
