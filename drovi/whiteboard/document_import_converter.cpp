@@ -1,21 +1,21 @@
 #include "drovi/whiteboard/document_import_converter.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QStringList>
-
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
+
+extern char** environ;
 
 namespace {
 
@@ -37,27 +37,36 @@ bool ReadGroupAndState(const char* pid, long& group, char& state) {
   return static_cast<bool>(rest);
 }
 
+void Pause(std::chrono::milliseconds step) {
+  struct timespec pause{0, static_cast<long>(std::chrono::nanoseconds(step).count())};
+  nanosleep(&pause, nullptr);
+}
+
+// Reaps the leader when it has ended; true once it is reaped.
+bool Reap(pid_t leader, bool& reaped) {
+  if (!reaped && ::waitpid(leader, nullptr, WNOHANG) == leader) reaped = true;
+  return reaped;
+}
+
 // Waits up to grace for the group to empty, reaping the leader meanwhile.
-bool WaitForGroupEnd(QProcess& process, int pgid, std::chrono::milliseconds grace) {
+// Orphans that are left are not ours to reap; zombies count as gone.
+bool WaitForGroupEnd(pid_t leader, bool& reaped, std::chrono::milliseconds grace) {
   const auto deadline = Clock::now() + grace;
   while (true) {
-    if (process.state() != QProcess::NotRunning) process.waitForFinished(kPollStep.count());
-    if (!ProcessGroupAlive(pgid)) return true;
+    Reap(leader, reaped);
+    if (!ProcessGroupAlive(leader)) return true;
     if (Clock::now() >= deadline) return false;
-    if (process.state() == QProcess::NotRunning) {
-      // Only orphans are left; they are not ours to reap.
-      struct timespec pause{0, 20'000'000};
-      nanosleep(&pause, nullptr);
-    }
+    Pause(std::chrono::milliseconds(20));
   }
 }
 
-void EndGroup(QProcess& process, int pgid) {
-  if (pgid <= 0) return;
-  ::kill(-pgid, SIGTERM);
-  if (WaitForGroupEnd(process, pgid, kTermGrace)) return;
-  ::kill(-pgid, SIGKILL);
-  WaitForGroupEnd(process, pgid, kTermGrace);
+void EndGroup(pid_t leader, bool& reaped) {
+  ::kill(-leader, SIGTERM);
+  if (!WaitForGroupEnd(leader, reaped, kTermGrace)) {
+    ::kill(-leader, SIGKILL);
+    WaitForGroupEnd(leader, reaped, kTermGrace);
+  }
+  if (!reaped && ::waitpid(leader, nullptr, 0) == leader) reaped = true;
 }
 
 }  // namespace
@@ -82,28 +91,38 @@ bool ProcessGroupAlive(int pgid) {
 }
 
 EConverterEnd RunConverter(const SConverterRun& run, std::stop_token stop) {
-  QProcess process;
-  QStringList arguments;
-  for (const std::string& argument : run.arguments) arguments << QString::fromStdString(argument);
-  process.setProgram(QString::fromStdString(run.program));
-  process.setArguments(arguments);
-  process.setWorkingDirectory(QString::fromStdString(run.workingFolder));
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.setStandardOutputFile(QProcess::nullDevice());
-  process.setStandardErrorFile(QProcess::nullDevice());
-  process.setChildProcessModifier([] {
-    // A group of its own, so the converter's helpers can be ended with it,
-    // and a lower priority, so a lecture being recorded keeps its pace.
-    ::setsid();
-    [[maybe_unused]] const int niceness = ::nice(10);
-  });
-  process.start();
-  if (!process.waitForStarted(-1)) return EConverterEnd::kFailedToStart;
-  const int pgid = static_cast<int>(process.processId());
+  std::vector<std::string> words{run.program};
+  words.insert(words.end(), run.arguments.begin(), run.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  // Spawned without a shell, in a group of its own (so the converter's
+  // helpers can be ended with it), input and output on /dev/null.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (!run.workingFolder.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, run.workingFolder.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t leader = 0;
+  const int spawned = ::posix_spawnp(&leader, run.program.c_str(), &actions, &attributes,
+                                     argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return EConverterEnd::kFailedToStart;
+  // A lower priority for the whole group, so a lecture being recorded keeps
+  // its pace; processes the converter starts later inherit it.
+  ::setpriority(PRIO_PGRP, static_cast<id_t>(leader), 10);
 
   const auto deadline = Clock::now() + run.timeLimit;
   EConverterEnd end = EConverterEnd::kExited;
-  while (process.state() != QProcess::NotRunning) {
+  bool reaped = false;
+  while (!Reap(leader, reaped)) {
     if (stop.stop_requested()) {
       end = EConverterEnd::kStopped;
       break;
@@ -112,10 +131,10 @@ EConverterEnd RunConverter(const SConverterRun& run, std::stop_token stop) {
       end = EConverterEnd::kTimedOut;
       break;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    process.waitForFinished(static_cast<int>(std::clamp(left, std::chrono::milliseconds(1), kPollStep).count()));
+    Pause(std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                     std::chrono::milliseconds(1), kPollStep));
   }
   // Whatever ended the run, nothing of the group stays behind.
-  EndGroup(process, pgid);
+  EndGroup(leader, reaped);
   return end;
 }

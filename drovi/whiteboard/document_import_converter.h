@@ -1,5 +1,5 @@
 #pragma once
-// Runs the document converter as a child process without a shell, in a
+// Runs the document converter as a child process (posix_spawn, no shell) in a
 // process group of its own at nice 10, and makes sure that no process of the
 // group outlives the run: on a time-out, a stop request or after the program
 // ended, the group gets SIGTERM and, two seconds later, SIGKILL.
