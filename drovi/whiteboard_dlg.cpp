@@ -230,3 +230,27 @@ void CWhiteboardDlg::wheelEvent(QWheelEvent* event) {
   SyncScrollBars();
   Rerender();
 }
+
+bool CWhiteboardDlg::InsertPicture(const std::string&) { return false; }
+bool CWhiteboardDlg::AddPicturePage(const std::string&) { return false; }
+bool CWhiteboardDlg::AddPicturePage(const QImage&) { return false; }
+void CWhiteboardDlg::ImportHwp(const std::string&) {}
+void CWhiteboardDlg::ImportPowerPoint(const std::string&) {}
+void CWhiteboardDlg::ImportWord(const std::string&) {}
+void CWhiteboardDlg::ImportExcel(const std::string&) {}
+bool CWhiteboardDlg::OnOpen() { return false; }
+bool CWhiteboardDlg::OpenFile(const std::string&) { return false; }
+void CWhiteboardDlg::SetBoardSize(int, int) {}
+void CWhiteboardDlg::StartRecording() { m_producer.StartRecording(); }
+bool CWhiteboardDlg::SetMovieFrame(int width, int height, const uint8_t* bits, size_t length) {
+  return m_model.SetMovieFrame(width, height, bits, length);
+}
+void CWhiteboardDlg::ClearMovieFrame() { m_model.ClearMovieFrame(); }
+const std::vector<uint8_t>& CWhiteboardDlg::CaptureFrame() { return m_producer.CaptureFrame(); }
+void CWhiteboardDlg::ShowCamera(bool) {}
+void CWhiteboardDlg::SetCameraSizeCode(int) {}
+void CWhiteboardDlg::SetCameraRound(bool) {}
+void CWhiteboardDlg::SetCameraPosition(int) {}
+QRect CWhiteboardDlg::CameraPlacement(int, int) const { return {}; }
+void CWhiteboardDlg::EnterCaptureMode() {}
+void CWhiteboardDlg::LeaveCaptureMode() {}

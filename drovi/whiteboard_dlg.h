@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "drovi/cam_overlay_dlg.h"
 #include "drovi/whiteboard/board_editor.h"
@@ -36,11 +39,57 @@ class CWhiteboardDlg : public QWidget {
   void SelectPage(int page);
   void AddPage();
   void DeletePage();
-  void InsertPicture(const std::string& /*path*/) {}
-  void ImportHwp(const std::string& /*path*/) {}
-  void ImportPowerPoint(const std::string& /*path*/) {}
-  void ImportWord(const std::string& /*path*/) {}
-  void ImportExcel(const std::string& /*path*/) {}
+  // A picture file (BMP, JPEG, GIF) onto the current page at (0, 0); a file
+  // that does not load adds nothing and a box says so. The camera overlay is
+  // hidden meanwhile and placed again.
+  bool InsertPicture(const std::string& path);
+  // A new last page holding one picture at (0, 0), current; false (and no
+  // page) when the file does not load or the picture is empty.
+  bool AddPicturePage(const std::string& path);
+  bool AddPicturePage(const QImage& picture);
+  // The documents go to the handler the converter registered (see
+  // document_import_handler.h); without one a box says so.
+  void ImportHwp(const std::string& path);
+  void ImportPowerPoint(const std::string& path);
+  void ImportWord(const std::string& path);
+  void ImportExcel(const std::string& path);
+  // The open button: asks for a file, then OpenFile.
+  bool OnOpen();
+  // Dispatch by the upper-cased extension: GIF, JPG, BMP → InsertPicture; DOC(X),
+  // XLS(X), PPT(X), HWP → the imports; QMR → LoadBoard; then the first page
+  // the file added (the former page count) becomes current. False for another
+  // extension (a box says so) or when the file could not be read.
+  bool OpenFile(const std::string& path);
+
+  // The board's size, each side kept within 1 … 1024; the window, scroll bars
+  // and overlay follow. The recorded frame stays 640 × 480.
+  void SetBoardSize(int width, int height);
+  // A lecture starts: recording and changed flags on.
+  void StartRecording();
+  // The playing movie's frame (24-bit bottom-up rows padded to four bytes),
+  // from any thread; the board repaints on the UI thread.
+  bool SetMovieFrame(int width, int height, const uint8_t* bits, size_t length);
+  void ClearMovieFrame();
+  // The recorded frame (see CBoardFrameProducer::CaptureFrame); one caller
+  // thread at a time.
+  const std::vector<uint8_t>& CaptureFrame();
+
+  // The camera overlay: shown or hidden, size code 0/1/2 (160 × 120,
+  // 320 × 240, 640 × 480), round or square, position code 0–8 (left, centre,
+  // right in the top, middle and bottom rows of the board). Each change places
+  // it again and hands its rectangle to the model.
+  void ShowCamera(bool shown);
+  void SetCameraSizeCode(int code);
+  void SetCameraRound(bool round);
+  void SetCameraPosition(int code);
+  bool CameraShown() const { return m_cameraShown; }
+  // The overlay's rectangle for a size code and position code on this board.
+  QRect CameraPlacement(int sizeCode, int positionCode) const;
+
+  // Capture mode (the capture and board buttons).
+  void EnterCaptureMode();
+  void LeaveCaptureMode();
+  bool InCaptureMode() const { return m_capture; }
   // Appends the pages of a board file; a file that cannot be read whole
   // changes nothing and a box says why.
   bool LoadBoard(const std::string& path);
@@ -96,4 +145,9 @@ class CWhiteboardDlg : public QWidget {
   QImage m_board;
   bool m_syncing = false;
   int m_renders = 0;
+  bool m_cameraShown = false;
+  bool m_cameraRound = false;
+  int m_cameraSizeCode = 1;
+  int m_cameraPosition = 0;
+  bool m_capture = false;
 };

@@ -51,6 +51,7 @@ bool CDroviTongDoc::OnNewDocument() {
   if (m_askSettings) m_askSettings(settings);
   auto project = std::make_unique<CTongProject>();
   project->SetUp(settings);
+  if (m_view != nullptr) m_view->ReleasingProject();
   m_project = std::move(project);
   m_notSetUp = 0;
   m_path.clear();
@@ -97,6 +98,7 @@ bool CDroviTongDoc::ReadDocumentFile(const std::string& path) {
     return false;
   }
   project->Settings().outputName = m_project->Settings().outputName;
+  if (m_view != nullptr) m_view->ReleasingProject();
   m_project = std::move(project);
   return true;
 }

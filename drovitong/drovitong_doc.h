@@ -30,6 +30,9 @@ class ITongDocumentView {
   // A new project was set up or a document opened: the view rebuilds itself
   // for it and takes editing commands from now on.
   virtual void DocumentSetUp() {}
+  // The project is about to be replaced (New, or an Open whose file was read
+  // whole): the view stops what runs on it and forgets its objects.
+  virtual void ReleasingProject() {}
 };
 
 // Asks for a new project's settings (the project information dialog);
@@ -90,6 +93,7 @@ class CDroviTongDoc {
   const CTongProject& Project() const { return *m_project; }
   // How objects read from a file are made (MakeTimelineObject by default).
   void SetObjectMaker(TimelineObjectMaker make) { m_makeObject = std::move(make); }
+  const TimelineObjectMaker& ObjectMaker() const { return m_makeObject; }
 
   // Told after the title or the modified flag changed.
   void SetChangeCallback(std::function<void()> callback) { m_changed = std::move(callback); }

@@ -31,6 +31,7 @@ CMainFrame::CMainFrame(CSingleDocTemplate& docTemplate, std::function<void()> on
   setWindowIcon(QIcon(QPixmap::fromImage(SkinBitmap(ESkinProgram::kDroviTong, 128, QSize(32, 32)))));
   m_view = new CDroviTongView(this);
   setCentralWidget(m_view);
+  m_view->SetDocument(&m_template.Document());
   m_template.Document().SetView(m_view);
   for (const TongCommand& command : TongCommands()) MakeAction(command.id);
   BuildMenus();
@@ -145,6 +146,7 @@ void CMainFrame::RebuildRecentFiles() {
     QAction* action = m_recentMenu->addAction(shown);
     action->setStatusTip(QStringLiteral("이 문서를 엽니다"));
     connect(action, &QAction::triggered, this, [this, path] {
+      if (m_view->IsBusy()) return;
       m_template.OpenDocumentFile(path);
       RebuildRecentFiles();
       UpdateCommands();
@@ -191,6 +193,12 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
+  // A preview or an export works on the open document's objects: nothing
+  // replaces the document or adds to it until it has ended.
+  if (m_view->IsBusy()) {
+    event->ignore();
+    return;
+  }
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile()) m_template.OpenDocumentFile(url.toLocalFile().toStdString());
   }

@@ -29,8 +29,7 @@ constexpr TongCommand kCommands[] = {
     {kCmdAddPicture, "그림 객체를 설정 합니다.\n그림객체", nullptr},
     {kCmdAddAudio, "오디오 객체를 설정 합니다.\n오디오객체", nullptr},
     {kCmdMakeQvo, "Orvanta 통에서 사용하는 오디오 객체를 만듭니다.\nQVO만들기", nullptr},
-    // The string has a backslash where its line break belongs, so the whole
-    // of it is the status text and there is no tool tip.
+    // The string has a backslash where its line break belongs.
     {kCmdExport, "파일을 묶어서 AVI 파일로 만듭니다.\\내보내기", "내보내기"},
     {kCmdNewProject, "새 문서를 작성합니다\n새 파일", nullptr},
     {kCmdOpenProject, "기존 문서를 엽니다\n열기", nullptr},
@@ -53,7 +52,8 @@ const TongCommand* FindTongCommand(int id) {
 }
 
 CommandStrings SplitCommandString(std::string_view text) {
-  const std::size_t lineBreak = text.find('\n');
+  std::size_t lineBreak = text.find('\n');
+  if (lineBreak == std::string_view::npos) lineBreak = text.find('\\');
   if (lineBreak == std::string_view::npos) return {std::string(text), {}};
   return {std::string(text.substr(0, lineBreak)), std::string(text.substr(lineBreak + 1))};
 }
@@ -93,7 +93,7 @@ bool IsTongCommandEnabled(int id, const TongCommandState& s) {
     case kCmdPlayQmv: return idle;
     case kCmdStopExport: return s.setUp && s.exporting;
     case kCmdFileNew:
-    case kCmdFileOpen: return !s.previewing;
+    case kCmdFileOpen: return idle;  // a running export still reads the objects
     case kCmdFileClose: return false;  // a single document is never closed alone
     case kCmdHelp:
     case kCmdAudioSync:

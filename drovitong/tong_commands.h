@@ -54,7 +54,8 @@ std::span<const TongCommand> TongCommands();
 const TongCommand* FindTongCommand(int id);
 
 // The status text (before the line break; the whole string when there is
-// none) and the tool tip (after it; empty when there is no line break).
+// none) and the tool tip (after it; empty when there is no line break). A
+// backslash stands for the line break in a string without one.
 struct CommandStrings {
   std::string statusText;
   std::string toolTip;

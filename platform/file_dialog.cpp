@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "platform/message_box.h"
 #include "platform/ui_thread.h"
@@ -11,10 +12,32 @@ namespace {
 
 std::mutex g_handlerMutex;
 FileDialogHandler g_handler;
+ColorDialogHandler g_colorHandler;
+FontDialogHandler g_fontHandler;
 
-FileDialogHandler CurrentHandler() {
+template <typename Handler>
+Handler CurrentOf(const Handler& handler) {
   std::lock_guard lock(g_handlerMutex);
-  return g_handler;
+  return handler;
+}
+
+FileDialogHandler CurrentHandler() { return CurrentOf(g_handler); }
+
+template <typename Handler>
+Handler Replace(Handler& slot, Handler handler) {
+  std::lock_guard lock(g_handlerMutex);
+  std::swap(slot, handler);
+  return handler;
+}
+
+// Runs show on the UI thread (at once when already there); nothing when the
+// UI thread could not run it.
+template <typename Result, typename Show>
+std::optional<Result> OnUiThread(Show show) {
+  if (IsUiThread()) return show();
+  std::optional<Result> result;
+  if (!RunOnUiThreadAndWait([&] { result = show(); })) return std::nullopt;
+  return result;
 }
 
 std::optional<std::string> ShowNow(const FileDialogRequest& request) {
@@ -48,17 +71,34 @@ std::vector<std::string> SplitPatterns(std::string_view patterns) {
 }  // namespace
 
 std::optional<std::string> ShowFileDialog(const FileDialogRequest& request) {
-  if (IsUiThread()) return ShowNow(request);
-  std::optional<std::string> path;
-  if (!RunOnUiThreadAndWait([&] { path = ShowNow(request); })) return std::nullopt;
-  return path;
+  return OnUiThread<std::string>([&] { return ShowNow(request); });
 }
 
-FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
-  std::lock_guard lock(g_handlerMutex);
-  std::swap(g_handler, handler);
-  return handler;
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) { return Replace(g_handler, std::move(handler)); }
+
+std::optional<QColor> ShowColorDialog(const QColor& initial) {
+  return OnUiThread<QColor>([&]() -> std::optional<QColor> {
+    const ColorDialogHandler handler = CurrentOf(g_colorHandler);
+    if (!handler) return std::nullopt;
+    std::optional<QColor> color = handler(initial);
+    if (!color || !color->isValid()) return std::nullopt;
+    return color;
+  });
 }
+
+std::optional<QFont> ShowFontDialog(const QFont& initial) {
+  return OnUiThread<QFont>([&]() -> std::optional<QFont> {
+    const FontDialogHandler handler = CurrentOf(g_fontHandler);
+    if (!handler) return std::nullopt;
+    return handler(initial);
+  });
+}
+
+ColorDialogHandler SetColorDialogHandler(ColorDialogHandler handler) {
+  return Replace(g_colorHandler, std::move(handler));
+}
+
+FontDialogHandler SetFontDialogHandler(FontDialogHandler handler) { return Replace(g_fontHandler, std::move(handler)); }
 
 std::vector<FileFilter> ParseFileFilter(std::string_view filter) {
   std::vector<FileFilter> filters;

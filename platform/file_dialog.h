@@ -1,9 +1,13 @@
 #pragma once
 // The file-dialog service. Pages ask for a file to open or a name to save
-// under through ShowFileDialog; the program installs a handler that shows a
-// real dialog, a test installs one that records the request and answers it.
+// under through ShowFileDialog, and for a colour or a font through
+// ShowColorDialog and ShowFontDialog; the program installs handlers that show
+// real dialogs, a test installs ones that record the request and answer it.
 // The service itself adds the default extension and asks before a save
 // replaces an existing file, so every handler behaves alike.
+#include <QColor>
+#include <QFont>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +37,21 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request);
 
 // Installs the handler and returns the one it replaces.
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+
+// The colour and font requests: the handler gets the value the dialog starts
+// from and returns the choice, or nothing when the user cancelled.
+using ColorDialogHandler = std::function<std::optional<QColor>(const QColor& initial)>;
+using FontDialogHandler = std::function<std::optional<QFont>(const QFont& initial)>;
+
+// As ShowFileDialog: nothing when cancelled or when no handler is installed;
+// from a worker thread the dialog runs on the UI thread. An invalid colour
+// counts as cancelled.
+std::optional<QColor> ShowColorDialog(const QColor& initial);
+std::optional<QFont> ShowFontDialog(const QFont& initial);
+
+// Install a handler and return the one it replaces.
+ColorDialogHandler SetColorDialogHandler(ColorDialogHandler handler);
+FontDialogHandler SetFontDialogHandler(FontDialogHandler handler);
 
 // One filter of a request: its description and its patterns ("*.avi").
 struct FileFilter {

@@ -1,7 +1,9 @@
 #include "widgets/qt_file_dialog.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 
 namespace {
 
@@ -27,6 +29,19 @@ std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request) {
   return dialog.selectedFiles().front().toStdString();
 }
 
+std::optional<QColor> ShowQtColorDialog(const QColor& initial) {
+  const QColor color = QColorDialog::getColor(initial, QApplication::activeWindow(), QString::fromUtf8("색"));
+  if (!color.isValid()) return std::nullopt;
+  return color;
+}
+
+std::optional<QFont> ShowQtFontDialog(const QFont& initial) {
+  bool chosen = false;
+  const QFont font = QFontDialog::getFont(&chosen, initial, QApplication::activeWindow(), QString::fromUtf8("글꼴"));
+  if (!chosen) return std::nullopt;
+  return font;
+}
+
 }  // namespace
 
 QStringList QtNameFilters(const FileDialogRequest& request) {
@@ -42,4 +57,8 @@ QStringList QtNameFilters(const FileDialogRequest& request) {
   return filters;
 }
 
-void InstallQtFileDialog() { SetFileDialogHandler(ShowQtFileDialog); }
+void InstallQtFileDialog() {
+  SetFileDialogHandler(ShowQtFileDialog);
+  SetColorDialogHandler(ShowQtColorDialog);
+  SetFontDialogHandler(ShowQtFontDialog);
+}

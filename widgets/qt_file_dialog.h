@@ -1,5 +1,6 @@
 #pragma once
-// Shows the suite's file dialogs as Qt dialogs with Korean labels. The
+// Shows the suite's file, colour and font dialogs as Qt dialogs with Korean
+// labels. The
 // programs install it at start, beside the message box.
 #include <QString>
 #include <QStringList>

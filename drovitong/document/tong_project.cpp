@@ -311,3 +311,33 @@ bool CTongProject::BindActions() const {
       if (m_slots.Slot(entry.slotNumber) == nullptr) return false;
   return true;
 }
+
+bool CTongProject::ExtendToEnd(CTimelineObject* object) {
+  const CActionNode* last = nullptr;
+  std::int32_t lastNumber = 0;
+  for (const CTimeSlot& slot : m_slots.Slots()) {
+    if (const CActionNode* node = slot.FindPlacement(object)) {
+      last = node;
+      lastNumber = slot.Number();
+    }
+  }
+  if (last == nullptr) return false;
+  CActionNode copy = *last;
+  copy.moveState = 0;
+  copy.marker = 0;
+  for (std::int32_t number = lastNumber + 1; CTimeSlot* slot = m_slots.Slot(number); ++number)
+    slot->InsertPlacement(copy);
+  object->SetLength(m_settings.length);
+  return true;
+}
+
+bool CTongProject::ToggleTransparent(CTimelineObject* object) {
+  const std::int32_t first = m_slots.FirstSlotOf(object);
+  if (first == 0) return false;
+  const std::int32_t transparent = object->Transparent() != 0 ? 0 : 1;
+  object->SetTransparent(transparent);
+  const std::int32_t count = m_slots.RunFrom(object, first);
+  for (std::int32_t number = first; number < first + count; ++number)
+    m_slots.Slot(number)->FindPlacement(object)->transparent = transparent;
+  return true;
+}

@@ -97,6 +97,14 @@ class CTongProject {
   // quarters.
   void ShiftLater(CTimelineObject* object, std::int32_t count, std::int32_t quarters);
   void ShiftEarlier(CTimelineObject* object, std::int32_t count, std::int32_t quarters);
+  // Every slot after the object's last one gets a copy of that last
+  // placement (position, frame with its key, flags), so a movie repeats its
+  // last frame; the object's length becomes the document's. False when the
+  // object is not placed.
+  bool ExtendToEnd(CTimelineObject* object);
+  // Turns the object's transparent flag over and gives every placement of
+  // its first run of slots the new value. False when it is not placed.
+  bool ToggleTransparent(CTimelineObject* object);
   // Takes the object off every slot and out of the list, and releases it.
   void Delete(CTimelineObject* object);
 

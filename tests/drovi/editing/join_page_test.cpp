@@ -29,6 +29,7 @@
 #include "drovi/movie_list_dlg.h"
 #include "drovi/movie_list_jobs.h"
 #include "media/avi_examiner.h"
+#include "tests/drovi/editing/gated_compressor.h"
 #include "tests/drovi/editing/join_test_movies.h"
 #include "tests/support/avi_chunk_list.h"
 #include "tests/support/event_loop.h"
@@ -74,51 +75,6 @@ class CModalAnswers {
 
  private:
   QTimer m_timer;
-};
-
-// A compressor that stops at a frame until the test lets it go: the job's
-// thread is then surely in the middle of the join.
-struct Gate {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool reached = false;
-  bool open = false;
-  void Reach() {
-    std::unique_lock lock(mutex);
-    reached = true;
-    changed.notify_all();
-    changed.wait_for(lock, std::chrono::seconds(30), [this] { return open; });
-  }
-  void Open() {
-    std::lock_guard lock(mutex);
-    open = true;
-    changed.notify_all();
-  }
-  bool Reached() {
-    std::lock_guard lock(mutex);
-    return reached;
-  }
-};
-
-class CGatedCompressor : public IAviVideoCompressor {
- public:
-  CGatedCompressor(std::shared_ptr<Gate> gate, int frames)
-      : m_real(InstalledAviCodecs().makeVideoCompressor()), m_gate(std::move(gate)), m_frames(frames) {}
-  bool Open(const BitmapInfoHeader& input) override { return m_real->Open(input); }
-  void SetFramePeriod(uint32_t period) override { m_real->SetFramePeriod(period); }
-  BitmapInfoHeader OutputFormat() const override { return m_real->OutputFormat(); }
-  uint32_t MaxCompressedSize() const override { return m_real->MaxCompressedSize(); }
-  bool CompressFrame(std::span<const uint8_t> frame, std::span<uint8_t> output, uint32_t& size,
-                     uint32_t& keyFlag) override {
-    if (m_frames-- == 0) m_gate->Reach();
-    return m_real->CompressFrame(frame, output, size, keyFlag);
-  }
-  void RestartSequence() override { m_real->RestartSequence(); }
-
- private:
-  std::unique_ptr<IAviVideoCompressor> m_real;
-  std::shared_ptr<Gate> m_gate;
-  int m_frames;
 };
 
 class JoinPageThreads : public ::testing::Test {
@@ -354,7 +310,7 @@ TEST_F(JoinPageThreads, CancelKeepsThePageLockedUntilTheThreadHasEnded) {
   AddMovie("b.avi", {25, 160, 120, 8, true, 40});
   m_page.List().Clip(0).SetTransitionId(2);
   // The job stops at the transition's sixth frame until let go.
-  auto gate = std::make_shared<Gate>();
+  auto gate = std::make_shared<CompressorGate>();
   AviCodecSet codecs = InstalledAviCodecs();
   codecs.makeVideoCompressor = [gate] { return std::unique_ptr<IAviVideoCompressor>(new CGatedCompressor(gate, 5)); };
   m_page.Jobs().SetCodecs(codecs);

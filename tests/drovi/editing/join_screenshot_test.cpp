@@ -25,6 +25,7 @@
 #include "drovi/movie_list_jobs.h"
 #include "media/avi_examiner.h"
 #include "platform/user_messages.h"
+#include "tests/drovi/editing/gated_compressor.h"
 #include "tests/drovi/editing/join_test_movies.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/support/event_loop.h"
@@ -46,40 +47,6 @@ class CPageWithDialog : public CMovieListDlg {
   std::optional<TransitionChoice> RunTransitionDialog() override {
     return TransitionChoice{9 - static_cast<int>(kFirstGeometricTransition), TransitionDisplayName(9)};
   }
-};
-
-// XviD that holds the job at one frame of the second transition until the
-// picture has been taken.
-struct Hold {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool reached = false;
-  bool released = false;
-};
-
-class CHoldingCompressor : public IAviVideoCompressor {
- public:
-  CHoldingCompressor(std::shared_ptr<Hold> hold, int frames)
-      : m_real(InstalledAviCodecs().makeVideoCompressor()), m_hold(std::move(hold)), m_frames(frames) {}
-  bool Open(const BitmapInfoHeader& input) override { return m_real->Open(input); }
-  void SetFramePeriod(uint32_t period) override { m_real->SetFramePeriod(period); }
-  BitmapInfoHeader OutputFormat() const override { return m_real->OutputFormat(); }
-  uint32_t MaxCompressedSize() const override { return m_real->MaxCompressedSize(); }
-  bool CompressFrame(std::span<const uint8_t> frame, std::span<uint8_t> output, uint32_t& size,
-                     uint32_t& keyFlag) override {
-    if (m_frames-- == 0) {
-      std::unique_lock lock(m_hold->mutex);
-      m_hold->reached = true;
-      m_hold->changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_hold->released; });
-    }
-    return m_real->CompressFrame(frame, output, size, keyFlag);
-  }
-  void RestartSequence() override { m_real->RestartSequence(); }
-
- private:
-  std::unique_ptr<IAviVideoCompressor> m_real;
-  std::shared_ptr<Hold> m_hold;
-  int m_frames;
 };
 
 bool IsStrip(QRgb pixel) { return qRed(pixel) == 0xAE && qGreen(pixel) == 0xC9 && qBlue(pixel) == 0xC2; }
@@ -139,10 +106,10 @@ TEST(JoinScreenshotThreads, ThreeClipsJoinedThroughThePage) {
   // The job is held at the tenth frame of the second transition.
   const TransitionCounts dissolve = CountTransition(2, 320, 240, 40000, 1);
   const TransitionCounts push = CountTransition(9, 320, 240, 40000, 1);
-  auto hold = std::make_shared<Hold>();
+  auto hold = std::make_shared<CompressorGate>();
   AviCodecSet codecs = InstalledAviCodecs();
   codecs.makeVideoCompressor = [hold, frames = dissolve.Frames() + 10] {
-    return std::unique_ptr<IAviVideoCompressor>(new CHoldingCompressor(hold, frames));
+    return std::unique_ptr<IAviVideoCompressor>(new CGatedCompressor(hold, frames));
   };
   page.Jobs().SetCodecs(codecs);
   const std::string output = folder.File("묶은 영화.avi");
@@ -152,8 +119,7 @@ TEST(JoinScreenshotThreads, ThreeClipsJoinedThroughThePage) {
   CJoinProgressDlg* progress = page.Jobs().ProgressDialog();
   ASSERT_TRUE(ProcessEventsUntil(
       [&] {
-        std::lock_guard lock(hold->mutex);
-        return hold->reached && !progress->Shown().frame.isNull() &&
+        return hold->Reached() && !progress->Shown().frame.isNull() &&
                progress->Shown().message == CJoinJob::kTransitionMessage;
       },
       60000));
@@ -166,11 +132,7 @@ TEST(JoinScreenshotThreads, ThreeClipsJoinedThroughThePage) {
       },
       15000);
   EXPECT_TRUE(shown) << why;
-  {
-    std::lock_guard lock(hold->mutex);
-    hold->released = true;
-  }
-  hold->changed.notify_all();
+  hold->Open();
   ASSERT_TRUE(ProcessEventsUntil([&] { return !page.IsJobRunning(); }, 120000));
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, "묶어 내기가 끝났습니다.");

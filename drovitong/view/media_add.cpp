@@ -1,0 +1,75 @@
+#include "drovitong/view/media_add.h"
+
+#include "drovitong/document/tong_project.h"
+#include "drovitong/timeline/audio_object.h"
+#include "drovitong/timeline/block_object.h"
+#include "drovitong/tong_commands.h"
+#include "drovitong/tong_folders.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+
+int MediaKindOf(std::string_view extension) {
+  if (extension == "AVI") return kTimelineMovie;
+  if (extension == "QVO") return kTimelineAudio;
+  if (extension == "PBL") return kTimelineBlock;
+  if (extension == "JPG" || extension == "JPEG" || extension == "BMP" || extension == "GIF") return kTimelinePicture;
+  return 0;
+}
+
+std::string MediaExtensionOf(std::string_view path) { return paths::UpperExtension(path); }
+
+CTimelineObject* AddMediaToProject(CTongProject& project, const TimelineObjectMaker& make, const std::string& path,
+                                   std::string_view extension) {
+  const int kind = MediaKindOf(extension);
+  std::unique_ptr<CTimelineObject> object = kind != 0 && make ? make(kind) : nullptr;
+  if (object == nullptr || !object->Open(path)) return nullptr;
+  object->SetName(paths::FileNameOf(path));
+  CTimelineObject* added = nullptr;
+  switch (kind) {
+    case kTimelineMovie: added = project.AddMovie(std::move(object), project.CurrentTime()); break;
+    case kTimelineAudio: {
+      const auto* audio = dynamic_cast<const CAudioObject*>(object.get());
+      const int blocks = audio != nullptr ? audio->BlockCount() : 0;
+      added = project.AddAudio(std::move(object), blocks);
+      break;
+    }
+    case kTimelineBlock: {
+      // A dropped block plays at the document's rate.
+      const auto* block = dynamic_cast<const CBlockObject*>(object.get());
+      const std::int32_t frames = block != nullptr ? block->FrameCount() : 0;
+      added = project.AddBlock(std::move(object), frames, project.Fps());
+      break;
+    }
+    default: added = project.AddPicture(std::move(object)); break;
+  }
+  if (added == nullptr) {
+    std::string text = kAddFailedFormat;
+    text.replace(text.find("%s"), 2, path);
+    ShowMessageBox(text, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
+  }
+  return added;
+}
+
+MediaDialog MediaDialogOf(int command) {
+  switch (command) {
+    case kCmdAddMovie: return {"AVI Files (*.avi)|*.avi|", "AVI", "*.avi", kTongAviFolder};
+    case kCmdAddPicture:
+      return {"JPG Files (*.jpg)|*.jpg|BMP Files (*.bmp)|*.bmp|GIF Files (*.gif)|*.gif|", "JPG", "*.jpg",
+              kTongPictureFolder};
+    default:
+      return {"QVO 파일 (*.qvo)|*.qvo|MP3 Files (*.mp3)|*.mp3|WAV Files (*.wav)|*.wav|AVI Files (*.avi)|*.avi|"
+              "모든파일 (*.*)|*.*|",
+              "QVO", "*.qvo", kTongAudioFolder};
+  }
+}
+
+std::string TongFolderOf(const WorkFolders& folders, int kind) {
+  switch (kind) {
+    case kTongProjectFolder: return folders.project;
+    case kTongAviFolder: return folders.avidata;
+    case kTongPictureFolder: return folders.imgdata;
+    case kTongAudioFolder: return folders.audio;
+    case kTongVideoFolder: return folders.video;
+    default: return {};
+  }
+}
