@@ -13,14 +13,10 @@ struct ButtonPlace {
   int id;
   int x;
   int firstPicture;  // normal, pressed, hover, disabled follow
-  bool (CTransportControl::*act)();
 };
 
-constexpr ButtonPlace kButtons[] = {{1032, 10, 298, &CTransportControl::Play},
-                                    {1033, 45, 302, &CTransportControl::Pause},
-                                    {1034, 80, 306, &CTransportControl::Stop},
-                                    {1036, 115, 310, &CTransportControl::Next},
-                                    {1035, 150, 314, &CTransportControl::Previous}};
+constexpr ButtonPlace kButtons[] = {
+    {1032, 10, 298}, {1033, 45, 302}, {1034, 80, 306}, {1036, 115, 310}, {1035, 150, 314}};
 
 }  // namespace
 
@@ -34,11 +30,20 @@ CTransportPanel::CTransportPanel(CTransportControl& control, QWidget* parent)
     button->LoadBitmaps(this, place.firstPicture, place.firstPicture + 1, place.firstPicture + 2,
                         place.firstPicture + 3, 30, 30);
     button->move(place.x, kButtonTop);
-    connect(button, &CSkinStateButton::clicked, this, [this, act = place.act] {
-      (m_control.*act)();
-      RefreshMarker();
-    });
+    connect(button, &CSkinStateButton::clicked, this, [this, id = place.id] { Press(id); });
   }
+}
+
+void CTransportPanel::Press(int id) {
+  switch (id) {
+    case 1032: m_control.Play(); break;
+    case 1033: m_control.Pause(); break;
+    case 1034: m_control.Stop(); break;
+    case 1036: m_control.Next(); break;
+    case 1035: m_control.Previous(); break;
+    default: return;
+  }
+  RefreshMarker();
 }
 
 QRect CTransportPanel::TrackRect() const {

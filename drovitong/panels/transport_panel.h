@@ -30,6 +30,8 @@ class CTransportPanel : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  void Press(int id);
+
   CTransportControl& m_control;
   QImage m_marker;
   int m_markerX = 0;
