@@ -74,9 +74,8 @@ bool CDroviTongDoc::OnOpenDocument(const std::string& path) {
     if (m_view != nullptr) m_view->DocumentSetUp();
     return true;
   }
+  // The document keeps its own path and title: a new project stays "새파일".
   if (m_view != nullptr && m_view->IsSetUp()) m_view->AddMediaFile(path, extension);
-  // The document stays what it was, under its own name.
-  SetPathName(m_path.empty() ? std::string() : m_path);
   return true;
 }
 

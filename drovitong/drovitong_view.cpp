@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
+#include <iterator>
 
 #include "drovitong/compose/stage_composition.h"
 #include "drovitong/document/tong_project.h"

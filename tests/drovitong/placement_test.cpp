@@ -291,3 +291,65 @@ TEST(TongPlacement, LongProjectHasASlotPerFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TongPlacement, ExtendingToTheEndRepeatsTheLastPlacementWithItsFrameAndKey) {
+  struct Case {
+    const char* what;
+    std::int32_t kind;
+    int frames;
+  };
+  const Case cases[] = {
+      {"a movie repeats its last frame", kTimelineMovie, 10},
+      {"a picture block repeats its last index", kTimelineBlock, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto project = MakeProject(2);  // 50 slots
+    CTimelineObject* object = c.kind == kTimelineMovie
+                                  ? project->AddMovie(StandIn(kTimelineMovie, "M", c.frames, 25), 0)
+                                  : project->AddBlock(StandIn(kTimelineBlock, "B"), 10, 25);
+    ASSERT_NE(object, nullptr);
+    project->SetCurrentSlot(1);
+    project->MoveObject(object, 7, 9);
+    const CActionNode last = *project->Slots().Slot(10)->FindPlacement(object);
+    ASSERT_EQ(project->Slots().Slot(11)->FindPlacement(object), nullptr);
+    ASSERT_TRUE(project->ExtendToEnd(object));
+    for (int n = 11; n <= 50; ++n) {
+      const CActionNode* node = project->Slots().Slot(n)->FindPlacement(object);
+      ASSERT_NE(node, nullptr) << n;
+      EXPECT_EQ(node->movieFrame, last.movieFrame) << n;
+      EXPECT_EQ(node->frameKey, last.frameKey) << n;
+      EXPECT_EQ(node->frameIndex, last.frameIndex) << n;
+      EXPECT_EQ(node->x, 7) << n;
+      EXPECT_EQ(node->y, 9) << n;
+    }
+    if (c.kind == kTimelineMovie) {
+      EXPECT_EQ(project->Slots().Slot(50)->FindPlacement(object)->movieFrame, c.frames - 1);
+      EXPECT_EQ(project->Slots().Slot(50)->FindPlacement(object)->frameKey, CStandInObject::KeyOf(c.frames - 1));
+    }
+    EXPECT_EQ(object->Length(), project->Settings().length);
+  }
+  auto project = MakeProject(1);
+  CStandInObject loose(kTimelinePicture);
+  EXPECT_FALSE(project->ExtendToEnd(&loose));
+}
+
+TEST(TongPlacement, TransparencyTurnsOverOnTheFirstRunOnly) {
+  auto project = MakeProject(2);
+  CTimelineObject* block = project->AddBlock(StandIn(kTimelineBlock, "B"), 10, 25);  // slots 1..10
+  ASSERT_NE(block, nullptr);
+  // A second run after a gap keeps its own flag.
+  CActionNode later = *project->Slots().Slot(10)->FindPlacement(block);
+  project->Slots().Slot(20)->InsertPlacement(later);
+  ASSERT_TRUE(project->ToggleTransparent(block));
+  EXPECT_EQ(block->Transparent(), 1);
+  for (int n = 1; n <= 10; ++n) EXPECT_EQ(project->Slots().Slot(n)->FindPlacement(block)->transparent, 1) << n;
+  EXPECT_EQ(project->Slots().Slot(20)->FindPlacement(block)->transparent, 0);
+  ASSERT_TRUE(project->ToggleTransparent(block));
+  EXPECT_EQ(block->Transparent(), 0);
+  EXPECT_EQ(project->Slots().Slot(1)->FindPlacement(block)->transparent, 0);
+}
+
+}  // namespace

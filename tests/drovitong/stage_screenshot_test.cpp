@@ -1,7 +1,8 @@
 // The must-show of the stage: a JPEG picture, a transparent picture block
-// over it and a movie combined by SRCAND, shown by the stage widget on a
+// over it and a movie combined by SRCAND, shown by the stage view on a
 // real X server. The screen's stage pixels must equal the core's
-// composition of the same slot; then a two-second preview runs and stops.
+// composition of the same slot; then the preview command runs two seconds
+// to its end.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include "drovitong/compose/stage_composition.h"
 #include "drovitong/stage/stage_preview.h"
 #include "drovitong/stage/stage_widget.h"
+#include "drovitong/drovitong_view.h"
+#include "drovitong/document/tong_project.h"
 #include "drovitong/timeline/block_object.h"
 #include "drovitong/timeline/picture_object.h"
 #include "drovitong/timeline/video_object.h"
@@ -27,30 +30,6 @@ namespace {
 
 constexpr int kStageWidth = 320;
 constexpr int kStageHeight = 240;
-
-// Shows each published frame on the widget from the UI thread.
-class CWidgetHost : public IStagePreviewHost {
- public:
-  CWidgetHost(CStageWidget& widget, CStagePreview*& preview) : m_widget(widget), m_preview(preview) {}
-  void StartObjectSound(CTimelineObject&) override {}
-  void FramePublished() override {
-    PostToUiThread([this] {
-      std::vector<std::uint8_t> frame;
-      std::int32_t slot = 0;
-      if (m_preview != nullptr && m_preview->CopyLatestFrame(frame, slot)) {
-        m_widget.ShowFrame(frame);
-        ++shown;
-      }
-    });
-  }
-  void PreviewEnded(bool) override { ended = true; }
-  std::atomic<int> shown{0};
-  std::atomic<bool> ended{false};
-
- private:
-  CStageWidget& m_widget;
-  CStagePreview*& m_preview;
-};
 
 TEST(StageScreenshot, TheScreenShowsTheCoresCompositionAndThePreviewRuns) {
   if (RunningForScreenshot()) {
@@ -77,47 +56,57 @@ TEST(StageScreenshot, TheScreenShowsTheCoresCompositionAndThePreviewRuns) {
     tagged.height = 64;
     ASSERT_TRUE(WriteTaggedMovie(dir.File("movie.avi"), tagged));
 
-    CPictureObject picture;
-    CBlockObject pbl;
-    CVideoObject movie(RecordingDecoderMaker(std::make_shared<DecodeLog>()));
-    ASSERT_TRUE(picture.Open(dir.File("back.jpg")));
-    ASSERT_TRUE(pbl.Open(dir.File("block.pbl")));
-    ASSERT_TRUE(movie.Open(dir.File("movie.avi")));
-    picture.SetLayer(1);
-    pbl.SetLayer(2);
-    movie.SetLayer(3);
-    CSlotChain chain;
-    chain.Build(50);
+    // The document: the three objects on 50 slots (two seconds at 25).
+    int startup = 0;
+    CDroviTongDoc doc(startup);
+    CDroviTongView view;
+    doc.SetView(&view);
+    view.SetDocument(&doc);
+    CTongProject& project = doc.Project();
+    TongProjectSettings settings;
+    settings.length = 8;
+    settings.width = kStageWidth;
+    settings.height = kStageHeight;
+    project.SetUp(settings);
+    auto owned = [&](std::unique_ptr<CTimelineObject> object, const char* file, int layer) {
+      EXPECT_TRUE(object->Open(dir.File(file)));
+      object->SetLayer(layer);
+      return project.AppendObject(std::move(object));
+    };
+    CTimelineObject* picture = owned(std::make_unique<CPictureObject>(), "back.jpg", 1);
+    CTimelineObject* pbl = owned(std::make_unique<CBlockObject>(), "block.pbl", 2);
+    CTimelineObject* movie = owned(
+        std::make_unique<CVideoObject>(RecordingDecoderMaker(std::make_shared<DecodeLog>())), "movie.avi", 3);
+    ASSERT_EQ(project.SlotCount(), 50);
     for (int n = 1; n <= 50; ++n) {
-      CTimeSlot& slot = *chain.Slot(n);
-      slot.AddPlacement(0, 0, 0, &picture);
-      slot.AddPlacement(40 + n, 30, 0, &pbl).transparent = 1;
-      CActionNode& node = slot.AddPlacement(&movie, n - 1, movie.PlacedFrameKey(n - 1));
+      CTimeSlot& slot = *project.Slots().Slot(n);
+      slot.AddPlacement(0, 0, 0, picture);
+      slot.AddPlacement(40 + n, 30, 0, pbl).transparent = 1;
+      CActionNode& node = slot.AddPlacement(movie, n - 1, movie->PlacedFrameKey(n - 1));
       node.x = 180;
       node.y = 140;
       node.rasterOperation = kRasterSrcAnd;
     }
+    project.SetCurrentSlot(1);
+    project.Select(pbl);
 
     std::vector<std::uint8_t> composed(kStageWidth * kStageHeight * 3);
     CStageComposer composer;
     ASSERT_TRUE(composer.SetStage(composed, kStageWidth, kStageHeight));
-    composer.ComposeSlot(*chain.Slot(1));
+    composer.ComposeSlot(*project.Slots().Slot(1));
 
-    CStageWidget widget;
-    widget.setWindowFlag(Qt::FramelessWindowHint);
-    widget.setGeometry(0, 0, 420, 280);
-    widget.SetStageSize(kStageWidth, kStageHeight);
-    widget.ShowFrame(composed);
-    widget.SelectPlacement(41, 30, 120, 80);
-    widget.show();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return widget.isVisible(); }));
+    view.setWindowFlag(Qt::FramelessWindowHint);
+    view.setGeometry(0, 0, 560, 400);
+    view.DocumentSetUp();
+    view.show();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return view.isVisible(); }));
     ProcessEventsUntil([] { return false; }, 500);
     const std::string path = GrabScreen("stage_view.png");
     ASSERT_FALSE(path.empty());
     const QImage shot(QString::fromStdString(path));
     ASSERT_FALSE(shot.isNull());
     const QImage expected = FrameFormToImage(composed, kStageWidth, kStageHeight);
-    const QPoint origin = widget.mapToGlobal(QPoint(30, widget.Geometry().StageTop()));
+    const QPoint origin = view.mapToGlobal(QPoint(30, view.Geometry().StageTop()));
     int differing = 0;
     // Away from the selection outline, a 3-pixel band on (41, 30)–(161, 110).
     for (int y = 0; y < kStageHeight; ++y)
@@ -127,19 +116,12 @@ TEST(StageScreenshot, TheScreenShowsTheCoresCompositionAndThePreviewRuns) {
       }
     EXPECT_EQ(differing, 0);
 
-    // The preview: 50 slots at 25 a second, two seconds, then stopped.
-    CStagePreview* running = nullptr;
-    CWidgetHost host(widget, running);
-    CStagePreview preview(host);
-    running = &preview;
-    widget.SetBusy(true);
-    ASSERT_TRUE(preview.Start({.chain = &chain, .firstSlot = 1, .width = kStageWidth, .height = kStageHeight,
-                               .framesPerSecond = 25, .objects = {&picture, &pbl, &movie}}));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return host.ended.load(); }, 10000));
-    preview.Stop();
-    QApplication::processEvents();
-    widget.SetBusy(false);
-    EXPECT_GE(host.shown.load(), 1);
+    // The preview command: 50 slots at 25 a second, two seconds, then the
+    // view is idle again and shows the current slot.
+    view.OnCommand(kCmdPreview);
+    ASSERT_EQ(view.Busy(), EViewBusy::kPreviewing);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !view.IsBusy(); }, 10000));
+    EXPECT_EQ(view.Stage()->Frame(), expected);
     ASSERT_FALSE(GrabScreen("stage_view_after_preview.png").empty());
     return;
   }

@@ -17,7 +17,7 @@ TEST(TongCommandsTest, StringsSplitAtTheirLineBreak) {
   const Case cases[] = {
       {kCmdAddMovie, "AVI 동영상 객체를 설정합니다.", "동영상객체"},
       {kCmdTransparent, "검정색(R:0,G:0,B:0)을 제외한 색을 출력합니다. ", "배경투영"},
-      {kCmdExport, "파일을 묶어서 AVI 파일로 만듭니다.\\내보내기", ""},  // no line break at all
+      {kCmdExport, "파일을 묶어서 AVI 파일로 만듭니다.", "내보내기"},  // a backslash for the line break
       {kCmdHelp, "도움말 파일을 보여줍니다.", ""},
       {kCmdFileNew, "새 문서를 작성합니다", "새 파일"},
       {kCmdAppAbout, "프로그램 정보와 버전 번호, 저작권을 표시합니다", "정보"},
@@ -59,6 +59,10 @@ TEST(TongCommandsTest, TheUpdateFunctionFollowsTheEditorsState) {
   movie.selectedIsMovie = true;
   TongCommandState atStart = selected;
   atStart.selectedStartIsCurrent = true;
+  TongCommandState previewingSelected = first;
+  previewingSelected.previewing = true;
+  TongCommandState exportingSelected = movie;
+  exportingSelected.exporting = true;
   TongCommandState panelBusy = SetUpIdle();
   panelBusy.previewPanelBusy = true;
 
@@ -85,7 +89,10 @@ TEST(TongCommandsTest, TheUpdateFunctionFollowsTheEditorsState) {
       {"not set up", fresh, with(idleCommands)},
       {"set up", idle, with(join(idleCommands, setUpIdle))},
       {"previewing", previewing, with({kCmdStopPreview})},
-      {"exporting", exporting, with({kCmdStopExport, kCmdFileNew, kCmdFileOpen})},
+      // New and Open would free the objects the export reads.
+      {"exporting", exporting, with({kCmdStopExport})},
+      {"previewing with a selection", previewingSelected, with({kCmdStopPreview})},
+      {"exporting with a selection", exportingSelected, with({kCmdStopExport})},
       {"an object selected", selected,
        with(join(join(idleCommands, setUpIdle), {kCmdDeleteObject, kCmdStartHere, kCmdExtendToEnd, kCmdTransparent}))},
       {"the first object", first,
