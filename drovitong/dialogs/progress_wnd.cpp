@@ -25,8 +25,9 @@ CProgressWnd::CProgressWnd(IProgressJob& job, QWidget* parent)
 void CProgressWnd::showEvent(QShowEvent* event) {
   if (QWidget* owner = parentWidget())
     move(owner->mapToGlobal(owner->rect().center()) - QPoint(kWidth / 2, kHeight / 2));
+  // The first reading comes from the timer, inside the dialog's own loop,
+  // so a job that has already finished still closes a modal window.
   m_timer.start();
-  Poll();
   QDialog::showEvent(event);
 }
 

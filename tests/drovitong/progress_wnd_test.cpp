@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 
@@ -72,6 +73,15 @@ TEST(ProgressWnd, ClosesAcceptedWhenTheJobFinishesAndEscStopsIt) {
   EXPECT_TRUE(stopped.stopped);
   EXPECT_FALSE(escaped.isVisible());
   EXPECT_EQ(escaped.result(), QDialog::Rejected);
+}
+
+TEST(ProgressWnd, AModalWindowOverAJobThatAlreadyFinishedClosesAccepted) {
+  CCountedJob done(4, 4);
+  done.finished = true;
+  CProgressWnd window(done);
+  QTimer::singleShot(5000, &window, [&window] { window.done(-1); });  // a hang fails instead
+  EXPECT_EQ(window.exec(), QDialog::Accepted);
+  EXPECT_FALSE(done.stopped);
 }
 
 }  // namespace
