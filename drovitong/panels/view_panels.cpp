@@ -23,6 +23,15 @@
 
 namespace {
 
+// The stage's picture in the coordinates of the stage widget's parent: the
+// preview lies on it, leaving the panels beside it (the transport among
+// them) free.
+QRect StagePictureRect(const CDroviTongView& view) {
+  const StageGeometry& stage = view.Geometry();
+  const QPoint origin(stage.Origin().x, stage.Origin().y);
+  return QRect(view.Stage()->pos() + origin, QSize(stage.width, stage.height));
+}
+
 // The transport's rules, parented to the panel's place so that they go
 // with the view. Showing the preview covers the stage and marks the view as
 // previewing, which its enable function reads; an export refuses Play. The
@@ -35,7 +44,7 @@ class CTransportHolder : public QObject {
       : QObject(parent),
         control([&view] { return view.Busy() == EViewBusy::kExporting; },
                 [&view, &preview](bool shown) {
-                  preview.setGeometry(view.Stage()->geometry());
+                  preview.setGeometry(StagePictureRect(view));
                   preview.setVisible(shown);
                   if (shown) preview.raise();
                   view.SetBusy(shown ? EViewBusy::kPreviewing : EViewBusy::kIdle);
@@ -117,7 +126,7 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
   ViewPanels panels;
   QWidget* place = view.PreviewPanelPlace();
   panels.preview = new CPreviewWindow(SteadyClock(), view.Stage()->parentWidget());
-  panels.preview->setGeometry(view.Stage()->geometry());
+  panels.preview->setGeometry(StagePictureRect(view));
   panels.preview->hide();
   auto* holder = new CTransportHolder(view, *panels.preview, place);
   auto* layout = new QVBoxLayout(place);

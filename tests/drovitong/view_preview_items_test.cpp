@@ -103,7 +103,15 @@ class ViewPreviewItemsThreads : public ::testing::Test {
     return Project().AddMovie(std::move(movie), 0);
   }
 
-  bool CoversTheStage() { return Preview().isVisible() && Preview().geometry() == m_view.Stage()->geometry(); }
+  // The preview lies on the stage's picture and leaves the transport free
+  // to be clicked.
+  bool CoversTheStage() {
+    const StageGeometry& stage = m_view.Geometry();
+    const QRect picture(m_view.Stage()->mapTo(&m_view, QPoint(stage.Origin().x, stage.Origin().y)),
+                        QSize(stage.width, stage.height));
+    const QRect transport(m_panels.transport->mapTo(&m_view, QPoint(0, 0)), m_panels.transport->size());
+    return Preview().isVisible() && Preview().geometry() == picture && !Preview().geometry().intersects(transport);
+  }
 
   CTempDir m_dir;
   int m_files = 0;
