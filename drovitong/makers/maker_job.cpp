@@ -1,0 +1,43 @@
+#include "drovitong/makers/maker_job.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+void CMakerJob::Start(std::function<void(CMakerJob&)> body) {
+  Wait();
+  m_done = 0;
+  m_total = 0;
+  m_finished = false;
+  m_stop = false;
+  m_thread = std::jthread([this, body = std::move(body)] {
+    body(*this);
+    m_finished.store(true);
+  });
+}
+
+void CMakerJob::Wait() {
+  if (m_thread.joinable()) m_thread.join();
+}
+
+bool CMakerJob::Progress(int done, int total) {
+  m_done.store(done);
+  m_total.store(total);
+  return !m_stop.load();
+}
+
+void WaitUnderProgress(IMakerProgress& progress, QWidget* /*parent*/) {
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (progress.Finished()) loop.quit();
+  });
+  poll.start(20);
+  if (!progress.Finished()) loop.exec();
+}
+
+bool RunMakerJob(CMakerJob& job, std::function<void(CMakerJob&)> body, QWidget* parent) {
+  job.Start(std::move(body));
+  WaitUnderProgress(job, parent);
+  job.Wait();
+  return !job.StopRequested();
+}
