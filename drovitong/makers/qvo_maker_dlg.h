@@ -58,6 +58,7 @@ class CQvoMakerDlg : public QDialog {
   bool Converting() const { return m_converting; }
   bool Playing() const { return m_playing; }
   const std::string& OutputPath() const { return m_output; }
+  const CQvoConversion& Conversion() const { return m_conversion; }
   std::int64_t Duration() const { return m_duration; }
   std::int64_t EndPoint() const { return m_endPoint; }
   std::int64_t Position() const;
