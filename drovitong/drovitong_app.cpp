@@ -5,6 +5,7 @@
 #include "drovitong/doc_template.h"
 #include "drovitong/drovitong_doc.h"
 #include "drovitong/main_frame.h"
+#include "drovitong/makers/maker_commands.h"
 #include "drovitong/project_info_dlg.h"
 #include "drovitong/timeline/preview_sound_output.h"
 #include "drovitong/tong_folders.h"
@@ -39,6 +40,7 @@ bool CDroviTongApp::InitInstance(const std::vector<std::string>& args) {
   m_document = std::make_unique<CDroviTongDoc>(m_startupFlag);
   m_template = std::make_unique<CSingleDocTemplate>(*m_document, m_recentFiles, m_folders);
   m_frame = std::make_unique<CMainFrame>(*m_template, [this] { OpenHelp(); });
+  InstallMakerCommands(*m_frame->View(), m_folders);
   m_document->SetAviFolder(m_folders.avidata);
   m_document->SetSettingsAsker(
       [this](TongProjectSettings& settings) { return AskProjectSettings(settings, m_frame.get()); });

@@ -25,11 +25,28 @@ bool CMakerJob::Progress(int done, int total) {
   return !m_stop.load();
 }
 
+namespace {
+
+std::function<void(IMakerProgress&)>& ProgressObserver() {
+  static std::function<void(IMakerProgress&)> observer;
+  return observer;
+}
+
+}  // namespace
+
+void SetMakerProgressObserverForTesting(std::function<void(IMakerProgress&)> observer) {
+  ProgressObserver() = std::move(observer);
+}
+
 void WaitUnderProgress(IMakerProgress& progress, QWidget* /*parent*/) {
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (progress.Finished()) loop.quit();
+    if (progress.Finished()) {
+      loop.quit();
+      return;
+    }
+    if (ProgressObserver()) ProgressObserver()(progress);
   });
   poll.start(20);
   if (!progress.Finished()) loop.exec();

@@ -24,6 +24,11 @@ class IMakerProgress {
 // keeps being served meanwhile. Closing the window asks the work to stop.
 void WaitUnderProgress(IMakerProgress& progress, QWidget* parent);
 
+// For tests: called on the UI thread at every look at a running job, as the
+// progress window's own timer would (a test may stop the job there). Empty
+// removes it.
+void SetMakerProgressObserverForTesting(std::function<void(IMakerProgress&)> observer);
+
 class CMakerJob : public IMakerProgress {
  public:
   CMakerJob() = default;
