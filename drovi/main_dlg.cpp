@@ -42,6 +42,7 @@ CMainDlg::~CMainDlg() {
   // The movie-recording page takes its recording apart while the microphone
   // and the cameras still exist; then both stop before Qt destroys the pages.
   m_movieRecord->ReleaseRecording();
+  m_lectureRecorder->ReleaseRecording();
   if (m_microphone) m_microphone->Close();
   m_microphone.reset();
   SetCamOverlaySink(nullptr);
@@ -123,7 +124,7 @@ void CMainDlg::OpenCameras() {
   m_cameraCount = m_cameras[0]->Open(1, 320, 240);
   m_cameras[0]->ShowFrames();
   if (m_cameraCount > 1 && m_cameras[1]) {
-    m_lectureRecorder->EnableCameraSwitch(true);
+    m_lectureRecorder->EnableSkinButton(true);
     m_cameras[1]->Open(2, 320, 240);
   }
 }
@@ -147,6 +148,7 @@ void CMainDlg::CloseCameras() {
 }
 
 void CMainDlg::ShowRecordMode() {
+  m_tab->setEnabled(true);  // whiteboard mode took it away
   m_movieRecord->show();
   m_movieRecord->raise();
   SetCamOverlaySink(m_record->CamOverlay());
@@ -157,7 +159,7 @@ void CMainDlg::ShowWhiteboardMode() {
   m_tab->setEnabled(false);
   m_movieList->hide();
   m_makeMovie->hide();
-  m_lectureRecorder->PrepareRecording();
+  m_lectureRecorder->ResetSession();
   m_lectureRecorder->show();
   m_lectureRecorder->raise();
   SetCamOverlaySink(m_whiteboard->CamOverlay());
@@ -168,6 +170,7 @@ void CMainDlg::ShowWhiteboardMode() {
 }
 
 void CMainDlg::ShowEditMode() {
+  m_tab->setEnabled(true);  // whiteboard mode took it away
   // The tab bar follows the page shown.
   {
     const QSignalBlocker quiet(m_tab);

@@ -4,6 +4,7 @@
 
 #include "drovitong/doc_template.h"
 #include "drovitong/drovitong_doc.h"
+#include "drovitong/drovitong_view.h"
 #include "drovitong/main_frame.h"
 #include "drovitong/makers/maker_commands.h"
 #include "drovitong/project_info_dlg.h"
@@ -40,6 +41,8 @@ bool CDroviTongApp::InitInstance(const std::vector<std::string>& args) {
   m_document = std::make_unique<CDroviTongDoc>(m_startupFlag);
   m_template = std::make_unique<CSingleDocTemplate>(*m_document, m_recentFiles, m_folders);
   m_frame = std::make_unique<CMainFrame>(*m_template, [this] { OpenHelp(); });
+  // The view's add commands start their pickers in the work folders.
+  m_frame->View()->SetFolders(&m_folders);
   InstallMakerCommands(*m_frame->View(), m_folders);
   m_document->SetAviFolder(m_folders.avidata);
   m_document->SetSettingsAsker(

@@ -58,3 +58,7 @@ void CSdlAudioOutput::Clear() {
 void CSdlAudioOutput::SetPaused(bool paused) {
   if (m_device.IsOpen()) SDL_PauseAudioDevice(m_device.Id(), paused ? 1 : 0);
 }
+
+std::size_t CSdlAudioOutput::QueuedBytes() const {
+  return m_device.IsOpen() ? SDL_GetQueuedAudioSize(m_device.Id()) : 0;
+}

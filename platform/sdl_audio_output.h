@@ -32,6 +32,8 @@ class CSdlAudioOutput {
   void QueueSilence(std::int64_t milliseconds);
   void Clear();
   void SetPaused(bool paused);
+  // Bytes queued and not yet played (0 when closed).
+  std::size_t QueuedBytes() const;
 
  private:
   CSdlAudioDevice m_device;

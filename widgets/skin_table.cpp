@@ -268,6 +268,85 @@ constexpr SkinPicture kTable[] = {
     {kDrovi, 647, 56, 26, kToggleOffHover, "에코우", kNoIcon},
     {kDrovi, 648, 56, 26, kToggleOnHover, "에코우", kNoIcon},
     {kDrovi, 649, 56, 26, kToggleDisabled, "에코우", kNoIcon},
+    // Lecture recorder page: the background (a plain plate; the level and
+    // progress sliders use the movie-recording page's tracks 476 and 478).
+    {kDrovi, 144, 410, 520, kButtonDisabled, nullptr, kNoIcon},
+    // Lecture recorder page buttons: normal, pressed, hover, disabled.
+    // 1110 "영화편집하기".
+    {kDrovi, 800, 100, 30, kButtonNormal, "영화편집하기", kNoIcon},
+    {kDrovi, 801, 100, 30, kButtonPressed, "영화편집하기", kNoIcon},
+    {kDrovi, 802, 100, 30, kButtonHover, "영화편집하기", kNoIcon},
+    {kDrovi, 803, 100, 30, kButtonDisabled, "영화편집하기", kNoIcon},
+    // 1020 "종료".
+    {kDrovi, 804, 100, 30, kButtonNormal, "종료", kNoIcon},
+    {kDrovi, 805, 100, 30, kButtonPressed, "종료", kNoIcon},
+    {kDrovi, 806, 100, 30, kButtonHover, "종료", kNoIcon},
+    {kDrovi, 807, 100, 30, kButtonDisabled, "종료", kNoIcon},
+    // 1117 "HELP".
+    {kDrovi, 808, 70, 26, kButtonNormal, "HELP", kNoIcon},
+    {kDrovi, 809, 70, 26, kButtonPressed, "HELP", kNoIcon},
+    {kDrovi, 810, 70, 26, kButtonHover, "HELP", kNoIcon},
+    {kDrovi, 811, 70, 26, kButtonDisabled, "HELP", kNoIcon},
+    // 1002 "녹화시작".
+    {kDrovi, 812, 78, 26, kButtonNormal, "녹화시작", kNoIcon},
+    {kDrovi, 813, 78, 26, kButtonPressed, "녹화시작", kNoIcon},
+    {kDrovi, 814, 78, 26, kButtonHover, "녹화시작", kNoIcon},
+    {kDrovi, 815, 78, 26, kButtonDisabled, "녹화시작", kNoIcon},
+    // 1003 "정지".
+    {kDrovi, 816, 78, 26, kButtonNormal, "정지", kNoIcon},
+    {kDrovi, 817, 78, 26, kButtonPressed, "정지", kNoIcon},
+    {kDrovi, 818, 78, 26, kButtonHover, "정지", kNoIcon},
+    {kDrovi, 819, 78, 26, kButtonDisabled, "정지", kNoIcon},
+    // 1004 "파일설정".
+    {kDrovi, 820, 78, 26, kButtonNormal, "파일설정", kNoIcon},
+    {kDrovi, 821, 78, 26, kButtonPressed, "파일설정", kNoIcon},
+    {kDrovi, 822, 78, 26, kButtonHover, "파일설정", kNoIcon},
+    {kDrovi, 823, 78, 26, kButtonDisabled, "파일설정", kNoIcon},
+    // 1012 "음악파일".
+    {kDrovi, 824, 78, 26, kButtonNormal, "음악파일", kNoIcon},
+    {kDrovi, 825, 78, 26, kButtonPressed, "음악파일", kNoIcon},
+    {kDrovi, 826, 78, 26, kButtonHover, "음악파일", kNoIcon},
+    {kDrovi, 827, 78, 26, kButtonDisabled, "음악파일", kNoIcon},
+    // 1006 "음악동기".
+    {kDrovi, 828, 78, 26, kButtonNormal, "음악동기", kNoIcon},
+    {kDrovi, 829, 78, 26, kButtonPressed, "음악동기", kNoIcon},
+    {kDrovi, 830, 78, 26, kButtonHover, "음악동기", kNoIcon},
+    {kDrovi, 831, 78, 26, kButtonDisabled, "음악동기", kNoIcon},
+    // 1001 "영화로드".
+    {kDrovi, 832, 78, 26, kButtonNormal, "영화로드", kNoIcon},
+    {kDrovi, 833, 78, 26, kButtonPressed, "영화로드", kNoIcon},
+    {kDrovi, 834, 78, 26, kButtonHover, "영화로드", kNoIcon},
+    {kDrovi, 835, 78, 26, kButtonDisabled, "영화로드", kNoIcon},
+    // 1011 "영화정지".
+    {kDrovi, 836, 78, 26, kButtonNormal, "영화정지", kNoIcon},
+    {kDrovi, 837, 78, 26, kButtonPressed, "영화정지", kNoIcon},
+    {kDrovi, 838, 78, 26, kButtonHover, "영화정지", kNoIcon},
+    {kDrovi, 839, 78, 26, kButtonDisabled, "영화정지", kNoIcon},
+    // 1121 "마이크에코우".
+    {kDrovi, 840, 78, 26, kButtonNormal, "마이크에코우", kNoIcon},
+    {kDrovi, 841, 78, 26, kButtonPressed, "마이크에코우", kNoIcon},
+    {kDrovi, 842, 78, 26, kButtonHover, "마이크에코우", kNoIcon},
+    {kDrovi, 843, 78, 26, kButtonDisabled, "마이크에코우", kNoIcon},
+    // 1123 "음악사운드소거".
+    {kDrovi, 844, 96, 26, kButtonNormal, "음악사운드소거", kNoIcon},
+    {kDrovi, 845, 96, 26, kButtonPressed, "음악사운드소거", kNoIcon},
+    {kDrovi, 846, 96, 26, kButtonHover, "음악사운드소거", kNoIcon},
+    {kDrovi, 847, 96, 26, kButtonDisabled, "음악사운드소거", kNoIcon},
+    // 1118 "캠사용".
+    {kDrovi, 848, 78, 26, kButtonNormal, "캠사용", kNoIcon},
+    {kDrovi, 849, 78, 26, kButtonPressed, "캠사용", kNoIcon},
+    {kDrovi, 850, 78, 26, kButtonHover, "캠사용", kNoIcon},
+    {kDrovi, 851, 78, 26, kButtonDisabled, "캠사용", kNoIcon},
+    // 1119 "캠둥글게".
+    {kDrovi, 852, 78, 26, kButtonNormal, "캠둥글게", kNoIcon},
+    {kDrovi, 853, 78, 26, kButtonPressed, "캠둥글게", kNoIcon},
+    {kDrovi, 854, 78, 26, kButtonHover, "캠둥글게", kNoIcon},
+    {kDrovi, 855, 78, 26, kButtonDisabled, "캠둥글게", kNoIcon},
+    // 1120 "캠전환".
+    {kDrovi, 856, 78, 26, kButtonNormal, "캠전환", kNoIcon},
+    {kDrovi, 857, 78, 26, kButtonPressed, "캠전환", kNoIcon},
+    {kDrovi, 858, 78, 26, kButtonHover, "캠전환", kNoIcon},
+    {kDrovi, 859, 78, 26, kButtonDisabled, "캠전환", kNoIcon},
     // DroviTong: the program's icon, then the timeline rows' icons of
     // movies, audio objects, and picture blocks and pictures (20 x 20).
     {kDroviTong, 128, 32, 32, kButtonNormal, "통", kNoIcon},

@@ -129,6 +129,12 @@ void CLectureRecorder::PauseMusic() {
   if (m_music) m_music->Pause();
 }
 
+void CLectureRecorder::ResumeMusic() {
+  if (!m_music) return;
+  m_musicOn = true;
+  if (m_running) m_music->Run();
+}
+
 void CLectureRecorder::DetachMusic() {
   m_musicOn = false;
   m_music.reset();

@@ -137,6 +137,8 @@ class CLectureRecorder : public IMicBlockConsumer, public ILectureEngineInput {
   // Stops the playing music, starts path from its beginning.
   bool RestartMusic(const std::string& path);
   void PauseMusic();
+  // Plays paused music on (nothing without a player).
+  void ResumeMusic();
   // Music off, the player released.
   void DetachMusic();
 

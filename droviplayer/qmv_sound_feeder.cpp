@@ -1,0 +1,68 @@
+#include "droviplayer/qmv_sound_feeder.h"
+
+#include <algorithm>
+
+#include "droviplayer/qmv_sound_output.h"
+#include "media/acm_audio_codec.h"
+#include "media/qmv_stream_file.h"
+#include "media/qmv_stream_nodes.h"
+#include "platform/clock.h"
+
+namespace {
+// How long the feeder looks away while the next chunk is not indexed yet.
+constexpr std::int64_t kWaitForIndexMs = 50;
+}  // namespace
+
+CQmvSoundFeeder::CQmvSoundFeeder(const CQmvStreamFile& file, CQmvNodeList& sound, CAcmAudioCodec& codec,
+                                 IQmvSoundOutput& output, IClock& clock)
+    : m_file(file), m_sound(sound), m_codec(codec), m_output(output), m_clock(clock), m_pcm(kChunkBytes) {}
+
+CQmvSoundFeeder::~CQmvSoundFeeder() { Stop(); }
+
+void CQmvSoundFeeder::Start(std::uint32_t first) {
+  Stop();
+  m_next = std::max<std::uint32_t>(first, 1);
+  m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void CQmvSoundFeeder::Stop() {
+  if (!m_thread.joinable()) return;
+  m_thread.request_stop();
+  m_thread.join();
+}
+
+void CQmvSoundFeeder::Run(std::stop_token stop) {
+  const std::size_t room = (kQueuedChunks - 1) * kChunkBytes;
+  while (!stop.stop_requested()) {
+    const std::size_t queued = m_output.QueuedBytes();
+    if (queued > room) {
+      // Sleep until the output has played enough for one more chunk.
+      m_clock.SleepMs(static_cast<std::int64_t>(queued - room + kBytesPerMs - 1) / kBytesPerMs, stop);
+      continue;
+    }
+    const std::uint32_t number = m_next.load();
+    if (number > m_sound.Count()) {
+      m_clock.SleepMs(kWaitForIndexMs, stop);
+      continue;
+    }
+    FeedChunk(number);
+    m_next = number + 1;
+  }
+}
+
+void CQmvSoundFeeder::FeedChunk(std::uint32_t number) {
+  const auto node = m_sound.At(number);
+  std::uint32_t converted = 0;
+  bool played = false;
+  if (node) {
+    m_chunk.resize(node->length);
+    played = m_file.ReadAt(node->position, m_chunk) &&
+             m_codec.Convert(m_chunk.data(), m_pcm.data(), node->length, converted) && converted > 0;
+  }
+  if (!played) {
+    std::fill(m_pcm.begin(), m_pcm.end(), std::uint8_t{0});
+    converted = kChunkBytes;
+  }
+  m_output.Queue(m_pcm.data(), converted);
+  m_sound.MarkSent(number);
+}

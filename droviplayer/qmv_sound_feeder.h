@@ -1,0 +1,50 @@
+#pragma once
+// The thread that keeps a web movie's sound playing: it keeps four 250 ms
+// chunks queued on the output, reading each chunk, converting it from AC-3
+// to a 48000-byte PCM block (a chunk that fails to convert plays as
+// silence), queueing it and marking it sent, then sleeps until the next one
+// fits. Only this thread converts; Stop joins it, so a caller may then clear
+// the output and reset the codec.
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+class CAcmAudioCodec;
+class CQmvNodeList;
+class CQmvStreamFile;
+class IClock;
+class IQmvSoundOutput;
+
+class CQmvSoundFeeder {
+ public:
+  static constexpr int kQueuedChunks = 4;
+  static constexpr std::size_t kChunkBytes = 48000;
+  static constexpr std::int64_t kBytesPerMs = 192;
+
+  CQmvSoundFeeder(const CQmvStreamFile& file, CQmvNodeList& sound, CAcmAudioCodec& codec, IQmvSoundOutput& output,
+                  IClock& clock);
+  ~CQmvSoundFeeder();
+  CQmvSoundFeeder(const CQmvSoundFeeder&) = delete;
+  CQmvSoundFeeder& operator=(const CQmvSoundFeeder&) = delete;
+
+  // Feeds from sound chunk number first (1-based) on.
+  void Start(std::uint32_t first);
+  void Stop();
+  // The chunk number the feeder takes next.
+  std::uint32_t NextChunk() const { return m_next.load(); }
+
+ private:
+  void Run(std::stop_token stop);
+  void FeedChunk(std::uint32_t number);
+
+  const CQmvStreamFile& m_file;
+  CQmvNodeList& m_sound;
+  CAcmAudioCodec& m_codec;
+  IQmvSoundOutput& m_output;
+  IClock& m_clock;
+  std::atomic<std::uint32_t> m_next{1};
+  std::vector<std::uint8_t> m_chunk;
+  std::vector<std::uint8_t> m_pcm;
+  std::jthread m_thread;
+};

@@ -1,0 +1,132 @@
+#include "drovitong/export/export_job.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "drovitong/compose/stage_composition.h"
+#include "drovitong/document/tong_project.h"
+#include "drovitong/export/export_sound_mix.h"
+#include "drovitong/export/export_timing.h"
+#include "drovitong/export/temp_output_file.h"
+#include "media/tong_avi_writer.h"
+#include "platform/message_box.h"
+
+CExportJob::CExportJob(CTongProject& project, AviCodecSet codecs) : m_project(project), m_codecs(std::move(codecs)) {}
+
+CExportJob::~CExportJob() { StopAndJoin(); }
+
+bool CExportJob::Start(const std::string& outputPath, double audioSync, std::function<void()> onFinished) {
+  if (m_running.load()) return false;
+  if (m_thread.joinable()) m_thread.join();
+  m_stop = false;
+  m_succeeded = false;
+  m_slot = 0;
+  m_blocks = 0;
+  m_framesWritten = 0;
+  m_onFinished = std::move(onFinished);
+  m_running = true;
+  m_thread = std::thread([this, outputPath, audioSync] { Run(outputPath, audioSync); });
+  return true;
+}
+
+void CExportJob::StopAndJoin() {
+  m_stop = true;
+  if (m_thread.joinable()) m_thread.join();
+}
+
+std::vector<std::uint8_t> CExportJob::LatestFrame() const {
+  std::lock_guard lock(m_mutex);
+  return m_latestFrame;
+}
+
+std::string CExportJob::FinishText() const {
+  std::lock_guard lock(m_mutex);
+  return m_finishText;
+}
+
+void CExportJob::Finish(bool succeeded, std::string text) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_finishText = std::move(text);
+  }
+  m_succeeded = succeeded;
+  const std::string shown = FinishText();
+  if (!shown.empty()) PostMessageBox(shown);
+  if (m_onFinished) m_onFinished();
+  m_running = false;
+}
+
+void CExportJob::Run(std::string outputPath, double audioSync) {
+  const int width = m_project.Settings().width;
+  const int height = m_project.Settings().height;
+  const int fps = m_project.Fps();
+  CTongAviWriter writer(width, height, fps == 25 ? 40000 : 33367, static_cast<std::uint32_t>(fps) * 1000, m_codecs);
+
+  std::string tempPath;
+  const int fd = CreateTempFileBeside(outputPath, tempPath);
+  if (fd >= 0) {
+    close(fd);
+  } else {
+    tempPath = outputPath + ".export";  // the writer's open then reports the folder
+  }
+  if (!writer.OpenFile(tempPath)) {
+    std::remove(tempPath.c_str());
+    // Without its codecs the writer has shown its own box already.
+    const bool writerShowed = !writer.HasVideoCompressor() || !writer.HasAudioEncoder() || writer.ErrorText().empty();
+    Finish(false, writerShowed ? std::string() : writer.ErrorText());
+    return;
+  }
+
+  std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * height * 3);
+  CStageComposer composer;
+  composer.SetStage(frame, width, height);
+  // Movies and audio objects with their first slotCount, in object-list order.
+  std::vector<std::pair<CTimelineObject*, std::int32_t>> sounding;
+  for (const auto& object : m_project.Objects()) {
+    object->SetVolume(16);
+    object->SetFirstFrame();
+    object->ResetSound();
+    if (object->Kind() == kTimelineMovie || object->Kind() == kTimelineAudio) {
+      const std::int32_t first = m_project.Slots().FirstSlotOf(object.get());
+      if (first > 0) sounding.emplace_back(object.get(), first);
+    }
+  }
+  const double startFactor = SoundStartFactor(audioSync);
+  CExportSoundMix mix;
+  CFrameDropper dropper(audioSync);
+  const std::int32_t slotCount = m_project.SlotCount();
+  bool written = true;
+  std::int32_t slot = 1;
+  for (std::int64_t block = 0; slot <= slotCount && written; ++block) {
+    const int count = FramesInBlock(fps, block);
+    for (int i = 0; i < count && slot <= slotCount && written; ++i, ++slot) {
+      m_slot = slot;
+      composer.ComposeSlot(*m_project.Slots().Slot(slot), EPictureRoad::kSequential);
+      if (i == 0) {
+        for (const auto& [object, first] : sounding)
+          if (StartsSoundingInBlock(first, startFactor, slot, count)) mix.Add(object);
+        written = writer.WriteAudioBlock(reinterpret_cast<const std::uint8_t*>(mix.NextBlock()),
+                                         CExportSoundMix::kBlockBytes);
+      }
+      {
+        std::lock_guard lock(m_mutex);
+        m_latestFrame = frame;
+      }
+      if (written && dropper.Write()) {
+        written = writer.WriteVideoFrame(frame.data(), static_cast<std::uint32_t>(frame.size()));
+        if (written) ++m_framesWritten;
+      }
+    }
+    ++m_blocks;
+    if (m_stop.load()) break;
+  }
+  const bool closed = writer.WriteIndex() && writer.Close() && written;
+  if (!closed || std::rename(tempPath.c_str(), outputPath.c_str()) != 0) {
+    std::remove(tempPath.c_str());
+    Finish(false, writer.ErrorText().empty() ? "파일을 기록 할수가 없습니다." : writer.ErrorText());
+    return;
+  }
+  Finish(true, kFinishedText);
+}

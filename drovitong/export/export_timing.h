@@ -1,0 +1,35 @@
+#pragma once
+// The arithmetic of an export: frames per 250 ms block, the sound start
+// factor from the audio-sync value, and the accumulator that leaves out a
+// frame now and then so the picture keeps pace with the sound.
+#include <cstdint>
+
+// The audio-sync value the view starts with: 60 s exports at 25 and 30 fps
+// then end within one frame period of their sound (bench/export_sync_bench).
+inline constexpr double kDefaultAudioSync = 0.001;
+
+// The value held to [0, 1): below 0 (or not a number) gives 0, 1 and above
+// the largest value under 1.
+double ClampAudioSync(double value);
+
+// Frames of block i (counted from 0): 6, 6, 6, 7 at 25 fps, 7, 8 otherwise.
+int FramesInBlock(int fps, std::int64_t block);
+
+// The factor that maps an object's start slot to the slot whose block first
+// sounds it: 1.001 ÷ (1 + audio-sync value).
+double SoundStartFactor(double audioSync);
+
+// Whether an object starting at startSlot begins to sound in the block that
+// starts at slot first and has count frames: first ≤ round(startSlot × k) < first + count.
+bool StartsSoundingInBlock(std::int32_t startSlot, double factor, std::int32_t first, int count);
+
+// One frame after another: Write says whether this frame is written.
+class CFrameDropper {
+ public:
+  explicit CFrameDropper(double audioSync) : m_step(ClampAudioSync(audioSync)) {}
+  bool Write();
+
+ private:
+  double m_step;
+  double m_accumulator = 0;
+};

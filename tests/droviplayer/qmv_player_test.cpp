@@ -1,0 +1,221 @@
+#include "droviplayer/qmv_player.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "media/qmv_stream_download_progress.h"
+#include "tests/droviplayer/drained_sound_output.h"
+#include "tests/droviplayer/qmv_test_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/virtual_clock.h"
+#include "tests/support/wait_for.h"
+
+namespace {
+
+// Every decode of every decoder the maker made, by frame number (the
+// payload's first two bytes).
+struct DecodeLog {
+  std::mutex mutex;
+  std::vector<int> frames;
+  std::vector<int> Frames() {
+    std::lock_guard lock(mutex);
+    return frames;
+  }
+};
+
+class CLoggingDecoder final : public IAviVideoDecoder {
+ public:
+  CLoggingDecoder(DecodeLog& log, bool playback) : m_log(log), m_playback(playback) {}
+  bool Open(const BitmapInfoHeader&) override { return true; }
+  bool Decode(std::span<const uint8_t> chunk, std::span<uint8_t> picture, uint32_t) override {
+    if (chunk.size() < 2) return false;
+    std::fill(picture.begin(), picture.end(), chunk[0]);
+    if (m_playback) {
+      std::lock_guard lock(m_log.mutex);
+      m_log.frames.push_back(chunk[0] | (chunk[1] << 8));
+    }
+    return true;
+  }
+
+ private:
+  DecodeLog& m_log;
+  bool m_playback;
+};
+
+// The first decoder made plays, the second makes thumbnails.
+AviVideoDecoderMaker LoggingDecoders(DecodeLog& log) {
+  auto made = std::make_shared<std::atomic<int>>(0);
+  return [&log, made] { return std::make_unique<CLoggingDecoder>(log, made->fetch_add(1) == 0); };
+}
+
+// A 25 fps movie: sound chunks with 6 frames after each (7 after every
+// fourth), a key frame every ten frames from frame 1, then trailing sound
+// chunks without frames.
+CQmvTestBytes PlayerMovie(int chunks, int soundOnlyChunks = 0) {
+  CQmvTestBytes movie(40000, 16, 16, 0, static_cast<std::uint32_t>(chunks + soundOnlyChunks));
+  int frame = 0;
+  for (int i = 0; i < chunks; ++i) {
+    movie.Sound(16);
+    for (int k = 0; k < (i % 4 == 3 ? 7 : 6); ++k) {
+      ++frame;
+      movie.Word(kQmvVideoRecord).Word(frame % 10 == 1 ? kQmvKeyFrame : 0).Word(4);
+      movie.Word(static_cast<std::uint32_t>(frame));
+    }
+  }
+  for (int i = 0; i < soundOnlyChunks; ++i) movie.Sound(16);
+  return movie.SetLength();
+}
+
+struct Rig {
+  explicit Rig(const CQmvTestBytes& movie) : output(clock) {
+    movie.Save(dir.File("m.qmv"));
+    QmvPlayerParts parts;
+    parts.decoders = LoggingDecoders(log);
+    parts.output = &output;
+    parts.clock = &clock;
+    parts.events.ended = [this] { ended = true; };
+    parts.events.notPlayable = [this] { notPlayable = true; };
+    player = std::make_unique<CQmvPlayer>(std::move(parts));
+  }
+  bool StartAndIndex() {
+    return player->StartLocal(dir.File("m.qmv")) &&
+           WaitFor([&] { return player->IndexDone(); }, std::chrono::seconds(20), "index done");
+  }
+
+  CTempDir dir;
+  DecodeLog log;
+  CVirtualClock clock;
+  CDrainedOutput output;
+  std::atomic<bool> ended{false};
+  std::atomic<bool> notPlayable{false};
+  std::unique_ptr<CQmvPlayer> player;
+};
+
+// Runs Close on a thread of its own and fails when it does not return.
+void CloseWithinDeadline(CQmvPlayer& player) {
+  std::atomic<bool> closed{false};
+  std::thread closer([&] {
+    player.Close();
+    closed = true;
+  });
+  const bool returned = WaitFor([&] { return closed.load(); }, std::chrono::seconds(20), "Close returns");
+  if (!returned) closer.detach();
+  else closer.join();
+}
+
+}  // namespace
+
+TEST(QmvPlayerThreads, PauseBacksUpThreeChunksAndDecodesFromTheKeyFrameUpToTheTarget) {
+  Rig rig(PlayerMovie(60));
+  ASSERT_TRUE(rig.StartAndIndex());
+  rig.clock.SetLimitMs(10000);
+  rig.player->Play();
+  ASSERT_TRUE(WaitFor([&] { return rig.player->SoundSent() >= 40; }, std::chrono::seconds(20), "40 chunks sent"));
+  rig.player->Pause();
+  const std::uint32_t sent = rig.player->SoundSent();
+  // The next chunk, backed up by three; its frame trunc(0.24973 × a / 0.04), decoded from its key frame.
+  const std::uint32_t a = sent + 1 - 3;
+  const int v = static_cast<int>(0.24973 * a / 0.04);
+  EXPECT_EQ(rig.player->SoundCursor(), a);
+  EXPECT_EQ(rig.player->VideoCursor(), static_cast<std::uint32_t>(v));
+  std::vector<int> expected;
+  for (int n = (v - 1) / 10 * 10 + 1; n < v; ++n) expected.push_back(n);
+  const std::vector<int> frames = rig.log.Frames();
+  ASSERT_GE(frames.size(), expected.size());
+  EXPECT_EQ(std::vector<int>(frames.end() - static_cast<long>(expected.size()), frames.end()), expected);
+  EXPECT_EQ(rig.player->CurrentState(), CQmvPlayer::State::kPaused);
+  EXPECT_EQ(rig.output.QueuedBytes(), 0u);
+}
+
+TEST(QmvPlayerTest, SeeksThatCannotBeServedChangeNothing) {
+  // Chunks 41..45 have no frames: their target frames are past the index.
+  Rig rig(PlayerMovie(40, 5));
+  ASSERT_TRUE(rig.StartAndIndex());
+  rig.player->Seek(20);  // a good seek while paused: back to 17, frame trunc(0.24973 × 17 / 0.04) = 106
+  EXPECT_EQ(rig.player->SoundCursor(), 17u);
+  EXPECT_EQ(rig.player->VideoCursor(), 106u);
+  const std::size_t decodes = rig.log.Frames().size();
+  for (std::uint32_t n : {0u, 46u, 1000u, 45u}) {
+    SCOPED_TRACE(n);
+    rig.player->Seek(n);
+    EXPECT_EQ(rig.player->SoundCursor(), 17u);
+    EXPECT_EQ(rig.player->VideoCursor(), 106u);
+    EXPECT_EQ(rig.log.Frames().size(), decodes);
+  }
+}
+
+TEST(QmvPlayerThreads, FramesRunningOutEndThePlayAndPlayStartsOver) {
+  Rig rig(PlayerMovie(3));
+  ASSERT_TRUE(rig.StartAndIndex());
+  rig.player->Play();
+  ASSERT_TRUE(WaitFor([&] { return rig.ended.load(); }, std::chrono::seconds(20), "ended"));
+  EXPECT_EQ(rig.player->CurrentState(), CQmvPlayer::State::kPaused);
+  const std::size_t before = rig.log.Frames().size();
+  rig.player->Play();
+  ASSERT_TRUE(WaitFor([&] { return rig.log.Frames().size() > before; }, std::chrono::seconds(20), "replay"));
+  EXPECT_EQ(rig.log.Frames()[before], 1);
+}
+
+TEST(QmvPlayerThreads, CloseReturnsFromEveryState) {
+  const CQmvTestBytes movie = PlayerMovie(20);
+  {
+    SCOPED_TRACE("never started");
+    Rig rig(movie);
+    CloseWithinDeadline(*rig.player);
+  }
+  {
+    SCOPED_TRACE("awaiting the header");
+    Rig rig(movie);
+    CDownloadProgress progress;
+    WriteFileBytes(rig.dir.File("web.qmv"), "");
+    ASSERT_TRUE(rig.player->StartWeb(rig.dir.File("web.qmv"), progress));
+    CloseWithinDeadline(*rig.player);
+    EXPECT_FALSE(rig.notPlayable.load());
+  }
+  {
+    SCOPED_TRACE("playing");
+    Rig rig(movie);
+    ASSERT_TRUE(rig.StartAndIndex());
+    rig.clock.SetLimitMs(2000);
+    rig.player->Play();
+    ASSERT_TRUE(rig.clock.WaitUntilMs(1000));
+    CloseWithinDeadline(*rig.player);
+  }
+  {
+    SCOPED_TRACE("ended");
+    Rig rig(movie);
+    ASSERT_TRUE(rig.StartAndIndex());
+    rig.player->Play();
+    ASSERT_TRUE(WaitFor([&] { return rig.ended.load(); }, std::chrono::seconds(20), "ended"));
+    CloseWithinDeadline(*rig.player);
+  }
+}
+
+TEST(QmvPlayerThreads, WebStartReturnsAtOnceAndADownloadEndingBeforeTheHeaderIsNotPlayable) {
+  Rig rig(PlayerMovie(2));
+  CDownloadProgress progress;
+  const CQmvTestBytes movie = PlayerMovie(2);
+  WriteFileBytes(rig.dir.File("web.qmv"), std::string(movie.bytes.begin(), movie.bytes.begin() + 20));
+  progress.SetBytes(20);
+  ASSERT_TRUE(rig.player->StartWeb(rig.dir.File("web.qmv"), progress));
+  EXPECT_FALSE(rig.notPlayable.load());
+  progress.Fail("서버에 연결할 수 없습니다.");
+  EXPECT_TRUE(WaitFor([&] { return rig.notPlayable.load(); }, std::chrono::seconds(20), "not playable"));
+  EXPECT_TRUE(rig.player->IndexDone());
+}
+
+TEST(QmvPlayerTest, WrongHeadersAreNotPlayable) {
+  for (std::size_t word : {1u, 2u, 3u}) {
+    SCOPED_TRACE(word);
+    CQmvTestBytes movie = PlayerMovie(2);
+    movie.Patch(word, 0);
+    Rig rig(movie);
+    EXPECT_FALSE(rig.player->StartLocal(rig.dir.File("m.qmv")));
+    EXPECT_TRUE(rig.notPlayable.load());
+    rig.player->Play();  // nothing to play, nothing breaks
+    EXPECT_EQ(rig.player->CurrentState(), CQmvPlayer::State::kOpened);
+  }
+}

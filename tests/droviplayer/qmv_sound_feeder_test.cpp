@@ -1,0 +1,89 @@
+#include "droviplayer/qmv_sound_feeder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "droviplayer/qmv_sound_output.h"
+#include "media/acm_audio_codec.h"
+#include "media/qmv_stream_file.h"
+#include "media/qmv_stream_nodes.h"
+#include "tests/droviplayer/drained_sound_output.h"
+#include "tests/droviplayer/qmv_test_bytes.h"
+#include "tests/support/audio_signal.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/virtual_clock.h"
+#include "tests/support/wait_for.h"
+
+
+TEST(QmvSoundFeederThreads, KeepsFourChunksQueuedAndPlaysABadChunkAsSilence) {
+  // Twelve real AC-3 chunks of a 440 Hz tone; chunk 6 is damage the codec refuses.
+  CAcmAudioCodec encoder;
+  ASSERT_TRUE(encoder.OpenEncoder());
+  const std::vector<std::uint8_t> pcm = SamplesToBytes(MakeStereoTone(12 * 12000, 440, 440, 8000));
+  CQmvTestBytes movie(40000, 64, 48, 0, 12);
+  std::vector<std::uint8_t> ac3(CAcmAudioCodec::kDestinationBytes);
+  for (int i = 0; i < 12; ++i) {
+    std::uint32_t made = 0;
+    ASSERT_TRUE(encoder.Convert(pcm.data() + i * 48000, ac3.data(), 48000, made));
+    if (i == 5) {
+      movie.Sound(kQmvMaxSoundBytes, 0x5A);
+      continue;
+    }
+    movie.Word(kQmvSoundRecord).Word(made);
+    movie.bytes.insert(movie.bytes.end(), ac3.begin(), ac3.begin() + made);
+  }
+  CTempDir dir;
+  movie.SetLength().Save(dir.File("tone.qmv"));
+  CQmvStreamFile file;
+  ASSERT_TRUE(file.Open(dir.File("tone.qmv")));
+
+  CQmvNodeList sound;
+  std::uint64_t at = kQmvHeaderBytes;
+  for (int i = 0; i < 12; ++i) {
+    std::uint8_t word[4];
+    ASSERT_TRUE(file.ReadAt(at + 4, word));
+    sound.Append(0, GetLe32(word), at + 8);
+    at += 8 + GetLe32(word);
+  }
+
+  CAcmAudioCodec decoder;
+  ASSERT_TRUE(decoder.OpenDecoder());
+  CVirtualClock clock;
+  CDrainedOutput output(clock);
+  CQmvSoundFeeder feeder(file, sound, decoder, output, clock);
+  feeder.Start(1);
+  ASSERT_TRUE(WaitFor([&] { return feeder.NextChunk() > 12; }, std::chrono::seconds(20), "all chunks fed"));
+  feeder.Stop();
+
+  const auto blocks = output.Blocks();
+  ASSERT_EQ(blocks.size(), 12u);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const std::int64_t due = i < 4 ? 0 : static_cast<std::int64_t>(i - 3) * 250;
+    EXPECT_EQ(blocks[i].atMs, due);
+    EXPECT_EQ(blocks[i].pcm.size(), 48000u);
+    const bool silent = std::all_of(blocks[i].pcm.begin(), blocks[i].pcm.end(), [](std::uint8_t b) { return b == 0; });
+    EXPECT_EQ(silent, i == 5);
+    EXPECT_TRUE(sound.IsSent(static_cast<std::uint32_t>(i + 1)));
+  }
+}
+
+TEST(QmvSoundFeederThreads, StopReturnsWhileWaitingForTheIndex) {
+  CTempDir dir;
+  CQmvTestBytes().SetLength().Save(dir.File("empty.qmv"));
+  CQmvStreamFile file;
+  ASSERT_TRUE(file.Open(dir.File("empty.qmv")));
+  CQmvNodeList sound;
+  CAcmAudioCodec decoder;
+  ASSERT_TRUE(decoder.OpenDecoder());
+  CVirtualClock clock;
+  clock.SetLimitMs(100);  // the feeder parks in its wait for the index
+  CDrainedOutput output(clock);
+  CQmvSoundFeeder feeder(file, sound, decoder, output, clock);
+  feeder.Start(1);
+  ASSERT_TRUE(clock.WaitUntilMs(100, 20000));
+  feeder.Stop();
+  EXPECT_TRUE(output.Blocks().empty());
+  EXPECT_EQ(feeder.NextChunk(), 1u);
+}

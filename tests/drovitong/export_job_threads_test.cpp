@@ -1,0 +1,227 @@
+// The export job with stand-in codecs: blocks and frames, the frames the
+// audio-sync value leaves out, when each object starts to sound, the
+// saturated mix, a stop, an empty document and the failures that must keep
+// an earlier file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drovitong/document/tong_project.h"
+#include "drovitong/export/export_job.h"
+#include "drovitong/export/export_timing.h"
+#include "media/avi_examiner.h"
+#include "media/avi_writer.h"
+#include "tests/media/avi_writer_stand_ins.h"
+#include "tests/support/avi_chunk_list.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Sound of one value per sample, raised by one each block, so a chunk of
+// the stand-in encoder (every fourth PCM byte) shows which blocks were mixed.
+class CCountingSoundObject : public CTimelineObject {
+ public:
+  explicit CCountingSoundObject(std::int16_t base) : CTimelineObject(kTimelineAudio), m_base(base) {}
+  bool NextSoundBlock(std::int16_t* block) override {
+    std::fill(block, block + 24000, static_cast<std::int16_t>(m_base + m_served++));
+    return true;
+  }
+  void ResetSound() override { m_served = 0; }
+
+ private:
+  std::int16_t m_base;
+  int m_served = 0;
+};
+
+class ExportJobThreads : public ::testing::Test {
+ protected:
+  // A 64 × 48 document of the given length in quarter seconds.
+  void SetUpProject(int quarterSeconds, bool thirty = false) {
+    TongProjectSettings settings;
+    settings.length = quarterSeconds;
+    settings.width = 64;
+    settings.height = 48;
+    settings.thirty = thirty ? 1 : 0;
+    m_project.SetUp(settings);
+  }
+  CCountingSoundObject* AddSound(std::int16_t base, std::int32_t startSlot) {
+    auto* object = static_cast<CCountingSoundObject*>(
+        m_project.AppendObject(std::make_unique<CCountingSoundObject>(base)));
+    for (std::int32_t slot = startSlot; slot <= m_project.SlotCount(); ++slot)
+      m_project.Slots().Slot(slot)->AddPlacement(0, 0, 0, object);
+    return object;
+  }
+  bool RunExport(CExportJob& job, double audioSync) {
+    if (!job.Start(m_output, audioSync)) return false;
+    return WaitForTheEnd(job);
+  }
+  // The job has ended and its closing box has been shown.
+  bool WaitForTheEnd(const CExportJob& job) {
+    const std::size_t boxes = m_boxes.Boxes().size();
+    return ProcessEventsUntil([&] { return !job.IsRunning() && m_boxes.Boxes().size() > boxes; }, 60000);
+  }
+  // The first byte of every sound chunk: the low byte of the mixed samples.
+  static std::vector<int> SoundBytes(const AviChunkList& movie) {
+    std::vector<int> bytes;
+    for (const auto& chunk : movie.chunks)
+      if (chunk.id == "01wb") bytes.push_back(static_cast<std::uint8_t>(chunk.data.at(0)));
+    return bytes;
+  }
+  std::size_t FilesInFolder() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(m_dir.Path()),
+                                                  std::filesystem::directory_iterator()));
+  }
+
+  CTempDir m_dir;
+  std::string m_output = m_dir.File("export.avi");
+  CTongProject m_project;
+  CMessageBoxRecorder m_boxes;
+};
+
+TEST_F(ExportJobThreads, BlocksOfFramesWithSoundFirstAndFramesLeftOut) {
+  struct Case {
+    const char* what;
+    int quarterSeconds;
+    bool thirty;
+    double audioSync;
+    std::vector<int> cycle;
+    int blocks;
+    int framesWritten;
+  };
+  const Case cases[] = {
+      {"25 fps, nothing left out", 16, false, 0.0, {6, 6, 6, 7}, 16, 100},
+      {"25 fps, 0.0213 leaves out 2 of 100", 16, false, 0.0213, {}, 16, 98},
+      {"30 fps, nothing left out", 8, true, 0.0, {7, 8}, 8, 60},
+      {"a value of 5 is held under 1", 16, false, 5.0, {}, 16, 51},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUpProject(c.quarterSeconds, c.thirty);
+    CExportJob job(m_project, StandInCodecs({{301}}));
+    ASSERT_TRUE(RunExport(job, c.audioSync));
+    ASSERT_TRUE(job.Succeeded()) << job.FinishText();
+    EXPECT_EQ(job.FinishText(), CExportJob::kFinishedText);
+    const AviChunkList movie = ReadAviChunkList(ReadFileBytes(m_output));
+    EXPECT_TRUE(movie.complete);
+    EXPECT_EQ(movie.chunks.front().id, "01wb");
+    const std::vector<int> perBlock = movie.FramesPerBlock();
+    EXPECT_EQ(static_cast<int>(perBlock.size()), c.blocks);
+    EXPECT_EQ(job.Blocks(), c.blocks);
+    EXPECT_EQ(static_cast<int>(movie.videoFrames), c.framesWritten);
+    for (std::size_t i = 0; i < perBlock.size() && !c.cycle.empty(); ++i)
+      EXPECT_EQ(perBlock[i], c.cycle[i % c.cycle.size()]) << "block " << i;
+  }
+}
+
+TEST_F(ExportJobThreads, ObjectsSoundFromTheBlockOfTheirStartInListOrder) {
+  SetUpProject(12);  // 75 slots: blocks start at 1, 7, 13, 19, 26, 32, ...
+  CCountingSoundObject* previewed = AddSound(10, 1);
+  AddSound(20, 10);  // mid-block: sounds from the block of slots 7-12
+  AddSound(40, 26);  // first slot of the fifth block
+  std::int16_t scratch[24000];
+  for (int i = 0; i < 3; ++i) previewed->NextSoundBlock(scratch);  // a preview played it before
+
+  CExportJob job(m_project, StandInCodecs({{301}}));
+  ASSERT_TRUE(RunExport(job, kDefaultAudioSync));
+  ASSERT_TRUE(job.Succeeded()) << job.FinishText();
+  // Block b adds 10 + b, 20 + (b − 1) from block 1 and 40 + (b − 4) from block 4.
+  const std::vector<int> expected = {10, 11 + 20, 12 + 21, 13 + 22, 14 + 23 + 40, 15 + 24 + 41,
+                                     16 + 25 + 42, 17 + 26 + 43, 18 + 27 + 44, 19 + 28 + 45, 20 + 29 + 46,
+                                     21 + 30 + 47};
+  EXPECT_EQ(SoundBytes(ReadAviChunkList(ReadFileBytes(m_output))), expected);
+}
+
+TEST_F(ExportJobThreads, TheMixSaturatesInsteadOfWrapping) {
+  SetUpProject(4);
+  AddSound(30000, 1);
+  AddSound(30000, 1);
+  CExportJob job(m_project, StandInCodecs({{301}}));
+  ASSERT_TRUE(RunExport(job, 0));
+  const std::vector<int> bytes = SoundBytes(ReadAviChunkList(ReadFileBytes(m_output)));
+  ASSERT_FALSE(bytes.empty());
+  for (int byte : bytes) EXPECT_EQ(byte, 0xFF) << "32767's low byte; a wrapped sum gives 0x60 and up";
+}
+
+TEST_F(ExportJobThreads, AStopEndsWithACompleteOwnMovieUpToTheBlock) {
+  SetUpProject(4 * 600);  // ten minutes: the stop comes long before the end
+  AddSound(1, 1);
+  CExportJob job(m_project, StandInCodecs({{301}}));
+  ASSERT_TRUE(job.Start(m_output, 0));
+  job.Stop();  // the stop is looked at after each block: one block is written
+  ASSERT_TRUE(WaitForTheEnd(job));
+  ASSERT_TRUE(job.Succeeded()) << job.FinishText();
+  const AviChunkList movie = ReadAviChunkList(ReadFileBytes(m_output));
+  EXPECT_TRUE(movie.complete);
+  EXPECT_EQ(job.Blocks(), 1);
+  EXPECT_EQ(movie.FramesPerBlock(), std::vector<int>{6});
+  auto source = CAviFileSource::Open(m_output);
+  ASSERT_NE(source, nullptr);
+  EXPECT_TRUE(CAviInspector::IsOwnMovieHeader(*source));
+}
+
+TEST_F(ExportJobThreads, ADocumentWithoutSlotsGivesAnEmptyMovie) {
+  SetUpProject(0);
+  ASSERT_EQ(m_project.SlotCount(), 0);
+  CExportJob job(m_project, StandInCodecs({{301}}));
+  ASSERT_TRUE(RunExport(job, 0));
+  EXPECT_TRUE(job.Succeeded());
+  const AviChunkList movie = ReadAviChunkList(ReadFileBytes(m_output));
+  EXPECT_TRUE(movie.complete);
+  EXPECT_TRUE(movie.chunks.empty());
+}
+
+TEST_F(ExportJobThreads, FailuresShowTheReasonAndKeepAnEarlierFile) {
+  struct Case {
+    const char* what;
+    std::string output;
+    StandInVideoScript video;
+    std::string boxPrefix;
+  };
+  StandInVideoScript noXvid;
+  noXvid.installed = false;
+  StandInVideoScript failingCompressor;
+  failingCompressor.sizes = {301, 301, 0xFFFFFF};  // the third frame does not fit: the write fails
+  const Case cases[] = {
+      {"a folder that does not exist", m_dir.File("없는/export.avi"), {{301}}, ""},
+      {"a write that fails", m_output, failingCompressor, ""},
+      {"no XviD", m_output, noXvid, CAviWriter::kXvidMissingText},
+  };
+  SetUpProject(8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(m_output, "earlier");
+    const std::size_t files = FilesInFolder();
+    CExportJob job(m_project, StandInCodecs(c.video));
+    ASSERT_TRUE(job.Start(c.output, 0));
+    ASSERT_TRUE(WaitForTheEnd(job));
+    EXPECT_FALSE(job.Succeeded());
+    const std::string shown = m_boxes.Boxes().back().text;
+    EXPECT_NE(shown, CExportJob::kFinishedText);
+    EXPECT_FALSE(shown.empty());
+    if (!c.boxPrefix.empty()) {
+      EXPECT_EQ(shown, c.boxPrefix);
+    }
+    EXPECT_EQ(ReadFileBytes(m_output), "earlier");
+    EXPECT_EQ(FilesInFolder(), files) << "a temporary file was left";
+  }
+}
+
+TEST(ExportTiming, AudioSyncIsHeldToZeroUpToOne) {
+  struct Case {
+    double value;
+    double held;
+  };
+  const Case cases[] = {{-0.5, 0}, {0, 0}, {0.0213, 0.0213}, {std::nan(""), 0}};
+  for (const Case& c : cases) EXPECT_EQ(ClampAudioSync(c.value), c.held) << c.value;
+  EXPECT_LT(ClampAudioSync(1.0), 1.0);
+  EXPECT_GT(ClampAudioSync(1.0), 0.999);
+  EXPECT_NEAR(SoundStartFactor(0.0213), 0.9801, 0.0001);
+}
+
+}  // namespace
