@@ -1,6 +1,8 @@
 #include "drovitong/makers/maker_job.h"
 
 #include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
 #include <QTimer>
 
 void CMakerJob::Start(std::function<void(CMakerJob&)> body) {
@@ -38,7 +40,11 @@ void SetMakerProgressObserverForTesting(std::function<void(IMakerProgress&)> obs
   ProgressObserver() = std::move(observer);
 }
 
-void WaitUnderProgress(IMakerProgress& progress, QWidget* /*parent*/) {
+void WaitUnderProgress(IMakerProgress& progress, QWidget* parent) {
+  // The owner takes no input meanwhile, as under a modal window.
+  const QPointer<QWidget> owner(parent);
+  const bool wasEnabled = owner != nullptr && owner->isEnabled();
+  if (owner != nullptr) owner->setEnabled(false);
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -50,6 +56,7 @@ void WaitUnderProgress(IMakerProgress& progress, QWidget* /*parent*/) {
   });
   poll.start(20);
   if (!progress.Finished()) loop.exec();
+  if (owner != nullptr) owner->setEnabled(wasEnabled);
 }
 
 bool RunMakerJob(CMakerJob& job, std::function<void(CMakerJob&)> body, QWidget* parent) {
