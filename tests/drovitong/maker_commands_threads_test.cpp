@@ -34,8 +34,7 @@ std::vector<std::string> QvoFilesUnder(const std::string& folder) {
 class MakerCommandsThreads : public CMediaFixtureTest {
  protected:
   void SetUp() override {
-    m_audio = m_dir.File("audio/");
-    m_folders.audio = m_audio;
+    m_folders.audio = m_dir.File("audio/");
     m_folders.imgdata = m_dir.File("pictures/");
     std::filesystem::create_directories(m_folders.audio);
     std::filesystem::create_directories(m_folders.imgdata);
@@ -60,7 +59,6 @@ class MakerCommandsThreads : public CMediaFixtureTest {
     return sources;
   }
 
-  std::string m_audio;
   WorkFolders m_folders;
   CMessageBoxRecorder m_boxes;
   int m_startup = 1;
@@ -71,10 +69,8 @@ class MakerCommandsThreads : public CMediaFixtureTest {
 TEST_F(MakerCommandsThreads, ASoundFileBecomesAnAudioObjectAfterItsProgress) {
   const std::string source = Make(MediaFixture::Mp3, Seconds(2.0));
   CFileDialogRecorder files({source});
-  int looks = 0;
   int lastDone = 0;
   SetMakerProgressObserverForTesting([&](IMakerProgress& progress) {
-    ++looks;
     EXPECT_GE(progress.Done(), lastDone) << "progress only grows";
     lastDone = progress.Done();
     EXPECT_LE(progress.Done(), std::max(progress.Total(), progress.Done()));
