@@ -10,6 +10,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # Screen grabs of the whiteboard's capture mode, on a connection of their own.
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+# Document import renders the converter's PDF pages.
+pkg_check_modules(POPPLER_QT6 REQUIRED IMPORTED_TARGET poppler-qt6)
 
 # libxvidcore ships no pkg-config file.
 find_path(XVID_INCLUDE_DIR xvid.h REQUIRED)

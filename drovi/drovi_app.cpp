@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "drovi/document_import_board.h"
 #include "drovi/main_dlg.h"
 #include "drovi/upgrade_dlg.h"
 #include "media/dib_image.h"
@@ -54,6 +55,7 @@ bool CDroviApp::PrepareStart(const std::vector<std::string>& args) {
   PrepareCodecRegistry();
   if (ReadCommandLine(args) == -1) return false;
   LoadPreviewPictures();
+  InstallDocumentImport();
   return true;
 }
 

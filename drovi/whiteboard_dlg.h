@@ -8,12 +8,18 @@
 #include <QImage>
 #include <QWidget>
 
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "drovi/cam_overlay_dlg.h"
+#include "drovi/line_width_dlg.h"
+#include "drovi/repaint_poster.h"
+#include "drovi/whiteboard/document_import_handler.h"
+#include "drovi/whiteboard_toolbar.h"
 #include "drovi/whiteboard/board_editor.h"
 #include "drovi/whiteboard/board_frame_producer.h"
 #include "drovi/whiteboard/board_model.h"
@@ -24,7 +30,9 @@ class QTabBar;
 
 class CWhiteboardDlg : public QWidget {
  public:
-  explicit CWhiteboardDlg(QWidget* parent = nullptr);
+  // grabber reads the screen under the hole in capture mode; null for the
+  // X server's own.
+  explicit CWhiteboardDlg(QWidget* parent = nullptr, std::unique_ptr<IScreenGrabber> grabber = nullptr);
   ~CWhiteboardDlg() override;
 
   void SetMainDlg(CMainDlg* main) { m_main = main; }
@@ -103,6 +111,10 @@ class CWhiteboardDlg : public QWidget {
   // Tools and commands on the selection (see CBoardEditor).
   void ChooseTool(uint32_t tool);
   void ChooseSelect();
+  // A toolbar command by its button id (see EBoardCommand).
+  void OnCommand(int id);
+  CWhiteboardToolbar& Toolbar() { return m_toolbar; }
+  CLineWidthDlg* LineWidthPopup() const { return m_lineWidth; }
 
   // The board's top edge in the window (the tab strip's bottom + 22) and the
   // board's area there.
@@ -124,6 +136,8 @@ class CWhiteboardDlg : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   QPoint ToBoard(QPoint windowPoint) const;
@@ -132,6 +146,17 @@ class CWhiteboardDlg : public QWidget {
   void OnScrolled();
   void PaintStrokeSegment();
   void Layout();
+  void Import(const std::string& path, EDocumentKind kind);
+  void AfterPagesChanged();
+  void PlaceCamera();
+  QRect ScreenHole() const;
+  void ChoosePenColor();
+  void ChooseFillColor();
+  void ChooseFont();
+  void ShowLineWidthPopup();
+  void SyncPanelColors();
+  // From any thread: the board is rendered again before the next paint.
+  void MarkStale();
 
   CMainDlg* m_main = nullptr;
   CBoardModel m_model;
@@ -141,6 +166,10 @@ class CWhiteboardDlg : public QWidget {
   QScrollBar* m_vertical;
   QScrollBar* m_horizontal;
   CCamOverlayDlg m_camOverlay;
+  CWhiteboardToolbar m_toolbar;
+  CLineWidthDlg* m_lineWidth;
+  CRepaintPoster m_repaint{this};
+  std::atomic<bool> m_stale{false};
   int m_boardTop = 0;
   QImage m_board;
   bool m_syncing = false;

@@ -7,6 +7,7 @@
 #include "drovitong/drovitong_view.h"
 #include "drovitong/main_frame.h"
 #include "drovitong/makers/maker_commands.h"
+#include "drovitong/panels/view_panels.h"
 #include "drovitong/project_info_dlg.h"
 #include "drovitong/timeline/preview_sound_output.h"
 #include "drovitong/tong_folders.h"
@@ -43,6 +44,7 @@ bool CDroviTongApp::InitInstance(const std::vector<std::string>& args) {
   m_frame = std::make_unique<CMainFrame>(*m_template, [this] { OpenHelp(); });
   // The view's add commands start their pickers in the work folders.
   m_frame->View()->SetFolders(&m_folders);
+  InstallViewPanels(*m_frame->View(), m_folders);
   InstallMakerCommands(*m_frame->View(), m_folders);
   m_document->SetAviFolder(m_folders.avidata);
   m_document->SetSettingsAsker(

@@ -29,6 +29,12 @@ void CBalloonTip::Show() {
   m_hideTimer.start();
 }
 
+void CBalloonTip::ShowUnder(const QString& text, QPoint point) {
+  move(point);
+  SetText(text);
+  Show();
+}
+
 void CBalloonTip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(Qt::black);

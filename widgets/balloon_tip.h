@@ -3,6 +3,7 @@
 // with one text. The page places it (move) before SetText and Show; Show
 // hides it again after a second, and a new Show starts that second afresh.
 #include <QColor>
+#include <QPoint>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +21,9 @@ class CBalloonTip : public QWidget {
   const QString& Text() const { return m_text; }
   // Shows and paints at once, and hides after kShowMs.
   void Show();
+  // Sets the text and shows the tip with its top-left corner at point
+  // (global coordinates), just under the pointer it names.
+  void ShowUnder(const QString& text, QPoint point);
 
   static QColor Background() { return QColor(0xE7, 0xF4, 0xA8); }
 

@@ -91,9 +91,43 @@ void DrawIcon(QPainter& painter, ESkinIcon icon, const QRectF& box, const QColor
       painter.drawEllipse(QPointF(7, 6), 2.2, 3.0);
       break;
     }
+    case ESkinIcon::kHighlighter: {
+      // A broad marker with a yellow felt tip.
+      painter.rotate(-45);
+      painter.setPen(QPen(ink, 1.2));
+      painter.setBrush(QColor(0xF4, 0xF6, 0xF8));
+      painter.drawRect(QRectF(-5, -3.5, 10, 7));
+      painter.setBrush(QColor(0xF5, 0xE0, 0x2A));
+      painter.drawPolygon(QPolygonF({QPointF(-5, -3.5), QPointF(-9, -1.5), QPointF(-9, 1.5), QPointF(-5, 3.5)}));
+      break;
+    }
+    case ESkinIcon::kLine:
+      painter.setPen(QPen(ink, 1.6));
+      painter.drawLine(QPointF(-7, 7), QPointF(7, -7));
+      break;
+    case ESkinIcon::kBox:
+      painter.setPen(QPen(ink, 1.6));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(QRectF(-7, -5, 14, 10));
+      break;
+    case ESkinIcon::kCircle:
+      painter.setPen(QPen(ink, 1.6));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawEllipse(QPointF(0, 0), 7, 6);
+      break;
     case ESkinIcon::kNone: break;
   }
   painter.restore();
+}
+
+// A cursor: a small cross at the hot spot (0, 0) and the tool's icon beside it.
+void DrawCursor(QPainter& painter, const SkinPicture& row) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawLine(0, 0, 6, 0);
+  painter.drawLine(0, 0, 0, 6);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  DrawIcon(painter, row.icon, QRectF(6, 6, row.width - 8, row.height - 8), Qt::black);
 }
 
 QFont CaptionFont() {
@@ -195,6 +229,7 @@ QImage DrawSkinPicture(const SkinPicture& row) {
     case ESkinKind::kPanelPressed:
     case ESkinKind::kPanelHover:
     case ESkinKind::kPanelDisabled: DrawPanel(painter, row); break;
+    case ESkinKind::kCursor: DrawCursor(painter, row); break;
   }
   painter.end();
   return image;

@@ -19,7 +19,7 @@ void CSkinSlider::LoadBitmaps(QObject* owner, int trackId, int originX, int orig
   m_owner = owner;
   m_track = SkinBitmap(trackId, QSize(width, height));
   m_thumb = SkinBitmap(kThumbId, QSize(kThumbSize, kThumbSize));
-  m_geometry = {originX, originY, length, range, horizontal};
+  m_geometry = {originX, originY, length, range, horizontal, m_geometry.keyStep};
   m_width = width;
   m_height = height;
   m_value = 0;

@@ -30,6 +30,8 @@ class CSkinSlider : public QWidget {
   // A display-only slider (the lecture page's progress bar) ignores presses
   // and keys.
   void SetDisabledFlag(bool disabled);
+  // How far an arrow key moves the thumb (kept over LoadBitmaps).
+  void SetKeyStep(ESliderKeyStep step) { m_geometry.keyStep = step; }
 
   int Id() const { return m_id; }
   int Value() const { return m_value; }

@@ -12,6 +12,26 @@ constexpr ESkinIcon kNoIcon = ESkinIcon::kNone;
 // Page issues add their rows here. Ids from 900 up are the suite's own sets
 // that no page template names; the widget tests and the gallery use them.
 constexpr SkinPicture kTable[] = {
+    // The whiteboard's panel buttons: pen, highlighter and fill, each normal,
+    // pressed, hover, disabled.
+    {kDrovi, 870, 30, 30, kPanelNormal, nullptr, ESkinIcon::kPen},
+    {kDrovi, 871, 30, 30, kPanelPressed, nullptr, ESkinIcon::kPen},
+    {kDrovi, 872, 30, 30, kPanelHover, nullptr, ESkinIcon::kPen},
+    {kDrovi, 873, 30, 30, kPanelDisabled, nullptr, ESkinIcon::kPen},
+    {kDrovi, 874, 30, 30, kPanelNormal, nullptr, ESkinIcon::kHighlighter},
+    {kDrovi, 875, 30, 30, kPanelPressed, nullptr, ESkinIcon::kHighlighter},
+    {kDrovi, 876, 30, 30, kPanelHover, nullptr, ESkinIcon::kHighlighter},
+    {kDrovi, 877, 30, 30, kPanelDisabled, nullptr, ESkinIcon::kHighlighter},
+    {kDrovi, 878, 30, 30, kPanelNormal, nullptr, ESkinIcon::kFill},
+    {kDrovi, 879, 30, 30, kPanelPressed, nullptr, ESkinIcon::kFill},
+    {kDrovi, 880, 30, 30, kPanelHover, nullptr, ESkinIcon::kFill},
+    {kDrovi, 881, 30, 30, kPanelDisabled, nullptr, ESkinIcon::kFill},
+    // The whiteboard's tool cursors: pen, line, box, circle, highlighter.
+    {kDrovi, 890, 32, 32, kCursor, nullptr, ESkinIcon::kPen},
+    {kDrovi, 891, 32, 32, kCursor, nullptr, ESkinIcon::kLine},
+    {kDrovi, 892, 32, 32, kCursor, nullptr, ESkinIcon::kBox},
+    {kDrovi, 893, 32, 32, kCursor, nullptr, ESkinIcon::kCircle},
+    {kDrovi, 894, 32, 32, kCursor, nullptr, ESkinIcon::kHighlighter},
     // The thumb of every slider.
     {kDrovi, 433, 8, 8, kSliderThumb, nullptr, kNoIcon},
 
@@ -353,6 +373,30 @@ constexpr SkinPicture kTable[] = {
     {kDroviTong, 134, 20, 20, kButtonNormal, "영", kNoIcon},
     {kDroviTong, 135, 20, 20, kButtonNormal, "음", kNoIcon},
     {kDroviTong, 136, 20, 20, kButtonNormal, "그", kNoIcon},
+    // DroviTong: the progress window's picture, the slider thumb and the
+    // transport's buttons 1032-1036 (normal, pressed, hover, disabled).
+    {kDroviTong, 141, 300, 40, kPanelNormal, nullptr, kNoIcon},
+    {kDroviTong, 433, 8, 8, kSliderThumb, nullptr, kNoIcon},
+    {kDroviTong, 298, 30, 30, kButtonNormal, "재생", kNoIcon},
+    {kDroviTong, 299, 30, 30, kButtonPressed, "재생", kNoIcon},
+    {kDroviTong, 300, 30, 30, kButtonHover, "재생", kNoIcon},
+    {kDroviTong, 301, 30, 30, kButtonDisabled, "재생", kNoIcon},
+    {kDroviTong, 302, 30, 30, kButtonNormal, "쉼", kNoIcon},
+    {kDroviTong, 303, 30, 30, kButtonPressed, "쉼", kNoIcon},
+    {kDroviTong, 304, 30, 30, kButtonHover, "쉼", kNoIcon},
+    {kDroviTong, 305, 30, 30, kButtonDisabled, "쉼", kNoIcon},
+    {kDroviTong, 306, 30, 30, kButtonNormal, "정지", kNoIcon},
+    {kDroviTong, 307, 30, 30, kButtonPressed, "정지", kNoIcon},
+    {kDroviTong, 308, 30, 30, kButtonHover, "정지", kNoIcon},
+    {kDroviTong, 309, 30, 30, kButtonDisabled, "정지", kNoIcon},
+    {kDroviTong, 310, 30, 30, kButtonNormal, "다음", kNoIcon},
+    {kDroviTong, 311, 30, 30, kButtonPressed, "다음", kNoIcon},
+    {kDroviTong, 312, 30, 30, kButtonHover, "다음", kNoIcon},
+    {kDroviTong, 313, 30, 30, kButtonDisabled, "다음", kNoIcon},
+    {kDroviTong, 314, 30, 30, kButtonNormal, "이전", kNoIcon},
+    {kDroviTong, 315, 30, 30, kButtonPressed, "이전", kNoIcon},
+    {kDroviTong, 316, 30, 30, kButtonHover, "이전", kNoIcon},
+    {kDroviTong, 317, 30, 30, kButtonDisabled, "이전", kNoIcon},
 
     // Make-movie page: the small pictures beside the camera and microphone
     // buttons and beside the three mute buttons (the background is 146).

@@ -28,10 +28,12 @@ enum class ESkinKind {
   kPanelPressed,      //   pressed
   kPanelHover,        //   hover (also "selected")
   kPanelDisabled,     //   disabled
+  kCursor,            // 32 × 32 mouse cursor: the icon on the page grey, which the
+                      // program makes transparent; hot spot at the top left
 };
 
 // Drawn instead of a caption.
-enum class ESkinIcon { kNone, kPen, kFill };
+enum class ESkinIcon { kNone, kPen, kFill, kHighlighter, kLine, kBox, kCircle };
 
 struct SkinPicture {
   ESkinProgram program;

@@ -23,7 +23,8 @@ int SliderValueAtPointer(const SliderGeometry& slider, int x, int y) {
 
 int SliderValueAfterKey(const SliderGeometry& slider, int value, bool up) {
   if (SliderIsInert(slider)) return value;
-  const int step = std::max(1, slider.length / slider.range);
+  const int step = std::max(1, slider.keyStep == ESliderKeyStep::kRangeOverLength ? slider.range / slider.length
+                                                                                 : slider.length / slider.range);
   const long long next = static_cast<long long>(value) + (up ? -step : step);
   return static_cast<int>(std::clamp<long long>(next, 0, slider.range));
 }

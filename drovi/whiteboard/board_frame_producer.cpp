@@ -8,11 +8,6 @@
 #include "drovi/whiteboard/picture_shape.h"
 #include "media/sami_reader.h"
 
-namespace {
-
-constexpr ColorRef kWhite = 0xFFFFFF;
-
-// An RGB32 picture as 24-bit rows, bottom row first, each stride bytes apart.
 void CopyToBottomUpBgr(const QImage& in, uint8_t* out, size_t stride) {
   for (int y = 0; y < in.height(); ++y) {
     const auto* pixel = reinterpret_cast<const QRgb*>(in.constScanLine(y));
@@ -24,6 +19,10 @@ void CopyToBottomUpBgr(const QImage& in, uint8_t* out, size_t stride) {
     }
   }
 }
+
+namespace {
+
+constexpr ColorRef kWhite = 0xFFFFFF;
 
 void PaintCaption(QPainter& painter, const CSamiReader& subtitles, int boardWidth, int movieHeight) {
   const std::string& text = subtitles.GetCurrentText();

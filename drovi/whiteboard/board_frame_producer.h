@@ -69,3 +69,6 @@ class CBoardFrameProducer {
 // page's shapes at the scroll position, the camera picture. The caller holds
 // the model's lock. target is the painter's area; the board is scaled to it.
 void PaintBoard(QPainter& painter, const QSize& target, CBoardModel& model, bool withCaption);
+
+// An RGB32 picture as 24-bit rows, bottom row first, each stride bytes apart.
+void CopyToBottomUpBgr(const QImage& in, uint8_t* out, size_t stride);

@@ -1,5 +1,7 @@
 #include "drovi/whiteboard/log_font.h"
 
+#include <cmath>
+
 #include <QString>
 
 #include <algorithm>
@@ -59,4 +61,16 @@ QFont CLogFont::ToQFont() const {
   font.setStrikeOut(strikeOut != 0);
   font.setStyleStrategy(QFont::NoAntialias);
   return font;
+}
+
+CLogFont CLogFont::FromQFont(const QFont& font) {
+  CLogFont log;
+  const int pixels = font.pixelSize() > 0 ? font.pixelSize() : static_cast<int>(std::lround(font.pointSizeF() * 96 / 72));
+  log.height = -std::max(1, pixels);
+  log.weight = std::clamp<int>(font.weight(), 1, 1000);
+  log.italic = font.italic() ? 1 : 0;
+  log.underline = font.underline() ? 1 : 0;
+  log.strikeOut = font.strikeOut() ? 1 : 0;
+  log.faceName = CutUtf8(font.family().toStdString(), kLogFontFaceSize - 1);
+  return log;
 }

@@ -37,6 +37,12 @@ struct CLogFont {
   // strike-out carry over. "돋움" is served by the installed Korean font.
   QFont ToQFont() const;
 
+  // The board's font for a font chosen in the dialog: its pixel height (from
+  // the point size at 96 dots per inch when it has none) as a character
+  // height, weight, italic, underline, strike-out and family; Korean
+  // character set.
+  static CLogFont FromQFont(const QFont& font);
+
   bool operator==(const CLogFont&) const = default;
 };
 

@@ -58,4 +58,14 @@ TEST(BalloonTip, PaintsItsBackgroundColour) {
   EXPECT_GT(ink, 20);
 }
 
+TEST(BalloonTip, ShowUnderPutsTheTipsCornerAtThePointWithTheText) {
+  CBalloonTip tip;
+  tip.ShowUnder(QString::fromUtf8("펜을 사용 합니다."), QPoint(200, 150));
+  EXPECT_TRUE(tip.isVisible());
+  EXPECT_EQ(tip.pos(), QPoint(200, 150));
+  EXPECT_EQ(tip.Text().toStdString(), "펜을 사용 합니다.");
+  const QSize text = tip.fontMetrics().size(0, tip.Text());
+  EXPECT_EQ(tip.size(), QSize(text.width() + 5, text.height() + 2));
+}
+
 }  // namespace

@@ -39,8 +39,8 @@ TEST(SkinBitmaps, AMissingIdGivesAPlainGreyPictureOfTheSizeAsked) {
   const QImage missing = SkinBitmap(ESkinProgram::kDrovi, 123456, QSize(30, 20));
   EXPECT_EQ(missing.size(), QSize(30, 20));
   EXPECT_TRUE(AllOneColour(missing, kMissingSkinGrey));
-  // Pictures are kept per program: DroviTong has no 433 of Drovi's.
-  const QImage other = SkinBitmap(ESkinProgram::kDroviTong, 433, QSize(8, 8));
+  // Pictures are kept per program: DroviTong has no 290 of Drovi's.
+  const QImage other = SkinBitmap(ESkinProgram::kDroviTong, 290, QSize(100, 30));
   EXPECT_TRUE(AllOneColour(other, kMissingSkinGrey));
   EXPECT_TRUE(SkinBitmap(ESkinProgram::kDrovi, -1, QSize(0, 5)).isNull());
   EXPECT_TRUE(SkinBitmap(ESkinProgram::kDrovi, -1, QSize(-4, -4)).isNull());

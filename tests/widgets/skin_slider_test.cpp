@@ -182,4 +182,25 @@ TEST(SkinSlider, KeysStepAtLeastOneWhenTheRangeExceedsTheLength) {
   EXPECT_EQ(rig.slider.GetPos(), 159);
 }
 
+TEST(SkinSlider, DroviTongsKeysStepRangeOverLengthAndClicksScaleAsBefore) {
+  struct Case {
+    int length;
+    int range;
+    int step;
+  };
+  const Case cases[] = {{80, 400, 5}, {80, 40, 1}, {80, 80, 1}, {80, 1000, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.range << " over " << c.length);
+    SliderRig rig(true, c.length, c.range);
+    rig.slider.SetKeyStep(ESliderKeyStep::kRangeOverLength);
+    rig.slider.LoadBitmaps(&rig.owner, kHorizontalTrack, 37, 4, c.length, c.range, 132, 16, true);
+    QTest::keyClick(&rig.slider, Qt::Key_Down);
+    EXPECT_EQ(rig.slider.Value(), c.step);
+    QTest::keyClick(&rig.slider, Qt::Key_Up);
+    EXPECT_EQ(rig.slider.Value(), 0);
+    rig.PressAt(37 + c.length / 2);
+    EXPECT_EQ(rig.slider.GetPos(), c.range - c.range / 2);
+  }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "drovi/whiteboard/pen_shape.h"
 #include "drovi/whiteboard/text_caption.h"
+#include "tests/drovi/whiteboard/input_string_answer.h"
 
 namespace {
 
@@ -56,20 +57,6 @@ class WhiteboardEditing : public ::testing::Test {
 
   CWhiteboardDlg board;
 };
-
-// Types text into the string dialog once it is up and presses "확인".
-void AnswerTextWhenModal(const QString& text) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, text] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    timer->stop();
-    timer->deleteLater();
-    modal->findChild<QPlainTextEdit*>()->setPlainText(text);
-    modal->findChild<QPushButton*>(QStringLiteral("ok"))->click();
-  });
-  timer->start(10);
-}
 
 struct Gesture {
   const char* name;

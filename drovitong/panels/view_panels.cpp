@@ -1,0 +1,98 @@
+#include "drovitong/panels/view_panels.h"
+
+#include <QVBoxLayout>
+
+#include "drovitong/dialogs/block_load_dlg.h"
+#include "drovitong/dialogs/progress_wnd.h"
+#include "drovitong/dialogs/scene_export_dlg.h"
+#include "drovitong/document/tong_project.h"
+#include "drovitong/drovitong_view.h"
+#include "drovitong/jobs/scene_export_job.h"
+#include "drovitong/panels/preview_window.h"
+#include "drovitong/panels/transport_control.h"
+#include "drovitong/panels/transport_panel.h"
+#include "drovitong/stage/stage_widget.h"
+#include "drovitong/timeline/block_object.h"
+#include "drovitong/timeline/timeline_object.h"
+#include "drovitong/view/media_add.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+
+namespace {
+
+// The transport's rules, parented to the panel's place so that they go
+// with the view. Showing the preview covers the stage and marks the view as
+// previewing, which its enable function reads; an export refuses Play.
+class CTransportHolder : public QObject {
+ public:
+  CTransportHolder(CDroviTongView& view, CPreviewWindow& preview, QObject* parent)
+      : QObject(parent),
+        control([&view] { return view.Busy() == EViewBusy::kExporting; },
+                [&view, &preview](bool shown) {
+                  preview.setGeometry(view.Stage()->geometry());
+                  preview.setVisible(shown);
+                  if (shown) preview.raise();
+                  view.SetBusy(shown ? EViewBusy::kPreviewing : EViewBusy::kIdle);
+                }) {}
+  CTransportControl control;
+};
+
+}  // namespace
+
+void RunFramePictureExport(CDroviTongView& view, const WorkFolders& folders) {
+  CTongProject* project = view.Project();
+  if (project == nullptr || project->Selected() == nullptr || view.IsBusy()) return;
+  SceneExportRequest request;
+  if (!AskSceneExport(request, folders.imgdata, &view)) return;
+  CSceneExportJob job;
+  view.SetBusy(EViewBusy::kExporting);
+  job.Start(*project, *project->Selected(), view.CurrentSlot(), request.scenes, request.place);
+  CProgressWnd progress(job, &view);
+  progress.exec();
+  job.Stop();
+  view.SetBusy(EViewBusy::kIdle);
+  if (!job.ErrorText().empty()) ShowMessageBox(job.ErrorText(), kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void RunBlockLoad(CDroviTongView& view, WorkFolders& folders) {
+  CTongProject* project = view.Project();
+  if (project == nullptr || view.Document() == nullptr) return;
+  BlockLoadRequest request{"", project->Fps()};
+  if (!AskBlockLoad(request, folders, &view) || request.path.empty()) return;
+  const TimelineObjectMaker& make = view.Document()->ObjectMaker();
+  std::unique_ptr<CTimelineObject> object = make ? make(kTimelineBlock) : nullptr;
+  if (object == nullptr || !object->Open(request.path)) return;  // the block says why
+  object->SetName(paths::FileNameOf(request.path));
+  const auto* block = dynamic_cast<const CBlockObject*>(object.get());
+  const std::int32_t frames = block != nullptr ? block->FrameCount() : 0;
+  if (project->AddBlock(std::move(object), frames, request.fps) == nullptr) {
+    std::string text = kAddFailedFormat;
+    text.replace(text.find("%s"), 2, request.path);
+    ShowMessageBox(text, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  view.RedrawStage();
+}
+
+ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
+  ViewPanels panels;
+  QWidget* place = view.PreviewPanelPlace();
+  panels.preview = new CPreviewWindow(SteadyClock(), view.Stage()->parentWidget());
+  panels.preview->setGeometry(view.Stage()->geometry());
+  panels.preview->hide();
+  auto* holder = new CTransportHolder(view, *panels.preview, place);
+  auto* layout = new QVBoxLayout(place);
+  layout->setContentsMargins(0, 0, 0, 0);
+  panels.transport = new CTransportPanel(holder->control, place);
+  panels.control = &holder->control;
+  layout->addStretch(1);
+  layout->addWidget(panels.transport);
+  CPreviewWindow* preview = panels.preview;
+  CTransportPanel* transport = panels.transport;
+  preview->SetPositionListener([transport] { transport->RefreshMarker(); });
+
+  view.SetCommandHandler(kCmdFramePictures, [&view, &folders] { RunFramePictureExport(view, folders); });
+  view.SetCommandHandler(kCmdAddBlock, [&view, &folders] { RunBlockLoad(view, folders); });
+  return panels;
+}
