@@ -4,11 +4,14 @@
 
 #include <cstdio>
 
+#include "drovitong/dialogs/block_load_dlg.h"
+#include "drovitong/document/tong_project.h"
 #include "drovitong/drovitong_view.h"
 #include "drovitong/makers/block_maker_dlg.h"
 #include "drovitong/makers/maker_job.h"
 #include "drovitong/makers/maker_seams.h"
 #include "drovitong/makers/qvo_maker_dlg.h"
+#include "drovitong/panels/view_panels.h"
 #include "drovitong/timeline/qvo_maker.h"
 #include "drovitong/tong_commands.h"
 #include "drovitong/tong_folders.h"
@@ -21,7 +24,7 @@ namespace {
 
 // The making as the progress window sees it; finished once the maker's one
 // notice arrived, which comes after its file is closed.
-class CQvoMakingProgress : public QObject, public IMakerProgress {
+class CQvoMakingProgress : public QObject, public IProgressJob {
  public:
   explicit CQvoMakingProgress(CQvoMaker& maker) : m_maker(maker) {}
   int Done() const override { return m_maker.BlocksDone(); }
@@ -47,11 +50,16 @@ class CQvoMakingProgress : public QObject, public IMakerProgress {
 };
 
 void MakeBlock(CDroviTongView& view, WorkFolders& folders) {
-  CBlockMakerDlg dialog(folders, &view);
-  dialog.exec();
-  const std::string path = dialog.BlockPath();
-  if (path.empty() || !ConfirmMadeBlock(path, &view)) return;
-  view.AddMediaFile(path, "PBL");
+  std::string path;
+  {
+    CBlockMakerDlg dialog(folders, &view);
+    dialog.exec();
+    path = dialog.BlockPath();
+  }
+  const CTongProject* project = view.Project();
+  if (path.empty() || project == nullptr) return;
+  BlockLoadRequest request{path, project->Fps()};
+  if (ConfirmMadeBlock(request, folders, &view)) AddLoadedBlock(view, request);
 }
 
 void MakeQvo(WorkFolders& folders, QWidget* parent) {

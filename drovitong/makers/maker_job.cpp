@@ -1,9 +1,6 @@
 #include "drovitong/makers/maker_job.h"
 
-#include <QEventLoop>
-#include <QPointer>
-#include <QWidget>
-#include <QTimer>
+#include "drovitong/dialogs/progress_wnd.h"
 
 void CMakerJob::Start(std::function<void(CMakerJob&)> body) {
   Wait();
@@ -27,36 +24,9 @@ bool CMakerJob::Progress(int done, int total) {
   return !m_stop.load();
 }
 
-namespace {
-
-std::function<void(IMakerProgress&)>& ProgressObserver() {
-  static std::function<void(IMakerProgress&)> observer;
-  return observer;
-}
-
-}  // namespace
-
-void SetMakerProgressObserverForTesting(std::function<void(IMakerProgress&)> observer) {
-  ProgressObserver() = std::move(observer);
-}
-
-void WaitUnderProgress(IMakerProgress& progress, QWidget* parent) {
-  // The owner takes no input meanwhile, as under a modal window.
-  const QPointer<QWidget> owner(parent);
-  const bool wasEnabled = owner != nullptr && owner->isEnabled();
-  if (owner != nullptr) owner->setEnabled(false);
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (progress.Finished()) {
-      loop.quit();
-      return;
-    }
-    if (ProgressObserver()) ProgressObserver()(progress);
-  });
-  poll.start(20);
-  if (!progress.Finished()) loop.exec();
-  if (owner != nullptr) owner->setEnabled(wasEnabled);
+void WaitUnderProgress(IProgressJob& progress, QWidget* parent) {
+  CProgressWnd window(progress, parent);
+  window.exec();
 }
 
 bool RunMakerJob(CMakerJob& job, std::function<void(CMakerJob&)> body, QWidget* parent) {

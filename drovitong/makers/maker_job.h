@@ -7,29 +7,15 @@
 #include <functional>
 #include <thread>
 
-class QWidget;
+#include "drovitong/dialogs/progress_job.h"
 
-// What the progress window follows: counters published by a worker and a
-// stop it may ask for.
-class IMakerProgress {
- public:
-  virtual ~IMakerProgress() = default;
-  virtual int Done() const = 0;
-  virtual int Total() const = 0;
-  virtual bool Finished() const = 0;
-  virtual void RequestStop() = 0;
-};
+class QWidget;
 
 // Shows the progress window over parent until the work has finished; the UI
 // keeps being served meanwhile. Closing the window asks the work to stop.
-void WaitUnderProgress(IMakerProgress& progress, QWidget* parent);
+void WaitUnderProgress(IProgressJob& progress, QWidget* parent);
 
-// For tests: called on the UI thread at every look at a running job, as the
-// progress window's own timer would (a test may stop the job there). Empty
-// removes it.
-void SetMakerProgressObserverForTesting(std::function<void(IMakerProgress&)> observer);
-
-class CMakerJob : public IMakerProgress {
+class CMakerJob : public IProgressJob {
  public:
   CMakerJob() = default;
   ~CMakerJob() override { Wait(); }

@@ -1,9 +1,23 @@
 #include "drovitong/makers/maker_seams.h"
 
-// Until the editor's settings dialogs are in, the size stays as it is and
-// what was made is added as it is.
-bool AskMakerBlockSize(int&, int&, QWidget*) { return false; }
+#include "drovitong/dialogs/block_load_dlg.h"
+#include "drovitong/dialogs/block_size_dlg.h"
+#include "drovitong/dialogs/sound_made_dlg.h"
 
-bool ConfirmMadeBlock(const std::string&, QWidget*) { return true; }
+bool AskMakerBlockSize(int& width, int& height, QWidget* parent) {
+  BlockSize size{width, height};
+  if (!AskBlockSize(size, parent)) return false;
+  width = size.width;
+  height = size.height;
+  return true;
+}
 
-std::optional<std::string> ConfirmMadeSound(const std::string& path, QWidget*) { return path; }
+bool ConfirmMadeBlock(BlockLoadRequest& request, WorkFolders& folders, QWidget* parent) {
+  return AskBlockLoad(request, folders, parent) && !request.path.empty();
+}
+
+std::optional<std::string> ConfirmMadeSound(const std::string& path, QWidget* parent) {
+  CSoundMadeDlg dialog(path, parent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Path();
+}

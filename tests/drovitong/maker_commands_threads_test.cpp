@@ -11,14 +11,16 @@
 #include "drovitong/drovitong_doc.h"
 #include "drovitong/drovitong_view.h"
 #include "drovitong/makers/block_maker_dlg.h"
-#include "drovitong/makers/maker_job.h"
+#include "drovitong/dialogs/block_load_dlg.h"
+#include "drovitong/dialogs/progress_wnd.h"
+#include "drovitong/dialogs/sound_made_dlg.h"
 #include "drovitong/tong_commands.h"
 #include "media/dib_image.h"
 #include "platform/work_folders.h"
 #include "tests/support/file_dialog_recorder.h"
 #include "tests/support/media_fixture_test.h"
 #include "tests/support/message_box_recorder.h"
-#include "tests/support/modal_steps.h"
+#include "tests/drovitong/maker_modal_steps.h"
 
 namespace {
 
@@ -51,7 +53,6 @@ class MakerCommandsThreads : public CMediaFixtureTest {
     ASSERT_TRUE(m_doc.OnNewDocument());
     InstallMakerCommands(m_view, m_folders);
   }
-  void TearDown() override { SetMakerProgressObserverForTesting({}); }
 
   std::vector<std::string> ObjectSources() {
     std::vector<std::string> sources;
@@ -66,18 +67,18 @@ class MakerCommandsThreads : public CMediaFixtureTest {
   CDroviTongView m_view;
 };
 
-TEST_F(MakerCommandsThreads, ASoundFileBecomesAnAudioObjectAfterItsProgress) {
+TEST_F(MakerCommandsThreads, ASoundFileBecomesAnAudioObjectAfterItsProgressAndNotice) {
   const std::string source = Make(MediaFixture::Mp3, Seconds(2.0));
   CFileDialogRecorder files({source});
-  int lastDone = 0;
-  SetMakerProgressObserverForTesting([&](IMakerProgress& progress) {
-    EXPECT_GE(progress.Done(), lastDone) << "progress only grows";
-    lastDone = progress.Done();
-    EXPECT_LE(progress.Done(), std::max(progress.Total(), progress.Done()));
+  std::string shown;
+  WhenModalIs<CSoundMadeDlg>([&](CSoundMadeDlg& notice) {
+    shown = notice.Path();
+    notice.accept();
   });
   m_view.OnCommand(kCmdAddAudio);
   const auto sources = ObjectSources();
   ASSERT_EQ(sources.size(), 1u);
+  EXPECT_EQ(sources[0], shown) << "the notice's path is added";
   EXPECT_EQ(QvoFilesUnder(m_dir.Path()).size(), 1u);
   EXPECT_EQ(sources[0].substr(sources[0].size() - 4), ".qvo");
   EXPECT_EQ(std::filesystem::file_size(sources[0]) % 48000, 0u);
@@ -85,10 +86,10 @@ TEST_F(MakerCommandsThreads, ASoundFileBecomesAnAudioObjectAfterItsProgress) {
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-TEST_F(MakerCommandsThreads, AStopUnderTheProgressLeavesNoFileAndNoObject) {
-  const std::string source = Make(MediaFixture::WavStereo48k, Seconds(30.0));
+TEST_F(MakerCommandsThreads, ClosingTheProgressStopsTheMakingAndLeavesNoFile) {
+  const std::string source = Make(MediaFixture::WavStereo48k, Seconds(120.0));
   CFileDialogRecorder files({source});
-  SetMakerProgressObserverForTesting([](IMakerProgress& progress) { progress.RequestStop(); });
+  WhenModalIs<CProgressWnd>([](CProgressWnd& progress) { progress.reject(); });
   m_view.OnCommand(kCmdAddAudio);
   EXPECT_TRUE(ObjectSources().empty());
   EXPECT_TRUE(QvoFilesUnder(m_dir.Path()).empty()) << ::testing::PrintToString(QvoFilesUnder(m_dir.Path()));
@@ -104,18 +105,23 @@ TEST_F(MakerCommandsThreads, AnUnplayableSoundIsToldAndAddsNothing) {
   EXPECT_TRUE(QvoFilesUnder(m_dir.Path()).empty()) << ::testing::PrintToString(QvoFilesUnder(m_dir.Path()));
 }
 
-TEST_F(MakerCommandsThreads, TheBlockTheMakerSavedIsAdded) {
+TEST_F(MakerCommandsThreads, TheBlockTheMakerSavedIsAddedThroughTheLoadDialog) {
   CDibImage image(32, 24, 24, 0x55);
   const std::string picture = m_dir.File("p.bmp");
   ASSERT_EQ(image.SaveFile(picture), 1);
   const std::string block = m_dir.File("made.pbl");
   CFileDialogRecorder files({picture, block});
-  RunWhenModal([](QWidget* dialog) {
-    auto* maker = static_cast<CBlockMakerDlg*>(dialog);
-    maker->OnCommand(CBlockMakerDlg::kLoad);
-    maker->OnCommand(CBlockMakerDlg::kOk);
+  std::string shown;
+  WhenModalIs<CBlockMakerDlg>([&](CBlockMakerDlg& maker) {
+    WhenModalIs<CBlockLoadDlg>([&](CBlockLoadDlg& load) {
+      shown = load.Request().path;
+      load.accept();
+    });
+    maker.OnCommand(CBlockMakerDlg::kLoad);
+    maker.OnCommand(CBlockMakerDlg::kOk);
   });
   m_view.OnCommand(kCmdMakeBlock);
+  EXPECT_EQ(shown, block);
   EXPECT_EQ(ObjectSources(), std::vector<std::string>{block});
   EXPECT_EQ(std::filesystem::file_size(block), 12u + 640u * 480u * 3u);
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "drovitong/dialogs/block_load_dlg.h"
 #include "drovitong/document/tong_project.h"
 #include "drovitong/drovitong_doc.h"
 #include "drovitong/drovitong_view.h"
@@ -24,7 +25,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_recorder.h"
 #include "tests/support/media_fixtures.h"
-#include "tests/support/modal_steps.h"
+#include "tests/drovitong/maker_modal_steps.h"
 #include "tests/support/process.h"
 #include "tests/support/screenshot_run.h"
 #include "tests/support/temp_dir.h"
@@ -138,11 +139,11 @@ TEST(MakersScreenshot, ABlockOfThreeJpegsOnTheStage) {
 
     const std::string block = dir.File("three.pbl");
     CFileDialogRecorder files({chosen, block});
-    RunWhenModal([](QWidget* dialog) {
-      auto* maker = static_cast<CBlockMakerDlg*>(dialog);
-      maker->OnCommand(CBlockMakerDlg::kLoad);
-      maker->SetBlockSize(160, 120);
-      maker->OnCommand(CBlockMakerDlg::kOk);
+    WhenModalIs<CBlockMakerDlg>([](CBlockMakerDlg& maker) {
+      WhenModalIs<CBlockLoadDlg>([](CBlockLoadDlg& load) { load.accept(); });
+      maker.OnCommand(CBlockMakerDlg::kLoad);
+      maker.SetBlockSize(160, 120);
+      maker.OnCommand(CBlockMakerDlg::kOk);
     });
     view.OnCommand(kCmdMakeBlock);
     ASSERT_EQ(doc.Project().Objects().size(), 1u);
