@@ -15,8 +15,11 @@
 #include "drovitong/timeline/object_message.h"
 #include "media/dib_image.h"
 #include "platform/message_box.h"
+#include "platform/user_messages.h"
 #include "platform/work_folders.h"
 #include "tests/drovitong/tong_test_fixtures.h"
+#include "widgets/balloon_tip.h"
+#include "widgets/send_user_message.h"
 #include "tests/support/file_dialog_recorder.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_dir.h"
@@ -191,6 +194,25 @@ TEST_F(BlockMakerDlgThreads, TheWindowFollowsTheBlockSize) {
   EXPECT_EQ(dialog.size(), QSize(640 + 340, 480 + 110));
   dialog.SetBlockSize(321, 200);
   EXPECT_EQ(dialog.size(), QSize(321 + 340, 200 + 110));
+}
+
+TEST_F(BlockMakerDlgThreads, AHoveredButtonShowsItsBalloon) {
+  CBlockMakerDlg dialog(m_folders);
+  dialog.show();
+  struct Case {
+    int id;
+    const char* caption;
+  };
+  const Case cases[] = {{CBlockMakerDlg::kLoad, "그림로드"},  {CBlockMakerDlg::kUp, "위로"},
+                        {CBlockMakerDlg::kBottom, "맨아래로"}, {CBlockMakerDlg::kSize, "정보설정"},
+                        {CBlockMakerDlg::kOk, "저장나가기"}};
+  const auto* balloon = dialog.findChild<CBalloonTip*>();
+  ASSERT_NE(balloon, nullptr);
+  for (const Case& c : cases) {
+    SendUserMessage(&dialog, kMsgHoverHelp, c.id);
+    EXPECT_TRUE(balloon->isVisible()) << c.caption;
+    EXPECT_TRUE(balloon->Text().startsWith(QString::fromUtf8(c.caption))) << c.caption;
+  }
 }
 
 }  // namespace
