@@ -25,6 +25,8 @@ bool ForEachPicture(std::uint64_t length, const ReadAt& readAt, const PictureSin
   if (length < sizeof bytes || !readAt(0, bytes, sizeof bytes)) return false;
   const auto header = ParsePblHeader(bytes, length);
   if (!header) return false;
+  // A block without pictures needs no buffer, whatever size it claims.
+  if (header->frames == 0) return true;
   std::vector<std::uint8_t> pixels(header->FrameBytes());
   for (std::int32_t i = 0; i < header->frames; ++i) {
     if (!readAt(header->FrameOffset(i), pixels.data(), pixels.size())) return false;
