@@ -46,6 +46,7 @@ std::optional<std::string> ShowNow(const FileDialogRequest& request) {
   for (;;) {
     std::optional<std::string> path = handler(request);
     if (!path || path->empty()) return std::nullopt;
+    if (request.multiSelect) return path;  // existing files, each with its own name
     *path = WithDefaultExtension(*path, request.defaultExtension);
     if (!request.save || !request.confirmOverwrite) return path;
     std::error_code error;

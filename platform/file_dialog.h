@@ -23,6 +23,7 @@ struct FileDialogRequest {
   std::string fileName;          // the name first shown ("*.avi" or a name)
   std::string folder;            // the folder first shown
   bool confirmOverwrite = true;  // save: ask before replacing an existing file
+  bool multiSelect = false;      // open: several files may be chosen, one path per line
 };
 
 // A handler shows the dialog and returns the chosen path (UTF-8), or nothing

@@ -13,7 +13,9 @@ std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request) {
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the service asks, in Korean
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setFileMode(request.save          ? QFileDialog::AnyFile
+                     : request.multiSelect ? QFileDialog::ExistingFiles
+                                           : QFileDialog::ExistingFile);
   dialog.setWindowTitle(QString::fromUtf8(request.save ? "다른 이름으로 저장" : "열기"));
   dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("찾는 위치:"));
   dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8("파일 이름:"));
@@ -26,6 +28,7 @@ std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request) {
   const QString name = QString::fromStdString(request.fileName);
   if (!name.isEmpty() && !name.contains(QLatin1Char('*'))) dialog.selectFile(name);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (request.multiSelect) return dialog.selectedFiles().join(QLatin1Char('\n')).toStdString();
   return dialog.selectedFiles().front().toStdString();
 }
 

@@ -95,6 +95,7 @@ void CBlockMakerDlg::Load() {
   request.defaultExtension = kDefaultExtension;
   request.fileName = "*.pbl";
   request.folder = TongFolderOf(m_folders, kTongPictureFolder);
+  request.multiSelect = true;
   const std::optional<std::string> chosen = ShowFileDialog(request);
   if (!chosen) return;
   LoadFiles(SplitPaths(*chosen));

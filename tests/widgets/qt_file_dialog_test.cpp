@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTimer>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 #include "widgets/qt_file_dialog.h"
@@ -48,4 +52,29 @@ TEST(QtFileDialog, ARealSaveDialogAnswersWithTheTypedName) {
   SetFileDialogHandler(nullptr);
   EXPECT_EQ(acceptLabel, QString::fromUtf8("저장"));
   EXPECT_EQ(path, folder.File("lecture.AVI"));
+}
+
+TEST(QtFileDialog, ARealOpenDialogChoosingSeveralFilesAnswersOnePathALine) {
+  CTempDir folder;
+  for (const char* name : {"one.pbl", "two.pbl"}) std::ofstream(folder.File(name)) << "x";
+  InstallQtFileDialog();
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->selectFile(QStringLiteral("\"one.pbl\" \"two.pbl\""));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  FileDialogRequest request;
+  request.filter = "Pictures (*.pbl)|*.pbl||";
+  request.defaultExtension = "PBL";
+  request.folder = folder.Path();
+  request.multiSelect = true;
+  const std::optional<std::string> paths = ShowFileDialog(request);
+  SetFileDialogHandler(nullptr);
+  ASSERT_TRUE(paths.has_value());
+  std::vector<std::string> lines;
+  std::istringstream stream(*paths);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{folder.File("one.pbl"), folder.File("two.pbl")}));
 }
