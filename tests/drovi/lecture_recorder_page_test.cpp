@@ -398,10 +398,9 @@ TEST_F(LecturePageTest, AMovieThatCannotBePlayedSaysSoAndLoadsNothing) {
 TEST_F(LecturePageThreads, EachFrameRateChosenThroughTheOptionsGivesItsRate) {
   struct Case {
     int mode;
-    double framesPerSecond;
+    const char* rate;  // as ffprobe reads it
   };
-  const Case cases[] = {{1, 30000 / 1001.0}, {2, 20000 / 1001.0}, {3, 12000 / 1001.0}, {4, 8000 / 1001.0},
-                        {5, 4000 / 1001.0}};
+  const Case cases[] = {{1, "30000/1001"}, {2, "20000/1001"}, {3, "12000/1001"}, {4, "8000/1001"}, {5, "4000/1001"}};
   CLectureRecorderDlg& page = Open();
   page.SetEngineFactory({});  // the real XviD and AC-3
   for (const Case& c : cases) {
@@ -419,10 +418,6 @@ TEST_F(LecturePageThreads, EachFrameRateChosenThroughTheOptionsGivesItsRate) {
     const std::string rate = RunCommand("ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate "
                                         "-of csv=p=0 " + ShellQuote(output) + " 2>/dev/null")
                                  .output;
-    // ffprobe gives "numerator/denominator".
-    const std::size_t slash = rate.find('/');
-    ASSERT_NE(slash, std::string::npos) << rate;
-    const double measured = std::stod(rate.substr(0, slash)) / std::stod(rate.substr(slash + 1));
-    EXPECT_NEAR(measured, c.framesPerSecond, 0.01) << rate;
+    EXPECT_EQ(rate.substr(0, rate.find_last_not_of("\r\n") + 1), c.rate);
   }
 }
