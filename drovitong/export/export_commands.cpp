@@ -38,6 +38,7 @@ class CExportCommands : public QObject {
 
   // The audio-sync value the next export uses, held to [0, 1).
   void SetAudioSync(double value) { m_audioSync = ClampAudioSync(value); }
+  double AudioSync() const { return m_audioSync; }
 
  private:
   void StartExport() {
@@ -94,3 +95,5 @@ CExportCommands* InstallExportCommands(CDroviTongView& view, std::string aviFold
 }
 
 void SetExportAudioSync(CExportCommands& commands, double value) { commands.SetAudioSync(value); }
+
+double ExportAudioSync(const CExportCommands& commands) { return commands.AudioSync(); }

@@ -17,3 +17,4 @@ CExportCommands* InstallExportCommands(CDroviTongView& view, std::string aviFold
 // The audio-sync value the next export uses (the view starts with
 // kDefaultAudioSync), held to [0, 1).
 void SetExportAudioSync(CExportCommands& commands, double value);
+double ExportAudioSync(const CExportCommands& commands);

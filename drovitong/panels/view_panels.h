@@ -1,7 +1,8 @@
 #pragma once
 // Puts the preview window (over the stage, shown by Play) and the transport
-// (in the preview panel's place) into the stage view and plugs in the view's commands that ask through this
-// folder's dialogs: the frame pictures (32778) and loading a picture block
+// (in the preview panel's place) into the stage view, the transport's item
+// being the project's selected object, and plugs in the view's commands
+// that ask through this folder's dialogs: the frame pictures (32778) and loading a picture block
 // at a chosen rate (32780). The panels live as long as the view.
 #include <memory>
 
