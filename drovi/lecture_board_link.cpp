@@ -38,10 +38,8 @@ void CLectureBoardLink::SetSubtitles(const CSamiReader* reader) {
 }
 
 void CLectureBoardLink::SetBoardSize(int width, int height) {
-  if (m_board == nullptr) return;
-  m_board->Model().SetBoardSize(width, height);
-  m_board->SetBoardSize(width, height);  // the window lays itself out for it
-  Repaint();
+  // The window sets the model's size, lays itself out and places the camera.
+  if (m_board != nullptr) m_board->SetBoardSize(width, height);
 }
 
 void CLectureBoardLink::StartRecording() {

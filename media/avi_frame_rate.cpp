@@ -16,3 +16,8 @@ AviFrameRate AviFrameRateForPeriod(uint32_t microSecPerFrame) {
   const uint64_t rate = (1000000000ull + microSecPerFrame / 2) / microSecPerFrame;
   return {microSecPerFrame, static_cast<uint32_t>(rate)};
 }
+
+uint32_t AviCompressorFramePeriod(const AviFrameRate& timing) {
+  if (timing.rate == 0) return timing.microSecPerFrame;
+  return static_cast<uint32_t>((1000000000ull + timing.rate / 2) / timing.rate);
+}

@@ -80,7 +80,7 @@ bool CLectureRecorder::OpenOutput() {
     ShowMessageBox(CAviWriter::kXvidMissingText);
     return false;
   }
-  compressor->SetFramePeriod(AviFrameRateForCode(m_mode).microSecPerFrame);
+  compressor->SetFramePeriod(AviCompressorFramePeriod(AviFrameRateForCode(m_mode)));
 
   auto writer = std::make_unique<CAviWriter>(m_inputFormat, &m_soundFormat, m_mode, m_codecs);
   if (!writer->HasVideoCompressor()) {  // the writer has told the user

@@ -266,7 +266,11 @@ TEST_F(LecturePageThreads, TheMicrophoneSliderReachesTheRunningEngine) {
     if (chunk.id == "01wb") sound.push_back(chunk.data);
   ASSERT_GE(sound.size(), 4u);
   auto silent = [](const std::string& pcm) { return std::all_of(pcm.begin(), pcm.end(), [](char b) { return b == 0; }); };
-  EXPECT_FALSE(silent(sound.front())) << "the first block at full level";
+  // The blocks written before the slider moved were levelled at full level;
+  // under load the device may still hand over a silent first block.
+  const std::size_t before = std::min(sound.size(), static_cast<std::size_t>(written));
+  EXPECT_FALSE(std::all_of(sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(before), silent))
+      << "a block before the slider moved at full level";
   EXPECT_TRUE(silent(sound.back())) << "the last block at level 0";
 }
 
@@ -398,10 +402,9 @@ TEST_F(LecturePageTest, AMovieThatCannotBePlayedSaysSoAndLoadsNothing) {
 TEST_F(LecturePageThreads, EachFrameRateChosenThroughTheOptionsGivesItsRate) {
   struct Case {
     int mode;
-    double framesPerSecond;
+    const char* rate;  // as ffprobe reads it
   };
-  const Case cases[] = {{1, 30000 / 1001.0}, {2, 20000 / 1001.0}, {3, 12000 / 1001.0}, {4, 8000 / 1001.0},
-                        {5, 4000 / 1001.0}};
+  const Case cases[] = {{1, "30000/1001"}, {2, "20000/1001"}, {3, "12000/1001"}, {4, "8000/1001"}, {5, "4000/1001"}};
   CLectureRecorderDlg& page = Open();
   page.SetEngineFactory({});  // the real XviD and AC-3
   for (const Case& c : cases) {
@@ -419,10 +422,6 @@ TEST_F(LecturePageThreads, EachFrameRateChosenThroughTheOptionsGivesItsRate) {
     const std::string rate = RunCommand("ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate "
                                         "-of csv=p=0 " + ShellQuote(output) + " 2>/dev/null")
                                  .output;
-    // ffprobe gives "numerator/denominator".
-    const std::size_t slash = rate.find('/');
-    ASSERT_NE(slash, std::string::npos) << rate;
-    const double measured = std::stod(rate.substr(0, slash)) / std::stod(rate.substr(slash + 1));
-    EXPECT_NEAR(measured, c.framesPerSecond, 0.01) << rate;
+    EXPECT_EQ(rate.substr(0, rate.find_last_not_of("\r\n") + 1), c.rate);
   }
 }

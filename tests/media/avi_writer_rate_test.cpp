@@ -19,6 +19,24 @@ TEST(AviWriterRate, RateCodes) {
   }
 }
 
+// The compressor is timed by the frames a second the stream rate names: the
+// header's period for every code but 1, whose header keeps 33367.
+TEST(AviWriterRate, CompressorPeriodFollowsTheStreamRate) {
+  const struct {
+    const char* name;
+    AviFrameRate timing;
+    uint32_t period;
+  } cases[] = {
+      {"code 0", AviFrameRateForCode(0), 40000},     {"code 1", AviFrameRateForCode(1), 33333},
+      {"code 2", AviFrameRateForCode(2), 50000},     {"code 3", AviFrameRateForCode(3), 83333},
+      {"code 4", AviFrameRateForCode(4), 125000},    {"code 5", AviFrameRateForCode(5), 250000},
+      {"a 29.97 movie", AviFrameRateForPeriod(33367), 33367}, {"no rate", {40000, 0}, 40000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AviCompressorFramePeriod(c.timing), c.period) << c.name;
+  }
+}
+
 TEST(AviWriterRate, PeriodGivesTheRateToTheNearestInteger) {
   const struct {
     uint32_t period;
