@@ -1,5 +1,6 @@
 #include "drovitong/panels/view_panels.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include "drovitong/dialogs/block_load_dlg.h"
@@ -9,6 +10,7 @@
 #include "drovitong/drovitong_view.h"
 #include "drovitong/jobs/scene_export_job.h"
 #include "drovitong/panels/preview_window.h"
+#include "drovitong/panels/timeline_panel.h"
 #include "drovitong/panels/transport_control.h"
 #include "drovitong/panels/transport_panel.h"
 #include "drovitong/stage/stage_widget.h"
@@ -38,7 +40,32 @@ class CTransportHolder : public QObject {
   CTransportControl control;
 };
 
+// Every edit of the view ends in a stage redraw; the timeline repaints with
+// it so that its rows and ranges follow the document.
+class CStageRepaintFollower : public QObject {
+ public:
+  CStageRepaintFollower(QWidget& follower, QObject* parent) : QObject(parent), m_follower(follower) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) m_follower.update();
+    return false;
+  }
+
+ private:
+  QWidget& m_follower;
+};
+
+QVBoxLayout* FillingLayout(QWidget* place) {
+  auto* layout = new QVBoxLayout(place);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return layout;
+}
+
 }  // namespace
+
+void ShowPreviewItem(CPreviewWindow& preview, const CTimelineObject* object) {
+  if (object != nullptr && object->Kind() == kTimelineMovie && preview.OpenMovie(object->SourcePath())) return;
+  preview.CloseItem();
+}
 
 void RunFramePictureExport(CDroviTongView& view, const WorkFolders& folders) {
   CTongProject* project = view.Project();
@@ -82,8 +109,7 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
   panels.preview->setGeometry(view.Stage()->geometry());
   panels.preview->hide();
   auto* holder = new CTransportHolder(view, *panels.preview, place);
-  auto* layout = new QVBoxLayout(place);
-  layout->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* layout = FillingLayout(place);
   panels.transport = new CTransportPanel(holder->control, place);
   panels.control = &holder->control;
   layout->addStretch(1);
@@ -91,6 +117,11 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
   CPreviewWindow* preview = panels.preview;
   CTransportPanel* transport = panels.transport;
   preview->SetPositionListener([transport] { transport->RefreshMarker(); });
+
+  panels.timeline = new CTimelinePanelDlg(view, view.TimelinePlace());
+  FillingLayout(view.TimelinePlace())->addWidget(panels.timeline);
+  view.Stage()->installEventFilter(new CStageRepaintFollower(*panels.timeline, panels.timeline));
+  panels.timeline->SetSelectionListener([preview](CTimelineObject* object) { ShowPreviewItem(*preview, object); });
 
   view.SetCommandHandler(kCmdFramePictures, [&view, &folders] { RunFramePictureExport(view, folders); });
   view.SetCommandHandler(kCmdAddBlock, [&view, &folders] { RunBlockLoad(view, folders); });
