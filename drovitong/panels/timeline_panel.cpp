@@ -41,6 +41,12 @@ CTimelinePanelDlg::CTimelinePanelDlg(CDroviTongView& view, QWidget* parent)
   connect(m_vertical, &QScrollBar::valueChanged, this, &CTimelinePanelDlg::OnVertical);
   m_view.AddReleaseListener([this](const CTimelineObject* object) { OnReleased(object); });
   Reset();
+  FollowDocument();
+}
+
+void CTimelinePanelDlg::FollowDocument() {
+  setVisible(m_view.IsSetUp());
+  update();
 }
 
 CTongProject* CTimelinePanelDlg::Project() const { return m_view.Project(); }

@@ -32,6 +32,9 @@ class CTimelinePanelDlg : public QWidget {
   // The ruler's path: the current position becomes quarters, the document
   // seeks there, the stage is redrawn and the position listener told.
   void SetPosition(int quarters);
+  // Shown while the view has a set-up document (nothing to show before),
+  // repainted to follow its edits.
+  void FollowDocument();
   // While busy: the time a worker published, shown on the ruler alone.
   void ShowPublishedTime(int quarters);
 

@@ -40,18 +40,20 @@ class CTransportHolder : public QObject {
   CTransportControl control;
 };
 
-// Every edit of the view ends in a stage redraw; the timeline repaints with
-// it so that its rows and ranges follow the document.
+// Every edit and set-up of the view ends in a stage redraw; the timeline
+// follows it (after the paint) so that its rows, ranges and visibility
+// follow the document.
 class CStageRepaintFollower : public QObject {
  public:
-  CStageRepaintFollower(QWidget& follower, QObject* parent) : QObject(parent), m_follower(follower) {}
+  explicit CStageRepaintFollower(CTimelinePanelDlg& follower) : QObject(&follower), m_follower(follower) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) m_follower.update();
+    if (event->type() == QEvent::Paint)
+      QMetaObject::invokeMethod(&m_follower, [this] { m_follower.FollowDocument(); }, Qt::QueuedConnection);
     return false;
   }
 
  private:
-  QWidget& m_follower;
+  CTimelinePanelDlg& m_follower;
 };
 
 QVBoxLayout* FillingLayout(QWidget* place) {
@@ -120,7 +122,7 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
 
   panels.timeline = new CTimelinePanelDlg(view, view.TimelinePlace());
   FillingLayout(view.TimelinePlace())->addWidget(panels.timeline);
-  view.Stage()->installEventFilter(new CStageRepaintFollower(*panels.timeline, panels.timeline));
+  view.Stage()->installEventFilter(new CStageRepaintFollower(*panels.timeline));
   panels.timeline->SetSelectionListener([preview](CTimelineObject* object) { ShowPreviewItem(*preview, object); });
 
   view.SetCommandHandler(kCmdFramePictures, [&view, &folders] { RunFramePictureExport(view, folders); });

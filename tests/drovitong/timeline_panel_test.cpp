@@ -119,6 +119,28 @@ class TimelinePanelTest : public ::testing::Test {
   ViewPanels m_panels;
 };
 
+TEST(TimelinePanelShown, OnlyOnceADocumentIsSetUp) {
+  int startup = 1;
+  CDroviTongDoc doc{startup};
+  CDroviTongView view;
+  WorkFolders folders;
+  doc.SetView(&view);
+  view.SetDocument(&doc);
+  doc.SetSettingsAsker([](TongProjectSettings& settings) {
+    settings.width = kStageWidth;
+    settings.height = kStageHeight;
+    return true;
+  });
+  doc.OnNewDocument();  // the start-up document: nothing set up yet
+  const ViewPanels panels = InstallViewPanels(view, folders);
+  view.resize(500, 400);
+  view.show();
+  ASSERT_TRUE(ProcessEventsUntil([&view] { return view.isVisible(); }));
+  EXPECT_FALSE(panels.timeline->isVisible());
+  ASSERT_TRUE(doc.OnNewDocument());
+  EXPECT_TRUE(ProcessEventsUntil([&panels] { return panels.timeline->isVisible(); }));
+}
+
 TEST_F(TimelinePanelTest, TheChildrenTakeTheirPlaces) {
   const int w = Panel().width();
   const int h = Panel().height();
