@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "drovitong/document/tong_project.h"
 #include "drovitong/drovitong_view.h"
 #include "drovitong/panels/time_ruler.h"

@@ -79,7 +79,6 @@ TEST_F(EffectPanelStartBlockTest, OutAndInMovesAOneSecondObjectTwoSecondsLater) 
   // A one-second movie from slot 13 (start 2 quarters): 13 … 37.
   CTimelineObject* movie = m_project.AddMovie(StandIn(kTimelineMovie, "영화", 25, 25), 2);
   ASSERT_NE(movie, nullptr);
-  movie->SetPosition(3, 4);
   m_project.SetCurrentSlot(13);
   m_project.MoveObject(movie, 3, 4);
   m_project.ToggleTransparent(movie);
