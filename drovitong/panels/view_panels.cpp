@@ -1,6 +1,7 @@
 #include "drovitong/panels/view_panels.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "drovitong/dialogs/block_load_dlg.h"
@@ -9,6 +10,7 @@
 #include "drovitong/document/tong_project.h"
 #include "drovitong/drovitong_view.h"
 #include "drovitong/jobs/scene_export_job.h"
+#include "drovitong/panels/preview_item.h"
 #include "drovitong/panels/preview_window.h"
 #include "drovitong/panels/timeline_panel.h"
 #include "drovitong/panels/transport_control.h"
@@ -23,21 +25,66 @@
 
 namespace {
 
+// The stage's picture in the coordinates of the stage widget's parent: the
+// preview lies on it, leaving the panels beside it (the transport among
+// them) free.
+QRect StagePictureRect(const CDroviTongView& view) {
+  const StageGeometry& stage = view.Geometry();
+  const QPoint origin(stage.Origin().x, stage.Origin().y);
+  return QRect(view.Stage()->pos() + origin, QSize(stage.width, stage.height));
+}
+
 // The transport's rules, parented to the panel's place so that they go
 // with the view. Showing the preview covers the stage and marks the view as
-// previewing, which its enable function reads; an export refuses Play.
+// previewing, which its enable function reads; an export refuses Play. The
+// item follows the project's selected object: it is shown again whenever
+// the selection has changed before a button acts, and dropped when its
+// object goes.
 class CTransportHolder : public QObject {
  public:
   CTransportHolder(CDroviTongView& view, CPreviewWindow& preview, QObject* parent)
       : QObject(parent),
         control([&view] { return view.Busy() == EViewBusy::kExporting; },
                 [&view, &preview](bool shown) {
-                  preview.setGeometry(view.Stage()->geometry());
+                  preview.setGeometry(StagePictureRect(view));
                   preview.setVisible(shown);
                   if (shown) preview.raise();
                   view.SetBusy(shown ? EViewBusy::kPreviewing : EViewBusy::kIdle);
-                }) {}
+                }),
+        m_view(view),
+        m_preview(preview) {
+    control.SetTargetSource([this] { return SelectedItem(); });
+    QPointer<CTransportHolder> self(this);
+    view.AddReleaseListener([self](const CTimelineObject* object) {
+      if (self != nullptr && (object == nullptr || object == self->m_held)) self->Drop();
+    });
+  }
   CTransportControl control;
+
+ private:
+  IPreviewTarget* SelectedItem() {
+    CTongProject* project = m_view.Project();
+    CTimelineObject* selected = project != nullptr ? project->Selected() : nullptr;
+    if (selected != m_held) {
+      m_held = selected;
+      std::string failure;
+      m_holding = selected != nullptr && ShowObjectInPreview(m_preview, *selected, project->Fps(), &failure);
+      if (!failure.empty()) ShowMessageBox(failure, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
+    }
+    return m_holding ? &m_preview : nullptr;
+  }
+
+  void Drop() {
+    control.SetTarget(nullptr);
+    m_preview.CloseItem();
+    m_held = nullptr;
+    m_holding = false;
+  }
+
+  CDroviTongView& m_view;
+  CPreviewWindow& m_preview;
+  const CTimelineObject* m_held = nullptr;
+  bool m_holding = false;
 };
 
 // Every edit and set-up of the view ends in a stage redraw; the timeline
@@ -63,11 +110,6 @@ QVBoxLayout* FillingLayout(QWidget* place) {
 }
 
 }  // namespace
-
-void ShowPreviewItem(CPreviewWindow& preview, const CTimelineObject* object) {
-  if (object != nullptr && object->Kind() == kTimelineMovie && preview.OpenMovie(object->SourcePath())) return;
-  preview.CloseItem();
-}
 
 void RunFramePictureExport(CDroviTongView& view, const WorkFolders& folders) {
   CTongProject* project = view.Project();
@@ -108,7 +150,7 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
   ViewPanels panels;
   QWidget* place = view.PreviewPanelPlace();
   panels.preview = new CPreviewWindow(SteadyClock(), view.Stage()->parentWidget());
-  panels.preview->setGeometry(view.Stage()->geometry());
+  panels.preview->setGeometry(StagePictureRect(view));
   panels.preview->hide();
   auto* holder = new CTransportHolder(view, *panels.preview, place);
   QVBoxLayout* layout = FillingLayout(place);
@@ -123,7 +165,6 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
   panels.timeline = new CTimelinePanelDlg(view, view.TimelinePlace());
   FillingLayout(view.TimelinePlace())->addWidget(panels.timeline);
   view.Stage()->installEventFilter(new CStageRepaintFollower(*panels.timeline));
-  panels.timeline->SetSelectionListener([preview](CTimelineObject* object) { ShowPreviewItem(*preview, object); });
 
   view.SetCommandHandler(kCmdFramePictures, [&view, &folders] { RunFramePictureExport(view, folders); });
   view.SetCommandHandler(kCmdAddBlock, [&view, &folders] { RunBlockLoad(view, folders); });

@@ -1,14 +1,14 @@
 #pragma once
 // Puts the preview window (over the stage, shown by Play), the transport
-// (in the preview panel's place) and the timeline panel (in its place) into
-// the stage view and plugs in the view's commands that ask through this
-// folder's dialogs: the frame pictures (32778) and loading a picture block
+// (in the preview panel's place; its item is the project's selected object)
+// and the timeline panel (in its place) into the stage view, and plugs in
+// the view's commands that ask through this folder's dialogs: the frame
+// pictures (32778) and loading a picture block
 // at a chosen rate (32780). The panels live as long as the view.
 #include <memory>
 
 class CDroviTongView;
 class CPreviewWindow;
-class CTimelineObject;
 class CTransportControl;
 class CTimelinePanelDlg;
 class CTransportPanel;
@@ -27,6 +27,4 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders);
 // The two commands alone, for callers that build their own panels.
 void RunFramePictureExport(CDroviTongView& view, const WorkFolders& folders);
 void RunBlockLoad(CDroviTongView& view, WorkFolders& folders);
-// The preview item of a selected object: a movie's file in the preview
-// window; nothing for the other kinds and for no object.
-void ShowPreviewItem(CPreviewWindow& preview, const CTimelineObject* object);
+

@@ -1,7 +1,7 @@
 // The timeline panel offscreen in a real view with its panels installed:
 // which row a click hits, where the position line stands, the scroll bars'
 // clamps, the refusals while busy, a selection reaching the document, the
-// stage and the preview item, and the release listener's resets.
+// stage and the listener, and the release listener's resets.
 #include "drovitong/panels/timeline_panel.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 
 #include "drovitong/document/tong_project.h"
 #include "drovitong/drovitong_view.h"
-#include "drovitong/panels/preview_window.h"
 #include "drovitong/panels/time_ruler.h"
 #include "drovitong/panels/timeline_panel_math.h"
 #include "drovitong/panels/view_panels.h"
@@ -247,15 +246,6 @@ TEST_F(TimelinePanelTest, ARowClickSelectsForTheDocumentTheStageAndTheListener) 
   EXPECT_EQ(selection->top, 5 + 9);
   QTest::mouseClick(&Panel(), Qt::LeftButton, {}, QPoint(50, TimelineRowY(2) + 10));  // below the last row
   EXPECT_EQ(Project().Selected(), b);
-}
-
-TEST_F(TimelinePanelTest, ThePreviewItemFollowsTheSelection) {
-  // A picture has no preview item; a movie that cannot be opened neither.
-  ASSERT_TRUE(m_panels.preview->ShowSequence(3, 25, [](int) { return QImage(4, 4, QImage::Format_RGB32); }));
-  ASSERT_EQ(m_panels.preview->Length(), 3);
-  AddCoded(1, "A");
-  ClickRow(0);
-  EXPECT_EQ(m_panels.preview->Length(), 0);
 }
 
 TEST_F(TimelinePanelTest, NewAndDeleteStartThePanelAgain) {
