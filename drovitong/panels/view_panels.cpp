@@ -131,6 +131,12 @@ void RunBlockLoad(CDroviTongView& view, WorkFolders& folders) {
   if (project == nullptr || view.Document() == nullptr) return;
   BlockLoadRequest request{"", project->Fps()};
   if (!AskBlockLoad(request, folders, &view) || request.path.empty()) return;
+  AddLoadedBlock(view, request);
+}
+
+void AddLoadedBlock(CDroviTongView& view, const BlockLoadRequest& request) {
+  CTongProject* project = view.Project();
+  if (project == nullptr || view.Document() == nullptr) return;
   const TimelineObjectMaker& make = view.Document()->ObjectMaker();
   std::unique_ptr<CTimelineObject> object = make ? make(kTimelineBlock) : nullptr;
   if (object == nullptr || !object->Open(request.path)) return;  // the block says why

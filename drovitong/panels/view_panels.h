@@ -12,6 +12,7 @@ class CPreviewWindow;
 class CTransportControl;
 class CTimelinePanelDlg;
 class CTransportPanel;
+struct BlockLoadRequest;
 struct WorkFolders;
 
 struct ViewPanels {
@@ -27,4 +28,6 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders);
 // The two commands alone, for callers that build their own panels.
 void RunFramePictureExport(CDroviTongView& view, const WorkFolders& folders);
 void RunBlockLoad(CDroviTongView& view, WorkFolders& folders);
-
+// Adds the block of a load request at its rate (the block tells why it cannot
+// open; a project that refuses it gets kAddFailedFormat).
+void AddLoadedBlock(CDroviTongView& view, const BlockLoadRequest& request);
