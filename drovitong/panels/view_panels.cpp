@@ -1,5 +1,6 @@
 #include "drovitong/panels/view_panels.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -11,6 +12,7 @@
 #include "drovitong/jobs/scene_export_job.h"
 #include "drovitong/panels/preview_item.h"
 #include "drovitong/panels/preview_window.h"
+#include "drovitong/panels/timeline_panel.h"
 #include "drovitong/panels/transport_control.h"
 #include "drovitong/panels/transport_panel.h"
 #include "drovitong/stage/stage_widget.h"
@@ -85,6 +87,28 @@ class CTransportHolder : public QObject {
   bool m_holding = false;
 };
 
+// Every edit and set-up of the view ends in a stage redraw; the timeline
+// follows it (after the paint) so that its rows, ranges and visibility
+// follow the document.
+class CStageRepaintFollower : public QObject {
+ public:
+  explicit CStageRepaintFollower(CTimelinePanelDlg& follower) : QObject(&follower), m_follower(follower) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      QMetaObject::invokeMethod(&m_follower, [this] { m_follower.FollowDocument(); }, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  CTimelinePanelDlg& m_follower;
+};
+
+QVBoxLayout* FillingLayout(QWidget* place) {
+  auto* layout = new QVBoxLayout(place);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return layout;
+}
+
 }  // namespace
 
 void RunFramePictureExport(CDroviTongView& view, const WorkFolders& folders) {
@@ -135,8 +159,7 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
   panels.preview->setGeometry(StagePictureRect(view));
   panels.preview->hide();
   auto* holder = new CTransportHolder(view, *panels.preview, place);
-  auto* layout = new QVBoxLayout(place);
-  layout->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* layout = FillingLayout(place);
   panels.transport = new CTransportPanel(holder->control, place);
   panels.control = &holder->control;
   layout->addStretch(1);
@@ -144,6 +167,10 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
   CPreviewWindow* preview = panels.preview;
   CTransportPanel* transport = panels.transport;
   preview->SetPositionListener([transport] { transport->RefreshMarker(); });
+
+  panels.timeline = new CTimelinePanelDlg(view, view.TimelinePlace());
+  FillingLayout(view.TimelinePlace())->addWidget(panels.timeline);
+  view.Stage()->installEventFilter(new CStageRepaintFollower(*panels.timeline));
 
   view.SetCommandHandler(kCmdFramePictures, [&view, &folders] { RunFramePictureExport(view, folders); });
   view.SetCommandHandler(kCmdAddBlock, [&view, &folders] { RunBlockLoad(view, folders); });

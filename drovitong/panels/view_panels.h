@@ -1,14 +1,16 @@
 #pragma once
-// Puts the preview window (over the stage, shown by Play) and the transport
-// (in the preview panel's place) into the stage view, the transport's item
-// being the project's selected object, and plugs in the view's commands
-// that ask through this folder's dialogs: the frame pictures (32778) and loading a picture block
+// Puts the preview window (over the stage, shown by Play), the transport
+// (in the preview panel's place; its item is the project's selected object)
+// and the timeline panel (in its place) into the stage view, and plugs in
+// the view's commands that ask through this folder's dialogs: the frame
+// pictures (32778) and loading a picture block
 // at a chosen rate (32780). The panels live as long as the view.
 #include <memory>
 
 class CDroviTongView;
 class CPreviewWindow;
 class CTransportControl;
+class CTimelinePanelDlg;
 class CTransportPanel;
 struct BlockLoadRequest;
 struct WorkFolders;
@@ -17,6 +19,7 @@ struct ViewPanels {
   CPreviewWindow* preview = nullptr;
   CTransportPanel* transport = nullptr;
   CTransportControl* control = nullptr;  // owned by the transport panel's parent place
+  CTimelinePanelDlg* timeline = nullptr;
 };
 
 // folders must outlive the view.
