@@ -4,6 +4,8 @@
 #include "drovi/whiteboard_dlg.h"
 #include "platform/message_box.h"
 
+#include <utility>
+
 SDocumentImportRequest DocumentImportRequestFor(const std::string& path, EDocumentKind kind) {
   switch (kind) {
     case EDocumentKind::Word:
@@ -18,9 +20,10 @@ SDocumentImportRequest DocumentImportRequestFor(const std::string& path, EDocume
   return {path};
 }
 
-void ImportDocumentIntoBoard(CWhiteboardDlg& board, const std::string& path, EDocumentKind kind) {
+void ImportDocumentIntoBoard(CWhiteboardDlg& board, const std::string& path, EDocumentKind kind,
+                             const SDocumentImporterSettings& settings) {
   const SDocumentImportOutcome outcome =
-      RunDocumentImportWithProgress(&board, DocumentImportRequestFor(path, kind));
+      RunDocumentImportWithProgress(&board, DocumentImportRequestFor(path, kind), settings);
   if (outcome.status == EImportStatus::kFailed) {
     ShowMessageBox(outcome.message, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
     return;
@@ -35,4 +38,9 @@ void ImportDocumentIntoBoard(CWhiteboardDlg& board, const std::string& path, EDo
   board.SelectPage(before);
 }
 
-void InstallDocumentImport() { SetDocumentImportHandler(ImportDocumentIntoBoard); }
+void InstallDocumentImport(SDocumentImporterSettings settings) {
+  SetDocumentImportHandler([settings = std::move(settings)](CWhiteboardDlg& board, const std::string& path,
+                                                           EDocumentKind kind) {
+    ImportDocumentIntoBoard(board, path, kind, settings);
+  });
+}

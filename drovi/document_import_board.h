@@ -10,8 +10,11 @@
 // What an import of kind asks of the converter and the renderer.
 SDocumentImportRequest DocumentImportRequestFor(const std::string& path, EDocumentKind kind);
 
-// The handler the board calls (installed at start-up).
-void ImportDocumentIntoBoard(CWhiteboardDlg& board, const std::string& path, EDocumentKind kind);
+// The handler the board calls (installed at start-up); settings name the
+// converter, its time limit and the temporary folder (defaults when empty).
+void ImportDocumentIntoBoard(CWhiteboardDlg& board, const std::string& path, EDocumentKind kind,
+                             const SDocumentImporterSettings& settings = {});
 
-// Installs ImportDocumentIntoBoard as the board's document import handler.
-void InstallDocumentImport();
+// Installs ImportDocumentIntoBoard, with settings, as the board's document
+// import handler.
+void InstallDocumentImport(SDocumentImporterSettings settings = {});

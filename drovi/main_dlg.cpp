@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -330,5 +331,7 @@ void CMainDlg::dropEvent(QDropEvent* event) {
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
   event->acceptProposedAction();
-  OnDropFiles(files);
+  // The drop ends first, so the file manager is not held while a document is
+  // converted; the files are taken up from the event loop right after.
+  QTimer::singleShot(0, this, [this, files] { OnDropFiles(files); });
 }

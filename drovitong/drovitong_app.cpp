@@ -6,6 +6,7 @@
 #include "drovitong/drovitong_doc.h"
 #include "drovitong/drovitong_view.h"
 #include "drovitong/main_frame.h"
+#include "drovitong/makers/maker_commands.h"
 #include "drovitong/panels/view_panels.h"
 #include "drovitong/project_info_dlg.h"
 #include "drovitong/timeline/preview_sound_output.h"
@@ -44,6 +45,7 @@ bool CDroviTongApp::InitInstance(const std::vector<std::string>& args) {
   // The view's add commands start their pickers in the work folders.
   m_frame->View()->SetFolders(&m_folders);
   InstallViewPanels(*m_frame->View(), m_folders);
+  InstallMakerCommands(*m_frame->View(), m_folders);
   m_document->SetAviFolder(m_folders.avidata);
   m_document->SetSettingsAsker(
       [this](TongProjectSettings& settings) { return AskProjectSettings(settings, m_frame.get()); });

@@ -85,6 +85,10 @@ class CDroviTongView : public QWidget, public ITongDocumentView {
   // On the UI thread: the stage shows a copy of this frame (width × height
   // × 3 of the stage, frame form), as a worker published it.
   void ShowPublishedFrame(std::span<const std::uint8_t> pixels);
+  // The time display (quarter seconds): whoever shows it plugs it in; a
+  // worker's publisher hands it the time to show.
+  void SetTimeDisplay(std::function<void(int)> display) { m_timeDisplay = std::move(display); }
+  void ShowTime(int quarters) const { if (m_timeDisplay) m_timeDisplay(quarters); }
   // Composes the current slot on the stage and sets the selection from the
   // selected object's placement there. Nothing while busy.
   void RedrawStage();
@@ -143,5 +147,6 @@ class CDroviTongView : public QWidget, public ITongDocumentView {
   WorkFolders* m_folders = nullptr;
   std::unique_ptr<CViewPreview> m_preview;
   std::map<int, std::function<void()>> m_handlers;
+  std::function<void(int)> m_timeDisplay;
   std::vector<std::function<void(const CTimelineObject*)>> m_releaseListeners;
 };

@@ -16,6 +16,7 @@
 #include "drovitong/about_dlg.h"
 #include "drovitong/doc_template.h"
 #include "drovitong/drovitong_view.h"
+#include "drovitong/dialogs/sound_sync_command.h"
 #include "drovitong/export/export_commands.h"
 #include "drovitong/tong_commands.h"
 #include "widgets/skin_bitmaps.h"
@@ -34,7 +35,7 @@ CMainFrame::CMainFrame(CSingleDocTemplate& docTemplate, std::function<void()> on
   setCentralWidget(m_view);
   m_view->SetDocument(&m_template.Document());
   m_template.Document().SetView(m_view);
-  InstallExportCommands(*m_view, {});
+  InstallSoundSyncCommand(*m_view, *InstallExportCommands(*m_view, {}));
   for (const TongCommand& command : TongCommands()) MakeAction(command.id);
   BuildMenus();
   BuildToolBar();

@@ -38,6 +38,7 @@ class CExportCommands : public QObject {
 
   // The audio-sync value the next export uses, held to [0, 1).
   void SetAudioSync(double value) { m_audioSync = ClampAudioSync(value); }
+  double AudioSync() const { return m_audioSync; }
 
  private:
   void StartExport() {
@@ -63,9 +64,12 @@ class CExportCommands : public QObject {
     return m_aviFolder;
   }
 
-  // The job's slot becomes current and its latest frame is shown.
+  // The job's slot becomes current, its latest frame is shown and the time
+  // display shows its block count (a block lasts a quarter second); at the
+  // end the display shows the document's time again.
   void Publish() {
     if (!m_job) return;
+    m_view.ShowTime(m_job->Blocks());
     if (CTongProject* project = m_view.Project(); project != nullptr && m_job->Slot() > 0) {
       project->SetCurrentSlot(m_job->Slot());
     }
@@ -76,6 +80,7 @@ class CExportCommands : public QObject {
     m_job->StopAndJoin();
     m_view.SetBusy(EViewBusy::kIdle);
     m_view.RedrawStage();
+    if (CTongProject* project = m_view.Project()) m_view.ShowTime(project->CurrentTime());
   }
 
   CDroviTongView& m_view;
@@ -90,3 +95,5 @@ CExportCommands* InstallExportCommands(CDroviTongView& view, std::string aviFold
 }
 
 void SetExportAudioSync(CExportCommands& commands, double value) { commands.SetAudioSync(value); }
+
+double ExportAudioSync(const CExportCommands& commands) { return commands.AudioSync(); }

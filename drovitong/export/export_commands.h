@@ -3,7 +3,8 @@
 // files, starting in the AVI folder, which then remembers the chosen
 // folder) and starts the export job; 32806 stops it after the current
 // block; 32815 opens the web movie dialog. While the job runs the view is
-// busy and a timer shows the job's latest frame on the stage; the view's
+// busy and a timer shows the job's latest frame on the stage and its block
+// count on the view's time display; the view's
 // destruction stops and joins the job first.
 #include <string>
 
@@ -16,3 +17,4 @@ CExportCommands* InstallExportCommands(CDroviTongView& view, std::string aviFold
 // The audio-sync value the next export uses (the view starts with
 // kDefaultAudioSync), held to [0, 1).
 void SetExportAudioSync(CExportCommands& commands, double value);
+double ExportAudioSync(const CExportCommands& commands);

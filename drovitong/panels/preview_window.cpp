@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "drovitong/panels/preview_fit.h"
+#include "drovitong/timeline/audio_object.h"
 #include "platform/playback_graph.h"
 #include "widgets/video_surface_widget.h"
 
@@ -24,6 +25,10 @@ CPreviewWindow::~CPreviewWindow() { CloseItem(); }
 
 void CPreviewWindow::CloseItem() {
   m_positionTimer.stop();
+  if (m_object != nullptr) m_object->StopSound();
+  m_object = nullptr;
+  m_objectPlaying = false;
+  m_objectPosition = 0;
   m_sequence.Stop();
   m_graph.reset();  // joins the graph's threads: no frame arrives after this
   m_surface->Clear();
@@ -31,6 +36,7 @@ void CPreviewWindow::CloseItem() {
   m_sequenceSource = {};
   m_sequenceFrames = 0;
   m_sequencePosition = 0;
+  m_error.clear();
   update();
 }
 
@@ -71,6 +77,14 @@ bool CPreviewWindow::ShowSequence(int frameCount, int fps, CSequencePlayer::Fram
   return true;
 }
 
+bool CPreviewWindow::ShowVideoObject(CAudioObject& object) {
+  CloseItem();
+  if (object.BlockCount() <= 0) return false;
+  m_kind = EPreviewKind::kVideoObject;
+  m_object = &object;
+  return true;
+}
+
 QRect CPreviewWindow::PictureRect() const { return m_surface->geometry(); }
 
 void CPreviewWindow::Refit() { m_surface->setGeometry(FitPreviewPicture(m_pictureSize, size())); }
@@ -79,17 +93,23 @@ void CPreviewWindow::resizeEvent(QResizeEvent*) { Refit(); }
 
 std::int64_t CPreviewWindow::Position() const {
   if (m_graph) return m_graph->Position();
+  if (m_object != nullptr) {
+    return m_objectPlaying ? std::min(m_object->NextBlockIndex(), m_object->BlockCount()) : m_objectPosition;
+  }
   if (m_sequence.IsRunning()) return m_sequenceStart + m_sequence.FramesPublished();
   return m_sequencePosition;
 }
 
 std::int64_t CPreviewWindow::Length() const {
   if (m_graph) return m_graph->Duration();
+  if (m_object != nullptr) return m_object->BlockCount();
   return m_sequenceFrames;
 }
 
 bool CPreviewWindow::IsRunning() const {
   if (m_graph) return m_graph->IsRunning();
+  // A sound that reached its end, or found no device, has left the output.
+  if (m_object != nullptr) return m_objectPlaying && m_sound.HasSource(m_object);
   return m_sequence.IsRunning();
 }
 
@@ -101,10 +121,21 @@ void CPreviewWindow::StartSequenceAt(int frame) {
   });
 }
 
+void CPreviewWindow::StartObjectSoundAt(int block) {
+  m_object->PrepareSound();
+  m_object->SeekSound(m_object->Start() + block);
+  m_object->StartSound(m_sound);
+  m_objectPlaying = true;
+  m_positionTimer.start();
+}
+
 void CPreviewWindow::Play() {
   if (m_graph) {
     m_graph->Run();
     m_positionTimer.start();
+  } else if (m_object != nullptr) {
+    if (m_objectPosition >= m_object->BlockCount()) m_objectPosition = 0;
+    StartObjectSoundAt(m_objectPosition);
   } else if (m_sequenceSource && m_sequencePosition < m_sequenceFrames) {
     StartSequenceAt(m_sequencePosition);
   }
@@ -113,6 +144,11 @@ void CPreviewWindow::Play() {
 void CPreviewWindow::Pause() {
   if (m_graph) {
     m_graph->Pause();
+    m_positionTimer.stop();
+  } else if (m_object != nullptr) {
+    m_objectPosition = static_cast<int>(Position());
+    m_object->StopSound();
+    m_objectPlaying = false;
     m_positionTimer.stop();
   } else if (m_sequence.IsRunning()) {
     const std::int64_t at = Position();
@@ -126,6 +162,10 @@ void CPreviewWindow::Stop() {
   if (m_graph) {
     m_graph->Pause();
     m_graph->Seek(0);
+  } else if (m_object != nullptr) {
+    m_object->StopSound();
+    m_objectPlaying = false;
+    m_objectPosition = 0;
   } else {
     m_sequence.Stop();
     m_sequencePosition = 0;
@@ -135,6 +175,14 @@ void CPreviewWindow::Stop() {
 void CPreviewWindow::Seek(std::int64_t position) {
   if (m_graph) {
     m_graph->Seek(position);
+    return;
+  }
+  if (m_object != nullptr) {
+    const bool playing = m_objectPlaying;
+    if (playing) m_object->StopSound();
+    m_objectPlaying = false;
+    m_objectPosition = static_cast<int>(std::clamp<std::int64_t>(position, 0, m_object->BlockCount()));
+    if (playing) StartObjectSoundAt(m_objectPosition);
     return;
   }
   const bool running = m_sequence.IsRunning();

@@ -1,8 +1,10 @@
 #pragma once
-// The preview window (dialog 144), black, in one of two modes: a movie file
-// played through a playback graph with its sound, its picture fitted into
-// the window and refitted on resize; or a sequence of frames at a rate,
-// published by a worker and painted at (0, 0) here. The transport drives it
+// The preview window (dialog 144), black, in one of three modes: a movie
+// file played through a playback graph with its sound, its picture fitted
+// into the window and refitted on resize; an audio object shown as a video
+// object, whose sound plays from its position (its block index) through the
+// window's own sound output; or a sequence of frames at a rate, published
+// by a worker and painted at (0, 0) here. The transport drives it
 // through IPreviewTarget. While a movie plays a 500 ms timer tells the
 // position listener, which moves the transport's marker.
 #include <QImage>
@@ -15,7 +17,9 @@
 
 #include "drovitong/panels/sequence_player.h"
 #include "drovitong/panels/transport_control.h"
+#include "drovitong/timeline/preview_sound_output.h"
 
+class CAudioObject;
 class CPlaybackGraph;
 class CVideoSurfaceWidget;
 
@@ -32,9 +36,14 @@ class CPreviewWindow : public QWidget, public IPreviewTarget {
   // A sequence of frameCount frames from source at fps; false for a rate of
   // 0 or less or no frames.
   bool ShowSequence(int frameCount, int fps, CSequencePlayer::FrameSource source);
+  // An audio object as a video object, at its first block; false when it
+  // has no blocks. The object must stay until CloseItem or another item.
+  bool ShowVideoObject(CAudioObject& object);
   // Drops the item (a movie's graph is closed and its threads joined).
   void CloseItem();
   std::string LastError() const { return m_error; }
+  // The rate of the sequence held; 0 in the other modes.
+  int SequenceFps() const { return m_sequenceSource ? m_sequenceFps : 0; }
   QRect PictureRect() const;
   void SetPositionListener(std::function<void()> listener) { m_positionListener = std::move(listener); }
 
@@ -54,7 +63,10 @@ class CPreviewWindow : public QWidget, public IPreviewTarget {
  private:
   void Refit();
   void StartSequenceAt(int frame);
+  void StartObjectSoundAt(int block);
 
+  // Declared first: it outlives the object sound it plays.
+  CPreviewSoundOutput m_sound;
   IClock& m_clock;
   EPreviewKind m_kind = EPreviewKind::kMovieFile;
   std::unique_ptr<CPlaybackGraph> m_graph;
@@ -70,4 +82,8 @@ class CPreviewWindow : public QWidget, public IPreviewTarget {
   int m_sequenceFps = 0;
   int m_sequenceStart = 0;  // the frame the running sequence began at
   int m_sequencePosition = 0;
+
+  CAudioObject* m_object = nullptr;
+  bool m_objectPlaying = false;
+  int m_objectPosition = 0;  // its block index while it is silent
 };

@@ -10,7 +10,12 @@ void CTransportControl::SetTarget(IPreviewTarget* target) {
   m_target = target;
 }
 
+void CTransportControl::FollowSource() {
+  if (m_targetSource && !m_shown) m_target = m_targetSource();
+}
+
 bool CTransportControl::Play() {
+  FollowSource();
   if (m_target == nullptr || m_target->IsRunning() || (m_viewBusy && m_viewBusy())) return false;
   if (!m_shown) {
     m_shown = true;
@@ -21,12 +26,14 @@ bool CTransportControl::Play() {
 }
 
 bool CTransportControl::Pause() {
+  FollowSource();
   if (m_target == nullptr || !m_target->IsRunning()) return false;
   m_target->Pause();
   return true;
 }
 
 bool CTransportControl::Stop() {
+  FollowSource();
   if (m_target == nullptr || !m_shown) return false;
   m_target->Stop();
   m_shown = false;
@@ -41,16 +48,19 @@ bool CTransportControl::SeekTo(std::int64_t position) {
 }
 
 bool CTransportControl::Next() {
+  FollowSource();
   if (m_target == nullptr) return false;
   return SeekTo(TransportNext(m_target->Kind(), m_target->Position(), m_target->Length()));
 }
 
 bool CTransportControl::Previous() {
+  FollowSource();
   if (m_target == nullptr) return false;
   return SeekTo(TransportPrevious(m_target->Kind(), m_target->Position(), m_target->Length()));
 }
 
 bool CTransportControl::ClickTrack(int x, int trackWidth) {
+  FollowSource();
   if (m_target == nullptr || !TransportClickInside(x, trackWidth)) return false;
   return SeekTo(TransportPositionAtClick(x, m_target->Length(), trackWidth));
 }

@@ -31,6 +31,10 @@ class CTransportControl {
 
   // The item to preview, or nullptr when the view holds none.
   void SetTarget(IPreviewTarget* target);
+  // Where the item comes from when it follows the view's selection: asked
+  // before each button or track click acts while the preview is not shown
+  // (a shown preview keeps its item until Stop).
+  void SetTargetSource(std::function<IPreviewTarget*()> source) { m_targetSource = std::move(source); }
   bool Shown() const { return m_shown; }
   // The panel's busy state for the view's enable function.
   bool Busy() const { return m_shown; }
@@ -47,9 +51,11 @@ class CTransportControl {
 
  private:
   bool SeekTo(std::int64_t position);
+  void FollowSource();
 
   std::function<bool()> m_viewBusy;
   std::function<void(bool)> m_showPreview;
+  std::function<IPreviewTarget*()> m_targetSource;
   IPreviewTarget* m_target = nullptr;
   bool m_shown = false;
 };

@@ -1,5 +1,6 @@
 #include "drovitong/panels/view_panels.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "drovitong/dialogs/block_load_dlg.h"
@@ -8,6 +9,7 @@
 #include "drovitong/document/tong_project.h"
 #include "drovitong/drovitong_view.h"
 #include "drovitong/jobs/scene_export_job.h"
+#include "drovitong/panels/preview_item.h"
 #include "drovitong/panels/preview_window.h"
 #include "drovitong/panels/transport_control.h"
 #include "drovitong/panels/transport_panel.h"
@@ -21,21 +23,66 @@
 
 namespace {
 
+// The stage's picture in the coordinates of the stage widget's parent: the
+// preview lies on it, leaving the panels beside it (the transport among
+// them) free.
+QRect StagePictureRect(const CDroviTongView& view) {
+  const StageGeometry& stage = view.Geometry();
+  const QPoint origin(stage.Origin().x, stage.Origin().y);
+  return QRect(view.Stage()->pos() + origin, QSize(stage.width, stage.height));
+}
+
 // The transport's rules, parented to the panel's place so that they go
 // with the view. Showing the preview covers the stage and marks the view as
-// previewing, which its enable function reads; an export refuses Play.
+// previewing, which its enable function reads; an export refuses Play. The
+// item follows the project's selected object: it is shown again whenever
+// the selection has changed before a button acts, and dropped when its
+// object goes.
 class CTransportHolder : public QObject {
  public:
   CTransportHolder(CDroviTongView& view, CPreviewWindow& preview, QObject* parent)
       : QObject(parent),
         control([&view] { return view.Busy() == EViewBusy::kExporting; },
                 [&view, &preview](bool shown) {
-                  preview.setGeometry(view.Stage()->geometry());
+                  preview.setGeometry(StagePictureRect(view));
                   preview.setVisible(shown);
                   if (shown) preview.raise();
                   view.SetBusy(shown ? EViewBusy::kPreviewing : EViewBusy::kIdle);
-                }) {}
+                }),
+        m_view(view),
+        m_preview(preview) {
+    control.SetTargetSource([this] { return SelectedItem(); });
+    QPointer<CTransportHolder> self(this);
+    view.AddReleaseListener([self](const CTimelineObject* object) {
+      if (self != nullptr && (object == nullptr || object == self->m_held)) self->Drop();
+    });
+  }
   CTransportControl control;
+
+ private:
+  IPreviewTarget* SelectedItem() {
+    CTongProject* project = m_view.Project();
+    CTimelineObject* selected = project != nullptr ? project->Selected() : nullptr;
+    if (selected != m_held) {
+      m_held = selected;
+      std::string failure;
+      m_holding = selected != nullptr && ShowObjectInPreview(m_preview, *selected, project->Fps(), &failure);
+      if (!failure.empty()) ShowMessageBox(failure, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
+    }
+    return m_holding ? &m_preview : nullptr;
+  }
+
+  void Drop() {
+    control.SetTarget(nullptr);
+    m_preview.CloseItem();
+    m_held = nullptr;
+    m_holding = false;
+  }
+
+  CDroviTongView& m_view;
+  CPreviewWindow& m_preview;
+  const CTimelineObject* m_held = nullptr;
+  bool m_holding = false;
 };
 
 }  // namespace
@@ -60,6 +107,12 @@ void RunBlockLoad(CDroviTongView& view, WorkFolders& folders) {
   if (project == nullptr || view.Document() == nullptr) return;
   BlockLoadRequest request{"", project->Fps()};
   if (!AskBlockLoad(request, folders, &view) || request.path.empty()) return;
+  AddLoadedBlock(view, request);
+}
+
+void AddLoadedBlock(CDroviTongView& view, const BlockLoadRequest& request) {
+  CTongProject* project = view.Project();
+  if (project == nullptr || view.Document() == nullptr) return;
   const TimelineObjectMaker& make = view.Document()->ObjectMaker();
   std::unique_ptr<CTimelineObject> object = make ? make(kTimelineBlock) : nullptr;
   if (object == nullptr || !object->Open(request.path)) return;  // the block says why
@@ -79,7 +132,7 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
   ViewPanels panels;
   QWidget* place = view.PreviewPanelPlace();
   panels.preview = new CPreviewWindow(SteadyClock(), view.Stage()->parentWidget());
-  panels.preview->setGeometry(view.Stage()->geometry());
+  panels.preview->setGeometry(StagePictureRect(view));
   panels.preview->hide();
   auto* holder = new CTransportHolder(view, *panels.preview, place);
   auto* layout = new QVBoxLayout(place);

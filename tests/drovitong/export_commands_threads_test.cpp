@@ -1,9 +1,10 @@
 // The export commands in the stage view over a real document: the save
 // dialog in the AVI folder, the busy view while the job runs, the closing
-// box and the movie; a view destroyed mid-export stops and joins the job,
-// which leaves a complete movie.
+// box and the movie, the block count on the time display; a view destroyed
+// mid-export stops and joins the job, which leaves a complete movie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -51,6 +52,8 @@ class ExportCommandsThreads : public ::testing::Test {
 
 TEST_F(ExportCommandsThreads, ExportAsksForTheNameRunsBusyAndEndsWithTheBox) {
   CDroviTongView view;
+  std::vector<int> shownTimes;
+  view.SetTimeDisplay([&](int quarters) { shownTimes.push_back(quarters); });
   Attach(view);
   SetUpDocument(8);
   const std::string output = m_dir.File("movie.avi");
@@ -65,6 +68,12 @@ TEST_F(ExportCommandsThreads, ExportAsksForTheNameRunsBusyAndEndsWithTheBox) {
   EXPECT_EQ(m_boxes.Boxes().back().text, CExportJob::kFinishedText);
   EXPECT_TRUE(OwnMovie(output));
   EXPECT_EQ(m_doc.Project().CurrentSlot(), m_doc.Project().SlotCount()) << "the job's last slot became current";
+  // The time display counted the blocks up to all eight, then showed the
+  // document's time again.
+  ASSERT_GE(shownTimes.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(shownTimes.begin(), shownTimes.end() - 1));
+  EXPECT_EQ(shownTimes[shownTimes.size() - 2], 8);
+  EXPECT_EQ(shownTimes.back(), m_doc.Project().CurrentTime());
 }
 
 TEST_F(ExportCommandsThreads, AViewDestroyedMidExportStopsAndJoinsTheJob) {

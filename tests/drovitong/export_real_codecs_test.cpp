@@ -1,7 +1,9 @@
-// A 10 s document exported through the installed XviD and AC-3: ffprobe
-// reads XVID and AC-3 at 48000 Hz stereo, ffmpeg decodes every packet, the
-// movie passes the own-movie check and opens as a movie object, and its
-// picture and sound last alike within one frame period.
+// A 10 s document (an own movie, a QVO made from an MP3, a JPEG and a PBL)
+// exported through the installed XviD and AC-3: ffprobe reads XVID and AC-3
+// at 48000 Hz stereo, ffmpeg decodes every packet, the movie passes the
+// own-movie check and opens as a movie object, its picture and sound last
+// alike within one frame period, and each object's tone sounds where the
+// object lies on the timeline.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,10 @@
 #include "drovitong/document/tong_project.h"
 #include "drovitong/export/export_job.h"
 #include "drovitong/export/export_timing.h"
+#include "drovitong/timeline/audio_object.h"
+#include "drovitong/timeline/block_object.h"
 #include "drovitong/timeline/picture_object.h"
+#include "drovitong/timeline/qvo_maker.h"
 #include "drovitong/timeline/video_object.h"
 #include "media/avi_examiner.h"
 #include "media/dib_image.h"
@@ -21,10 +26,29 @@
 #include "tests/support/media_fixture_test.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/process.h"
+#include "tests/support/tone_analysis.h"
+#include "tests/drovitong/tong_test_fixtures.h"
 
 namespace {
 
-class ExportRealCodecsThreads : public CMediaFixtureTest {};
+class ExportRealCodecsThreads : public CMediaFixtureTest {
+ protected:
+  // A QVO of a 1000 Hz MP3 made by the audio-object maker.
+  std::string MakeQvo(double seconds) {
+    MediaFixtureOptions options = Seconds(seconds);
+    options.sineHz = kQvoHz;
+    const std::string mp3 = Make(MediaFixture::Mp3, options);
+    CQvoMaker maker;
+    if (!maker.Start(mp3, m_dir.Path(), nullptr)) return {};
+    if (!ProcessEventsUntil([&] { return maker.Result() != EQvoResult::kRunning; }, 60000)) return {};
+    maker.Stop();
+    return maker.Result() == EQvoResult::kFinished ? maker.OutputPath() : std::string{};
+  }
+
+  static constexpr double kQvoHz = 1000;
+  static constexpr double kMovieLeftHz = 440;   // WriteRealMovie's tones
+  static constexpr double kMovieRightHz = 660;
+};
 
 std::string Probe(const std::string& path, const std::string& stream, const std::string& entries) {
   return RunCommand("ffprobe -v error -select_streams " + stream + " -show_entries " + entries +
@@ -52,6 +76,18 @@ TEST_F(ExportRealCodecsThreads, TenSecondsPlayWithPictureAndSoundInStep) {
   still->SetSourcePath(m_dir.File("still.jpg"));
   ASSERT_TRUE(still->Open(m_dir.File("still.jpg")));
   ASSERT_NE(project.AddPicture(std::move(still)), nullptr);
+  // From slot 1: the QVO's 3 s of sound and a 2 s block of two pictures.
+  const std::string qvo = MakeQvo(3);
+  ASSERT_FALSE(qvo.empty());
+  auto qvoObject = std::make_unique<CAudioObject>();
+  ASSERT_TRUE(qvoObject->Open(qvo));
+  ASSERT_NE(project.AddAudio(std::move(qvoObject), 12), nullptr);
+  std::string pictures;
+  for (char shade : {'\x30', '\xC0'}) pictures += std::string(40 * 30 * 3, shade);
+  WriteFileBytes(m_dir.File("block.pbl"), PblBytes(2, 40, 30, pictures));
+  auto block = std::make_unique<CBlockObject>();
+  ASSERT_TRUE(block->Open(m_dir.File("block.pbl")));
+  ASSERT_NE(project.AddBlock(std::move(block), 2, 1), nullptr);
 
   const std::string output = m_dir.File("export.avi");
   CExportJob job(project);
@@ -85,9 +121,35 @@ TEST_F(ExportRealCodecsThreads, TenSecondsPlayWithPictureAndSoundInStep) {
     if (duration != std::string::npos) std::sscanf(packets.c_str() + duration, "duration_time=%lf", &lastDuration);
   }
   const double pictureSeconds = lastPts + lastDuration;
-  const double soundSeconds = static_cast<double>(DecodeSoundWithFfmpeg(output).size()) / 2 / 48000;
+  const std::vector<std::int16_t> decoded = DecodeSoundWithFfmpeg(output);
+  const double soundSeconds = static_cast<double>(decoded.size()) / 2 / 48000;
   EXPECT_NEAR(soundSeconds, 10.0, 0.05);
   EXPECT_NEAR(pictureSeconds, soundSeconds, 0.04) << "picture " << pictureSeconds << " s, sound " << soundSeconds;
+
+  // Half-second windows (whole cycles of every tone): the QVO's tone in both
+  // channels over 0–3 s, silence before the movie starts at 5 s, then the
+  // movie's 440 Hz left and 660 Hz right to 9 s.
+  struct Window {
+    double from;
+    bool qvo, left, right;  // whether each tone sounds
+  };
+  const Window windows[] = {{0.5, true, false, false}, {2.0, true, false, false}, {3.75, false, false, false}, {5.5, false, true, true}, {8.0, false, true, true}};
+  for (const Window& w : windows) {
+    const auto from = static_cast<std::size_t>(w.from * 48000);
+    const std::size_t count = 24000;
+    const auto sounds = [&](double hz, int channel, bool wanted) {
+      const double level = ToneAmplitude(decoded, channel, hz, from, count);
+      if (wanted) {
+        EXPECT_GT(level, 500) << hz << " Hz, channel " << channel << ", at " << w.from << " s";
+      } else {
+        EXPECT_LT(level, 100) << hz << " Hz, channel " << channel << ", at " << w.from << " s";
+      }
+    };
+    sounds(kQvoHz, 0, w.qvo);
+    sounds(kQvoHz, 1, w.qvo);
+    sounds(kMovieLeftHz, 0, w.left);
+    sounds(kMovieRightHz, 1, w.right);
+  }
 }
 
 }  // namespace

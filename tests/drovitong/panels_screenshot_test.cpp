@@ -1,6 +1,7 @@
 // The must-shows of the settings dialogs and the view's panels on a real X
-// server: the transport plays a movie in the preview window over the stage,
-// and a gallery of the seven dialogs with the time ruler at "004:10:00".
+// server: the transport plays a document's movie in the preview window over
+// the stage picture, and a gallery of the seven dialogs with the time ruler
+// at "004:10:00".
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -19,14 +20,20 @@
 #include "drovitong/dialogs/sound_made_dlg.h"
 #include "drovitong/dialogs/sound_sync_dlg.h"
 #include "drovitong/panels/preview_window.h"
+#include "drovitong/panels/view_panels.h"
 #include "drovitong/panels/time_ruler.h"
 #include "drovitong/panels/time_ruler_math.h"
 #include "drovitong/panels/transport_control.h"
 #include "drovitong/panels/transport_panel.h"
+#include "drovitong/drovitong_doc.h"
+#include "drovitong/drovitong_view.h"
 #include "drovitong/stage/stage_widget.h"
+#include "drovitong/timeline/video_object.h"
+#include "drovitong/tong_folders.h"
+#include "media/avi_writer.h"
+#include "media/pcm_block.h"
 #include "platform/fonts.h"
 #include "tests/support/event_loop.h"
-#include "tests/support/media_fixtures.h"
 #include "tests/support/screenshot_run.h"
 #include "tests/support/temp_dir.h"
 #include "widgets/skin_bitmaps.h"
@@ -34,7 +41,11 @@
 namespace {
 
 constexpr QColor kMovieColour(0x30, 0x60, 0xC0);
-constexpr QRect kStage(20, 20, 400, 300);
+constexpr int kMovieWidth = 320;
+constexpr int kMovieHeight = 240;
+// The document is the movie's size: its stage picture stands at (30, 5) of
+// the view, which fills the screen's corner.
+constexpr QRect kStagePicture(30, 5, kMovieWidth, kMovieHeight);
 constexpr QPoint kRulerAt(0, 700);
 
 bool Near(QColor a, QColor b) {
@@ -42,12 +53,34 @@ bool Near(QColor a, QColor b) {
 }
 
 bool ShowsTheMovieOverTheStage(const QImage& screen, std::string* why) {
-  const QColor centre = screen.pixel(kStage.center());
-  if (!Near(centre, kMovieColour)) {
-    *why = "the stage's middle is not the movie's colour";
-    return false;
+  for (const QPoint at : {kStagePicture.center(), kStagePicture.topLeft() + QPoint(4, 4),
+                          kStagePicture.bottomRight() - QPoint(4, 4)}) {
+    if (!Near(screen.pixel(at), kMovieColour)) {
+      *why = "the stage's picture is not the movie's colour";
+      return false;
+    }
   }
   return true;
+}
+
+// A movie of the suite's own writer, 4 s of one colour with silence.
+bool WriteOneColourMovie(const std::string& path) {
+  CAviWriter writer(Rgb24Format(kMovieWidth, kMovieHeight), 40000, 25000);
+  if (!writer.OpenFile(path)) return false;
+  std::vector<std::uint8_t> picture(static_cast<std::size_t>(kMovieWidth) * kMovieHeight * 3);
+  for (std::size_t i = 0; i < picture.size(); i += 3) {
+    picture[i] = static_cast<std::uint8_t>(kMovieColour.blue());
+    picture[i + 1] = static_cast<std::uint8_t>(kMovieColour.green());
+    picture[i + 2] = static_cast<std::uint8_t>(kMovieColour.red());
+  }
+  const std::vector<std::uint8_t> silence(kPcmBlockBytes, 0);
+  for (int block = 0, frame = 0; block < 16; ++block) {
+    writer.WriteAudioBlock(silence.data(), static_cast<std::uint32_t>(silence.size()));
+    for (; frame < (block + 1) * 25 / 4; ++frame)
+      writer.WriteVideoFrame(picture.data(), static_cast<std::uint32_t>(picture.size()));
+  }
+  writer.WriteIndex();
+  return writer.Close();
 }
 
 TEST(PanelsScreenshot, TheTransportPlaysAMovieInThePreviewOverTheStage) {
@@ -55,40 +88,39 @@ TEST(PanelsScreenshot, TheTransportPlaysAMovieInThePreviewOverTheStage) {
   InstallKoreanFontSubstitutes();
   SetSkinProgram(ESkinProgram::kDroviTong);
   CTempDir dir;
-  MediaFixtureOptions options;
-  options.seconds = 6;
-  options.width = 320;
-  options.height = 240;
-  options.videoSource = "color=c=0x3060c0";
-  const std::string movie = MakeMediaFixture(dir.Path(), MediaFixture::AviXvidAc3, options);
-  ASSERT_FALSE(movie.empty());
+  const std::string movie = dir.File("movie.avi");
+  ASSERT_TRUE(WriteOneColourMovie(movie));
 
-  QWidget host;
-  host.setWindowFlag(Qt::FramelessWindowHint);
-  host.setGeometry(0, 0, 700, 420);
-  auto* stage = new CStageWidget(&host);
-  stage->setGeometry(kStage);
-  auto* preview = new CPreviewWindow(SteadyClock(), &host);
-  preview->setGeometry(kStage);
-  preview->hide();
-  CTransportControl control([] { return false; }, [preview](bool shown) {
-    preview->setVisible(shown);
-    if (shown) preview->raise();
+  int startup = 1;
+  CDroviTongDoc doc(startup);
+  CDroviTongView view;
+  view.setWindowFlag(Qt::FramelessWindowHint);
+  doc.SetView(&view);
+  view.SetDocument(&doc);
+  view.setGeometry(0, 0, 900, 600);
+  doc.SetSettingsAsker([](TongProjectSettings& settings) {
+    settings.width = kMovieWidth;
+    settings.height = kMovieHeight;
+    settings.length = 40;
+    return true;
   });
-  auto* transport = new CTransportPanel(control, &host);
-  transport->setGeometry(440, 20, 240, CTransportPanel::kHeight);
-  preview->SetPositionListener([transport] { transport->RefreshMarker(); });
-  ASSERT_TRUE(preview->OpenMovie(movie)) << preview->LastError();
-  control.SetTarget(preview);
-  host.show();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return host.isVisible(); }));
-  auto* play = transport->findChild<QWidget*>(QStringLiteral("1032"));
+  doc.OnNewDocument();  // the start-up document
+  ASSERT_TRUE(doc.OnNewDocument());
+  WorkFolders folders;
+  const ViewPanels panels = InstallViewPanels(view, folders);
+  auto object = std::make_unique<CVideoObject>();
+  ASSERT_TRUE(object->Open(movie));
+  ASSERT_NE(doc.Project().AddMovie(std::move(object), 0), nullptr);  // and selects it
+  view.show();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view.isVisible(); }));
+  auto* play = panels.transport->findChild<QWidget*>(QStringLiteral("1032"));
   ASSERT_NE(play, nullptr);
   QTest::mouseClick(play, Qt::LeftButton, {}, QPoint(15, 15));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return preview->Position() > 10000000; }));
-  EXPECT_GT(transport->MarkerX(), 0);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return panels.preview->Position() > 10000000; }));
+  EXPECT_EQ(panels.preview->geometry(), kStagePicture);
+  EXPECT_GT(panels.transport->MarkerX(), 0);
   ASSERT_FALSE(GrabScreen("transport_preview.png").empty());
-  control.Stop();
+  panels.control->Stop();
 }
 
 class CFinishedJob : public IProgressJob {

@@ -24,21 +24,6 @@
 // not make it. WriteBlackPdf: a one-page PDF of width × height points, black
 // all over. ProcessRunning: the process exists and is no zombie.
 
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <map>
-
-#include "tests/support/process.h"
-#include "tests/support/temp_dir.h"
-
 namespace document_fixtures_detail {
 
 inline constexpr const char* kTextDocument = R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QTabBar>
 
 #include <filesystem>
 
@@ -9,21 +10,15 @@
 #include "drovi/whiteboard/document_import_renderer.h"
 #include "drovi/whiteboard/document_import_sizing.h"
 #include "drovi/whiteboard/document_importer.h"
+#include "tests/drovi/whiteboard/document_import_board_support.h"
 #include "tests/drovi/whiteboard/document_import_fixtures.h"
+#include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 bool IsDark(const QImage& picture, int x, int y) { return qGray(picture.pixel(x, y)) < 64; }
 bool IsWhite(const QImage& picture, int x, int y) { return picture.pixel(x, y) == qRgb(255, 255, 255); }
-
-// Pixels the page's text or lines left on the white.
-int InkPixels(const QImage& picture) {
-  int ink = 0;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) ink += qGray(picture.pixel(x, y)) < 160;
-  return ink;
-}
 
 bool FolderEmpty(const std::string& folder) {
   return std::filesystem::is_empty(folder);
@@ -108,37 +103,89 @@ TEST(DocumentImportRenderer, RefusesWhatIsNoPdf) {
   }
 }
 
-// Each fixture goes once through the real converter and renderer.
+// Each fixture goes once through the real converter and renderer, opened on
+// a two-page board the way its open button opens it.
 struct SFormatCase {
   const char* fixture;
-  EPageFit fit;
-  bool pagePerSheet;
   std::vector<QSize> sizes;  // height 0: any
 };
 
 class DocumentImportFormats : public testing::TestWithParam<SFormatCase> {};
 
-TEST_P(DocumentImportFormats, GivesOnePicturePerPageSlideOrSheet) {
+TEST_P(DocumentImportFormats, OpenAddsOneBoardPagePerPageSlideOrSheetAndShowsTheFirst) {
   const SFormatCase& c = GetParam();
   const std::string document = DocumentFixture(c.fixture);
   ASSERT_FALSE(document.empty()) << "the converter made no " << c.fixture;
   CTempDir temp;
-  SImportProgress progress;
-  const SDocumentImportOutcome outcome =
-      ImportDocument({document, c.fit, c.pagePerSheet, false}, {"soffice", kImportTimeLimit, temp.Path()},
-                     progress, {});
-  ASSERT_EQ(outcome.status, EImportStatus::kDone) << outcome.message;
-  ASSERT_EQ(outcome.pages.size(), c.sizes.size());
-  EXPECT_EQ(progress.pagesDone.load(), static_cast<int>(c.sizes.size()));
-  for (size_t i = 0; i < c.sizes.size(); ++i) {
+  CMessageBoxRecorder boxes;
+  CInstalledDocumentImport import(temp.Path());
+  CWhiteboardDlg board;
+  board.show();
+  board.AddPage();
+  constexpr int kFormerPages = 2;
+
+  ASSERT_TRUE(board.OpenFile(document));
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().text;
+  const int added = static_cast<int>(c.sizes.size());
+  ASSERT_EQ(board.PageCount(), kFormerPages + added);
+  ASSERT_EQ(board.Tabs()->count(), kFormerPages + added);
+  for (int i = 0; i < added; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(outcome.pages[i].width(), c.sizes[i].width());
+    const int page = kFormerPages + i;
+    EXPECT_EQ(board.Tabs()->tabText(page), QStringLiteral("페이지%1").arg(page + 1));
+    const QSize picture = OnlyPictureOnPage(board, page);
+    EXPECT_EQ(picture.width(), c.sizes[i].width());
     if (c.sizes[i].height() > 0) {
-      EXPECT_EQ(outcome.pages[i].height(), c.sizes[i].height());
+      EXPECT_EQ(picture.height(), c.sizes[i].height());
     }
-    EXPECT_GT(InkPixels(outcome.pages[i]), 10) << "the page's text is drawn";
+  }
+  EXPECT_EQ(board.Model().CurrentPageIndex(), kFormerPages);
+  EXPECT_EQ(board.Tabs()->currentIndex(), kFormerPages);
+  EXPECT_GT(InkPixels(board.BoardPicture()), 10) << "the first new page's text is shown";
+  for (int page = kFormerPages + 1; page < kFormerPages + added; ++page) {
+    board.SelectPage(page);
+    EXPECT_GT(InkPixels(board.BoardPicture()), 10) << "page " << page << " shows its text";
   }
   EXPECT_TRUE(FolderEmpty(temp.Path()));
+}
+
+// Refused documents through the board: the box names the file and the reason,
+// no page comes, the page shown stays.
+TEST(DocumentImportBoardFailures, ShowTheBoxAndAddNoPage) {
+  struct SCase {
+    const char* what;
+    std::string converter;
+    const char* name;
+    std::string bytes;
+    const char* text;
+  };
+  const SCase cases[] = {
+      {"converter missing", "/nonexistent/soffice", "a.docx", "PK\x03\x04 not a document", kConverterMissingText},
+      {"HWP 5 compound file", "soffice", "new.hwp",
+       std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(500, '\0'), kNewerHwpText},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTempDir source;
+    CTempDir temp;
+    WriteFileBytes(source.File(c.name), c.bytes);
+    CMessageBoxRecorder boxes;
+    SetDocumentImportHandler([&](CWhiteboardDlg& board, const std::string& path, EDocumentKind kind) {
+      ImportDocumentIntoBoard(board, path, kind, {c.converter, kImportTimeLimit, temp.Path()});
+    });
+    CWhiteboardDlg board;
+    board.show();
+    board.AddPage();
+    board.SelectPage(0);
+    EXPECT_FALSE(board.OpenFile(source.File(c.name)));
+    SetDocumentImportHandler(nullptr);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, c.text);
+    EXPECT_EQ(board.PageCount(), 2);
+    EXPECT_EQ(board.Tabs()->count(), 2);
+    EXPECT_EQ(board.Tabs()->currentIndex(), 0);
+    EXPECT_TRUE(FolderEmpty(temp.Path()));
+  }
 }
 
 const QSize kPortraitPage{kPortraitPictureWidth, 0};
@@ -147,12 +194,12 @@ const QSize kSlide{kSlidePictureWidth, kSlidePictureHeight};
 INSTANTIATE_TEST_SUITE_P(
     Real, DocumentImportFormats,
     testing::Values(
-        SFormatCase{"three.docx", EPageFit::kDocumentWidth, false, {kPortraitPage, kPortraitPage, kPortraitPage}},
-        SFormatCase{"three.doc", EPageFit::kDocumentWidth, false, {kPortraitPage, kPortraitPage, kPortraitPage}},
-        SFormatCase{"sheets.xlsx", EPageFit::kDocumentWidth, true, {{kLandscapePictureWidth, 0}, kPortraitPage}},
-        SFormatCase{"sheets.xls", EPageFit::kDocumentWidth, true, {{kLandscapePictureWidth, 0}, kPortraitPage}},
-        SFormatCase{"slides.pptx", EPageFit::kSlide, false, {kSlide, kSlide}},
-        SFormatCase{"slides.ppt", EPageFit::kSlide, false, {kSlide, kSlide}}),
+        SFormatCase{"three.docx", {kPortraitPage, kPortraitPage, kPortraitPage}},
+        SFormatCase{"three.doc", {kPortraitPage, kPortraitPage, kPortraitPage}},
+        SFormatCase{"sheets.xlsx", {{kLandscapePictureWidth, 0}, kPortraitPage}},
+        SFormatCase{"sheets.xls", {{kLandscapePictureWidth, 0}, kPortraitPage}},
+        SFormatCase{"slides.pptx", {kSlide, kSlide}},
+        SFormatCase{"slides.ppt", {kSlide, kSlide}}),
     [](const testing::TestParamInfo<SFormatCase>& info) {
       std::string name = info.param.fixture;
       for (char& ch : name)
