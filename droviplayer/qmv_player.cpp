@@ -15,6 +15,9 @@
 namespace {
 // Pause and Seek resume this many chunks before the chosen one.
 constexpr std::uint32_t kBackUpChunks = 3;
+// Playing that ran out of frames mid-download goes on when this many more
+// sound chunks, and the frames up to the last of them, are indexed.
+constexpr std::uint32_t kResumeChunks = 4;
 
 std::unique_ptr<IAviVideoDecoder> OpenDecoder(const AviVideoDecoderMaker& maker, const QmvHeader& header) {
   if (!maker) return nullptr;
@@ -24,6 +27,24 @@ std::unique_ptr<IAviVideoDecoder> OpenDecoder(const AviVideoDecoderMaker& maker,
     return nullptr;
   return decoder;
 }
+
+// Passes each indexed record on and wakes a thread waiting for the index.
+class CGrowthListener final : public IQmvWalkListener {
+ public:
+  CGrowthListener(IQmvWalkListener& next, CQmvIndexGrowth& growth) : m_next(next), m_growth(growth) {}
+  void OnSound(const QmvNode& node) override {
+    m_next.OnSound(node);
+    m_growth.Notify();
+  }
+  void OnVideo(const QmvNode& node) override {
+    m_next.OnVideo(node);
+    m_growth.Notify();
+  }
+
+ private:
+  IQmvWalkListener& m_next;
+  CQmvIndexGrowth& m_growth;
+};
 }  // namespace
 
 CQmvPlayer::CQmvPlayer(QmvPlayerParts parts) : m_parts(std::move(parts)) {
@@ -44,7 +65,10 @@ bool CQmvPlayer::SetUp(const QmvHeader& header) {
   m_picture = std::make_unique<CQmvPicture>(static_cast<int>(header.width), static_cast<int>(header.height),
                                             std::move(playback), m_parts.pauseMark);
   m_feeder = std::make_unique<CQmvSoundFeeder>(m_file, m_sound, m_codec, *m_parts.output, *m_parts.clock);
-  QmvVideoClockEvents clockEvents{m_parts.events.newPicture, [this] { OnFramesRanOut(); }};
+  QmvVideoClockEvents clockEvents{m_parts.events.newPicture, [this] { OnFramesRanOut(); },
+                                  [this](std::uint32_t frame, std::stop_token stop) {
+                                    return WaitForFrames(frame, stop);
+                                  }};
   m_clock = std::make_unique<CQmvVideoClock>(m_file, m_video, *m_picture, *m_parts.clock,
                                              QmvMsPerFrame(header.microSecPerFrame), clockEvents);
   m_ready = true;
@@ -56,7 +80,7 @@ bool CQmvPlayer::StartLocal(const std::string& path) {
   std::optional<QmvHeader> header;
   if (m_file.Open(path) && m_file.ReadAt(0, bytes)) header = ParseQmvHeader(bytes, QmvStart::kLocal);
   if (!header || !SetUp(*header)) {
-    m_indexDone = true;
+    FinishIndex();
     NotPlayable();
     return false;
   }
@@ -66,7 +90,7 @@ bool CQmvPlayer::StartLocal(const std::string& path) {
 
 bool CQmvPlayer::StartWeb(const std::string& path, CDownloadProgress& progress) {
   if (!m_file.Open(path)) {
-    m_indexDone = true;
+    FinishIndex();
     NotPlayable();
     return false;
   }
@@ -81,7 +105,7 @@ void CQmvPlayer::Index(std::stop_token stop, CDownloadProgress* progress) {
     if (progress->WaitForMoreThan(kQmvHeaderBytes - 1, stop) && m_file.ReadAt(0, bytes))
       header = ParseQmvHeader(bytes, QmvStart::kWeb);
     if (!header || !SetUp(*header)) {
-      m_indexDone = true;
+      FinishIndex();
       if (!stop.stop_requested()) NotPlayable();
       return;
     }
@@ -90,13 +114,34 @@ void CQmvPlayer::Index(std::stop_token stop, CDownloadProgress* progress) {
   QmvWalkEvents events{m_parts.events.progress, m_parts.events.firstPicture};
   CQmvStreamPictures pictures(m_file, m_header, QmvThumbnailInterval(m_header.videoFrames, m_parts.subnail),
                               std::move(thumbnailDecoder), *m_picture, m_thumbnails, events);
-  CQmvStreamWalk walk(m_file, m_header, m_sound, m_video, pictures);
+  CGrowthListener listener(pictures, m_indexGrowth);
+  CQmvStreamWalk walk(m_file, m_header, m_sound, m_video, listener);
   if (progress)
     walk.RunWeb(*progress, stop);
   else
     walk.RunLocal(stop);
   if (!stop.stop_requested()) pictures.Finish();
+  FinishIndex();
+}
+
+void CQmvPlayer::FinishIndex() {
   m_indexDone = true;
+  m_indexGrowth.Notify();
+}
+
+bool CQmvPlayer::WaitForFrames(std::uint32_t frame, std::stop_token stop) {
+  if (m_indexDone) return m_video.At(frame).has_value();
+  // The header does not change once the clock runs, so no lock is needed
+  // here (Pause, Seek and Close hold it while they join this thread).
+  m_parts.output->SetPaused(true);
+  const std::uint32_t chunks = m_sound.Count() + kResumeChunks;
+  const std::uint32_t frames = std::max(frame, FrameForChunk(chunks));
+  m_indexGrowth.WaitUntil(
+      [&] { return m_indexDone.load() || (m_sound.Count() >= chunks && m_video.Count() >= frames); }, stop);
+  if (stop.stop_requested()) return false;
+  // Either way the sound goes on: to play on, or to play out its last chunks.
+  m_parts.output->SetPaused(false);
+  return m_video.At(frame).has_value();
 }
 
 void CQmvPlayer::StopPlayingLocked() {

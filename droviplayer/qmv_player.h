@@ -18,6 +18,7 @@
 #include "media/avi_video_decoder.h"
 #include "media/qmv_stream_file.h"
 #include "media/qmv_stream_header.h"
+#include "media/qmv_stream_index_growth.h"
 #include "media/qmv_stream_nodes.h"
 #include "media/qmv_stream_thumbnails.h"
 
@@ -91,6 +92,10 @@ class CQmvPlayer {
   void ShowFrameBeforeLocked(std::uint32_t v);
   std::uint32_t FrameForChunk(std::uint32_t a) const;
   void OnFramesRanOut();
+  // On the clock's thread when frame is not indexed: while the download
+  // goes on, sound and pictures hold until more is indexed.
+  bool WaitForFrames(std::uint32_t frame, std::stop_token stop);
+  void FinishIndex();
   void NotPlayable();
 
   QmvPlayerParts m_parts;
@@ -112,5 +117,6 @@ class CQmvPlayer {
 
   std::atomic<bool> m_ended{false};
   std::atomic<bool> m_indexDone{false};
+  CQmvIndexGrowth m_indexGrowth;
   std::jthread m_index;
 };

@@ -32,11 +32,16 @@ void CQmvVideoClock::Stop() {
 }
 
 void CQmvVideoClock::Run(std::stop_token stop) {
-  const std::int64_t t0 = m_clock.NowMs();
-  for (std::int64_t k = 0; !stop.stop_requested(); ++k) {
+  std::int64_t t0 = m_clock.NowMs();
+  for (std::int64_t k = 0; !stop.stop_requested();) {
     const auto node = m_video.At(m_next.load());
     if (!node) {
-      if (m_events.ranOut) m_events.ranOut();
+      if (m_events.starved && m_events.starved(m_next.load(), stop)) {
+        t0 = m_clock.NowMs();  // the wait was no frame's time
+        k = 0;
+        continue;
+      }
+      if (!stop.stop_requested() && m_events.ranOut) m_events.ranOut();
       return;
     }
     m_chunk.resize(node->length);
@@ -45,7 +50,8 @@ void CQmvVideoClock::Run(std::stop_token stop) {
       if (m_events.newPicture) m_events.newPicture();
     }
     m_next = node->number + 1;
-    const std::int64_t wait = t0 + QmvFrameDueMs(k + 1, m_msPerFrame) - m_clock.NowMs();
+    ++k;
+    const std::int64_t wait = t0 + QmvFrameDueMs(k, m_msPerFrame) - m_clock.NowMs();
     if (wait > 0) m_clock.SleepMs(wait, stop);
   }
 }

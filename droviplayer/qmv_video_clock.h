@@ -2,8 +2,10 @@
 // The thread that shows a web movie's frames on time: from a starting video
 // node it reads each frame, decodes it into the shown picture and waits on
 // the clock until the next one is due (frame k at t0 + trunc(k × ms per
-// frame)). When the indexed frames run out it says so and ends. Stop joins
-// the thread, so a caller may then move the cursor.
+// frame)). When the indexed frames run out it asks whether to wait for more
+// (a download still growing): if so it goes on from the next frame on a new
+// time base, otherwise it says so and ends. Stop joins the thread, so a
+// caller may then move the cursor.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,8 @@ class IClock;
 struct QmvVideoClockEvents {
   std::function<void()> newPicture;
   std::function<void()> ranOut;
+  // Waits until frame arrives; false when it never will (or on stop).
+  std::function<bool(std::uint32_t frame, std::stop_token stop)> starved;
 };
 
 class CQmvVideoClock {

@@ -2,6 +2,7 @@
 // A stand-in sound output that plays 192 bytes (1 ms of 48000 Hz stereo) per
 // millisecond of a virtual clock and notes when each block came.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -27,7 +28,8 @@ class CDrainedOutput final : public IQmvSoundOutput {
     std::lock_guard lock(m_mutex);
     m_queued = 0;
   }
-  void SetPaused(bool) override {}
+  void SetPaused(bool paused) override { m_paused = paused; }
+  bool Paused() const { return m_paused.load(); }
   void SetVolume(int) override {}
 
   struct Block {
@@ -49,6 +51,7 @@ class CDrainedOutput final : public IQmvSoundOutput {
 
   CVirtualClock& m_clock;
   mutable std::mutex m_mutex;
+  std::atomic<bool> m_paused{false};
   mutable std::size_t m_queued = 0;
   mutable std::int64_t m_drainedAt = 0;
   std::vector<Block> blocks;

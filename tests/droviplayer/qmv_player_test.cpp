@@ -159,6 +159,67 @@ TEST(QmvPlayerThreads, FramesRunningOutEndThePlayAndPlayStartsOver) {
   EXPECT_EQ(rig.log.Frames()[before], 1);
 }
 
+TEST(QmvPlayerThreads, FramesRunningOutMidDownloadHoldUntilFourMoreChunksThenPlayOn) {
+  const CQmvTestBytes movie = PlayerMovie(20);
+  Rig rig(movie);
+  CDownloadProgress progress;
+  const std::string web = rig.dir.File("web.qmv");
+  // The file up to the start of sound record `chunks` + 1: chunks sound
+  // records and every frame after them.
+  const auto write = [&](std::size_t chunks) {
+    const std::size_t end = chunks < movie.records.size() ? movie.records[chunks].position - 8 : movie.bytes.size();
+    WriteFileBytes(web, std::string(movie.bytes.begin(), movie.bytes.begin() + static_cast<long>(end)));
+    progress.SetBytes(end);
+  };
+  const auto growTo = [&](std::size_t chunks) {
+    write(chunks);
+    return WaitFor([&] { return rig.player->SoundIndexed() == chunks; }, std::chrono::seconds(20), "indexed");
+  };
+  write(6);
+  ASSERT_TRUE(rig.player->StartWeb(web, progress));
+  ASSERT_TRUE(WaitFor([&] { return rig.player->VideoIndexed() == 37; }, std::chrono::seconds(20), "37 frames"));
+  const std::size_t before = rig.log.Frames().size();
+  rig.player->Play();
+  ASSERT_TRUE(WaitFor([&] { return rig.log.Frames().size() == before + 37 && rig.output.Paused(); },
+                      std::chrono::seconds(20), "a hold at the last indexed frame"));
+  // Three more chunks are not enough; the fourth (and its frames, up to 62) is.
+  for (std::size_t chunks : {7u, 8u, 9u}) ASSERT_TRUE(growTo(chunks));
+  EXPECT_EQ(rig.log.Frames().size(), before + 37);
+  EXPECT_TRUE(rig.output.Paused());
+  EXPECT_FALSE(rig.ended.load());
+  ASSERT_TRUE(growTo(10));
+  ASSERT_TRUE(WaitFor([&] { return rig.log.Frames().size() == before + 62 && rig.output.Paused(); },
+                      std::chrono::seconds(20), "the next hold at frame 62"))
+      << rig.log.Frames().size() - before << " " << rig.output.Paused();
+  ASSERT_TRUE(growTo(movie.records.size()));
+  progress.Complete();
+  ASSERT_TRUE(WaitFor([&] { return rig.ended.load(); }, std::chrono::seconds(20), "ended"));
+  // One run through every frame, never started over.
+  const std::vector<int> frames = rig.log.Frames();
+  ASSERT_EQ(frames.size(), before + 125);
+  for (std::size_t i = 0; i < 125; ++i) EXPECT_EQ(frames[before + i], static_cast<int>(i + 1));
+  EXPECT_FALSE(rig.output.Paused());
+}
+
+TEST(QmvPlayerThreads, AHoldEndsWhenTheDownloadEnds) {
+  const CQmvTestBytes movie = PlayerMovie(20);
+  Rig rig(movie);
+  CDownloadProgress progress;
+  const std::string web = rig.dir.File("web.qmv");
+  const std::size_t cut = movie.records[6].position - 8;
+  WriteFileBytes(web, std::string(movie.bytes.begin(), movie.bytes.begin() + static_cast<long>(cut)));
+  progress.SetBytes(cut);
+  ASSERT_TRUE(rig.player->StartWeb(web, progress));
+  ASSERT_TRUE(WaitFor([&] { return rig.player->VideoIndexed() == 37; }, std::chrono::seconds(20), "37 frames"));
+  rig.player->Play();
+  ASSERT_TRUE(WaitFor([&] { return rig.output.Paused(); }, std::chrono::seconds(20), "a hold"));
+  EXPECT_FALSE(rig.ended.load());
+  progress.Fail("연결이 끊어졌습니다.");
+  EXPECT_TRUE(WaitFor([&] { return rig.ended.load(); }, std::chrono::seconds(20), "ended"));
+  EXPECT_FALSE(rig.output.Paused());  // the queued sound plays out
+  CloseWithinDeadline(*rig.player);
+}
+
 TEST(QmvPlayerThreads, CloseReturnsFromEveryState) {
   const CQmvTestBytes movie = PlayerMovie(20);
   {
@@ -182,6 +243,19 @@ TEST(QmvPlayerThreads, CloseReturnsFromEveryState) {
     rig.clock.SetLimitMs(2000);
     rig.player->Play();
     ASSERT_TRUE(rig.clock.WaitUntilMs(1000));
+    CloseWithinDeadline(*rig.player);
+  }
+  {
+    SCOPED_TRACE("holding for more of the download");
+    Rig rig(movie);
+    CDownloadProgress progress;
+    const std::size_t cut = movie.records[6].position - 8;
+    WriteFileBytes(rig.dir.File("web.qmv"), std::string(movie.bytes.begin(), movie.bytes.begin() + static_cast<long>(cut)));
+    progress.SetBytes(cut);
+    ASSERT_TRUE(rig.player->StartWeb(rig.dir.File("web.qmv"), progress));
+    ASSERT_TRUE(WaitFor([&] { return rig.player->VideoIndexed() == 37; }, std::chrono::seconds(20), "37 frames"));
+    rig.player->Play();
+    ASSERT_TRUE(WaitFor([&] { return rig.output.Paused(); }, std::chrono::seconds(20), "a hold"));
     CloseWithinDeadline(*rig.player);
   }
   {
