@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/positional_io.h"
+
 CQmvStreamFile::~CQmvStreamFile() { Close(); }
 
 bool CQmvStreamFile::Open(const std::string& path) {
@@ -27,12 +29,5 @@ std::uint64_t CQmvStreamFile::Size() const {
 
 bool CQmvStreamFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
   if (m_fd < 0) return false;
-  std::size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t got = ::pread(m_fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
+  return ReadAllAt(m_fd, out.data(), out.size(), offset);
 }

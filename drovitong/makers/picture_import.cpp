@@ -13,6 +13,7 @@
 #include "drovitong/timeline/pbl_header.h"
 #include "media/dib_image.h"
 #include "platform/paths.h"
+#include "platform/positional_io.h"
 
 namespace {
 
@@ -41,15 +42,7 @@ bool ForEachFilePicture(const std::string& path, const PictureSink& onPicture) {
   struct stat info {};
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   const ReadAt readAt = [fd](std::uint64_t offset, std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-      const ssize_t got = ::pread(fd, data, size, static_cast<off_t>(offset));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      data += got;
-      size -= static_cast<std::size_t>(got);
-      offset += static_cast<std::uint64_t>(got);
-    }
-    return true;
+    return ReadAllAt(fd, data, size, offset);
   };
   const bool ok = regular && ForEachPicture(static_cast<std::uint64_t>(info.st_size), readAt, onPicture);
   ::close(fd);

@@ -9,24 +9,7 @@
 
 #include "drovitong/timeline/object_message.h"
 #include "media/pcm_block.h"
-
-namespace {
-
-// Reads exactly size bytes at offset; false when the file ends first or the read fails.
-bool ReadExactly(int fd, void* data, std::size_t size, off_t offset) {
-  auto* bytes = static_cast<std::uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t got = ::pread(fd, bytes, size, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<std::size_t>(got);
-    offset += got;
-  }
-  return true;
-}
-
-}  // namespace
+#include "platform/positional_io.h"
 
 CAudioObject::CAudioObject() : CTimelineObject(kTimelineAudio) {}
 
@@ -66,7 +49,7 @@ bool CAudioObject::NextSoundBlock(std::int16_t* block) {
   if (m_fd < 0 || m_nextBlock >= m_blockCount) return false;
   const off_t offset = static_cast<off_t>(m_nextBlock) * kPcmBlockBytes;
   // A file cut short since it was opened ends the sound there.
-  if (!ReadExactly(m_fd, block, kPcmBlockBytes, offset)) {
+  if (!ReadAllAt(m_fd, block, kPcmBlockBytes, offset)) {
     m_nextBlock = m_blockCount;
     return false;
   }

@@ -26,13 +26,6 @@
 
 namespace {
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::vector<std::string> ListBoxLines(const CBlockMakerDlg& dialog) {
   const auto* list = dialog.findChild<QListWidget*>(QString::number(CBlockMakerDlg::kListBox));
   std::vector<std::string> lines;

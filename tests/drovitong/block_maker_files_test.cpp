@@ -33,13 +33,6 @@ std::vector<std::uint8_t> TaggedPicture(int width, int height, std::uint8_t tag)
   return pixels;
 }
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 struct SavedBlock {
   PblHeader header;
   std::vector<std::vector<std::uint8_t>> pictures;

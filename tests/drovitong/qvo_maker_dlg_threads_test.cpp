@@ -14,6 +14,7 @@
 #include "platform/work_folders.h"
 #include "tests/drovitong/qvo_maker_expected.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/file_dialog_recorder.h"
 #include "tests/support/media_fixture_test.h"
 #include "tests/support/message_box_recorder.h"
@@ -21,13 +22,6 @@
 namespace {
 
 constexpr std::int64_t kSecond = 10000000;
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class QvoMakerDlgThreads : public CMediaFixtureTest {
  protected:

@@ -19,7 +19,9 @@
 #include "media/pcm_block.h"
 #include "platform/media_file_reader.h"
 #include "platform/user_messages.h"
+#include "tests/drovitong/qvo_maker_expected.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/media_fixture_test.h"
 
 namespace {
@@ -57,35 +59,6 @@ class CNoticeReceiver : public QObject {
                        error ? 0 : size});
   }
 };
-
-// The QVO a source must give: its sound as the reader decodes it, through
-// the nearest-sample converter, whole blocks only.
-std::string ExpectedQvo(const std::string& path) {
-  CMediaFileReader reader;
-  std::string error;
-  if (!reader.Open(path, &error)) return {};
-  reader.SetAudioEnabled(true);
-  CNearestSampleConverter converter;
-  converter.SetFormat(reader.AudioFormat());
-  std::string blocks;
-  std::vector<DecodedUnit> units;
-  while (reader.ReadUnits(units, {})) {
-    for (const DecodedUnit& unit : units) {
-      if (unit.kind != DecodedUnit::Kind::Audio) continue;
-      converter.Push(unit.bytes.data(), unit.bytes.size(), [&](const std::uint8_t* block, std::size_t size) {
-        if (size == kPcmBlockBytes) blocks.append(reinterpret_cast<const char*>(block), size);
-      });
-    }
-    units.clear();
-  }
-  return blocks;
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  return names;
-}
 
 class QvoMakerThreads : public CMediaFixtureTest {
  protected:
@@ -125,7 +98,7 @@ TEST_F(QvoMakerThreads, MakesWholeBlocksOfTheNearestSampleConverterAndTellsOnceC
     EXPECT_EQ(notice.blocks, blocks);
     EXPECT_EQ(maker.BlocksDone(), blocks);
     EXPECT_NEAR(maker.BlockCount(), 12, 1);
-    EXPECT_TRUE(bytes == ExpectedQvo(source)) << "the converter's blocks";
+    EXPECT_TRUE(bytes == ExpectedQvoBlocks(source)) << "the converter's blocks";
     maker.Stop();
     EXPECT_EQ(receiver.notices.size(), 1u) << "told once";
   }

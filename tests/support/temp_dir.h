@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder for one test's fixtures, removed with everything in it.
 #include <string>
+#include <vector>
 
 class CTempDir {
  public:
@@ -20,3 +21,5 @@ class CTempDir {
 // Whole-file helpers for fixtures.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string ReadFileBytes(const std::string& path);
+// The names of the entries of a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
