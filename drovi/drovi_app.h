@@ -13,19 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/product.h"
 #include "platform/work_folders.h"
 
 class CDibImage;
 
-inline constexpr const char* kHandOverWord = "ExAyneqrms";
-inline constexpr const char* kArgumentFileName = "argumentdrovi.tmp";
-// The result of a hand-over: the converted movie's path, written by the
-// movie-recording page into the temporary folder.
-inline constexpr const char* kResultFileName = "makemovie.tmp";
 inline constexpr const char* kXvidMissingMessage = "XviD 인코더/디코더가 설치되어 있지 않습니다.";
-// The web host of the version page and the home page; Software\drovi
-// "updatehost" replaces it.
-inline constexpr const char* kDefaultUpdateHost = "http://www.orvanta.co.kr/";
 inline constexpr const char* kVersionPageName = "droviver.htm";
 
 class CDroviApp {
