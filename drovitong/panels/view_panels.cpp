@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "drovitong/dialogs/block_load_dlg.h"
 #include "drovitong/dialogs/progress_wnd.h"
@@ -10,6 +11,7 @@
 #include "drovitong/document/tong_project.h"
 #include "drovitong/drovitong_view.h"
 #include "drovitong/jobs/scene_export_job.h"
+#include "drovitong/panels/effect_panel.h"
 #include "drovitong/panels/preview_item.h"
 #include "drovitong/panels/preview_window.h"
 #include "drovitong/panels/timeline_panel.h"
@@ -88,19 +90,19 @@ class CTransportHolder : public QObject {
 };
 
 // Every edit and set-up of the view ends in a stage redraw; the timeline
-// follows it (after the paint) so that its rows, ranges and visibility
-// follow the document.
+// and the effect panel follow it (after the paint) so that their rows,
+// ranges, action lists and visibility follow the document.
 class CStageRepaintFollower : public QObject {
  public:
-  explicit CStageRepaintFollower(CTimelinePanelDlg& follower) : QObject(&follower), m_follower(follower) {}
+  CStageRepaintFollower(std::function<void()> follow, QObject* parent)
+      : QObject(parent), m_follow(std::move(follow)) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint)
-      QMetaObject::invokeMethod(&m_follower, [this] { m_follower.FollowDocument(); }, Qt::QueuedConnection);
+    if (event->type() == QEvent::Paint) QMetaObject::invokeMethod(this, m_follow, Qt::QueuedConnection);
     return false;
   }
 
  private:
-  CTimelinePanelDlg& m_follower;
+  std::function<void()> m_follow;
 };
 
 QVBoxLayout* FillingLayout(QWidget* place) {
@@ -162,7 +164,15 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
   QVBoxLayout* layout = FillingLayout(place);
   panels.transport = new CTransportPanel(holder->control, place);
   panels.control = &holder->control;
-  layout->addStretch(1);
+  // The view gives the effect panel and the preview panel one rectangle;
+  // one layout keeps them from covering each other: the effect panel above,
+  // the transport at the foot.
+  panels.effect = new CEffectPanelDlg(view, place);
+  panels.effect->SetPictureFolder(folders.imgdata);
+  panels.effect->LoadSamples(folders.softwareFolder + kEffectSamplePicture,
+                             folders.softwareFolder + kEffectSamplePrevious);
+  panels.effect->setVisible(view.IsSetUp());
+  layout->addWidget(panels.effect, 1);
   layout->addWidget(panels.transport);
   CPreviewWindow* preview = panels.preview;
   CTransportPanel* transport = panels.transport;
@@ -170,7 +180,17 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
 
   panels.timeline = new CTimelinePanelDlg(view, view.TimelinePlace());
   FillingLayout(view.TimelinePlace())->addWidget(panels.timeline);
-  view.Stage()->installEventFilter(new CStageRepaintFollower(*panels.timeline));
+  CTimelinePanelDlg* timeline = panels.timeline;
+  CEffectPanelDlg* effect = panels.effect;
+  timeline->SetSelectionListener([effect](CTimelineObject* object) { effect->SetObject(object); });
+  timeline->SetPositionListener([effect] { effect->Refresh(); });
+  view.Stage()->installEventFilter(new CStageRepaintFollower(
+      [&view, timeline, effect] {
+        timeline->FollowDocument();
+        effect->setVisible(view.IsSetUp());
+        effect->Refresh();
+      },
+      timeline));
 
   view.SetCommandHandler(kCmdFramePictures, [&view, &folders] { RunFramePictureExport(view, folders); });
   view.SetCommandHandler(kCmdAddBlock, [&view, &folders] { RunBlockLoad(view, folders); });
