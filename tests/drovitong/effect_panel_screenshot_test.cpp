@@ -1,0 +1,125 @@
+// The effect panel's must-show on a real X server: a JPEG and an own movie
+// on the stage; the movie, chosen on the timeline, gets "페이드 인" and, two
+// seconds in, "SRCAND" through the panel's buttons. The screen shows the
+// stage, the effect panel with the movie's three entries and its two
+// running effect windows above the transport, and the timeline.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+
+#include "drovitong/document/tong_project.h"
+#include "drovitong/drovitong_view.h"
+#include "drovitong/panels/effect_panel.h"
+#include "drovitong/panels/time_ruler.h"
+#include "drovitong/panels/timeline_panel.h"
+#include "drovitong/panels/timeline_panel_math.h"
+#include "drovitong/panels/view_panels.h"
+#include "drovitong/stage/effect_preview_window.h"
+#include "drovitong/timeline/picture_object.h"
+#include "drovitong/timeline/video_object.h"
+#include "media/dib_image.h"
+#include "platform/fonts.h"
+#include "platform/work_folders.h"
+#include "tests/media/avi_examiner_fixtures.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/screenshot_run.h"
+#include "tests/support/temp_dir.h"
+#include "widgets/skin_bitmaps.h"
+
+namespace {
+
+constexpr int kStageWidth = 480;
+constexpr int kStageHeight = 360;
+const QColor kViewBackground(0xCE, 0xDE, 0xDA);
+
+// The effect panel sits right of the stage from (stage width + 50, 5): its
+// action list fills the top of that place, which then is no longer the
+// view's background; the timeline's ground shows under the stage area.
+bool ShowsBothPanels(const QImage& screen, std::string* why) {
+  const QColor list = screen.pixelColor(kStageWidth + 50 + 150, 5 + 60);
+  const QColor timeline = screen.pixelColor(700, 700);
+  if (list == kViewBackground) *why = "no effect panel right of the stage";
+  else if (timeline != QColor(0x2E, 0x4B, 0x4B)) *why = "no timeline ground: " + timeline.name().toStdString();
+  else return true;
+  return false;
+}
+
+TEST(EffectPanelScreenshot, AMovieWithFadeInAndSrcAnd) {
+  if (CheckedScreenshotRun("effect_panel.png", ShowsBothPanels)) return;
+  InstallKoreanFontSubstitutes();
+  SetSkinProgram(ESkinProgram::kDroviTong);
+  CTempDir dir;
+  CDibImage jpeg(kStageWidth, kStageHeight, 24);
+  for (int y = 0; y < kStageHeight; ++y)
+    for (int x = 0; x < kStageWidth; ++x) {
+      std::uint8_t* p = jpeg.Bits() + static_cast<std::size_t>(y) * jpeg.Stride() + x * 3;
+      p[0] = static_cast<std::uint8_t>(120 + x / 8);
+      p[1] = static_cast<std::uint8_t>(60 + y / 4);
+      p[2] = 40;
+    }
+  ASSERT_EQ(jpeg.SaveFile(dir.File("배경.jpg")), 1);
+  ASSERT_FALSE(WriteRealMovie(dir.File("movie.avi"), 24).empty());  // six seconds
+
+  WorkFolders folders;
+  folders.imgdata = dir.Path();
+  folders.softwareFolder = std::string(std::getenv("ORVANTA_SOURCE_DIR")) + "/resources/software/";
+  int startup = 1;
+  CDroviTongDoc doc{startup};
+  CDroviTongView view;
+  doc.SetView(&view);
+  view.SetDocument(&doc);
+  doc.SetSettingsAsker([](TongProjectSettings& settings) {
+    settings.width = kStageWidth;
+    settings.height = kStageHeight;
+    settings.length = 40;
+    return true;
+  });
+  doc.OnNewDocument();
+  ASSERT_TRUE(doc.OnNewDocument());
+  const ViewPanels panels = InstallViewPanels(view, folders);
+  CTongProject& project = doc.Project();
+  auto picture = std::make_unique<CPictureObject>();
+  picture->SetName("배경.jpg");
+  ASSERT_TRUE(picture->Open(dir.File("배경.jpg")));
+  ASSERT_NE(project.AddPicture(std::move(picture)), nullptr);
+  auto movie = std::make_unique<CVideoObject>();
+  movie->SetName("movie.avi");
+  ASSERT_TRUE(movie->Open(dir.File("movie.avi")));
+  CTimelineObject* placed = project.AddMovie(std::move(movie), 0);
+  ASSERT_NE(placed, nullptr);
+  project.SetCurrentSlot(1);
+  project.MoveObject(placed, 160, 120);
+
+  view.setWindowFlag(Qt::FramelessWindowHint);
+  view.setGeometry(0, 0, 1024, 768);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.RedrawStage();
+  CTimelinePanelDlg& timeline = *panels.timeline;
+  CEffectPanelDlg& effect = *panels.effect;
+  ASSERT_TRUE(ProcessEventsUntil([&] { return timeline.isVisible() && effect.isVisible(); }));
+
+  QTest::mouseClick(&timeline, Qt::LeftButton, {}, QPoint(50, TimelineRowY(1) + 10));
+  ASSERT_EQ(effect.Object(), placed);
+  effect.StartList()->setCurrentIndex(2);
+  QTest::mouseClick(effect.StartButton(), Qt::LeftButton);
+  QTest::mouseClick(timeline.Ruler(), Qt::LeftButton, {}, QPoint(165 + 8 * 8, 30));  // 2 s
+  effect.EndList()->setCurrentIndex(13);
+  QTest::mouseClick(effect.EndButton(), Qt::LeftButton);
+  ASSERT_EQ(effect.ActionList()->topLevelItemCount(), 3);
+  EXPECT_EQ(effect.ActionList()->topLevelItem(0)->text(1).toStdString(), "점차 밝아짐 (페이드인)");
+  EXPECT_EQ(effect.ActionList()->topLevelItem(2)->text(1).toStdString(), "SOURCE AND ");
+  EXPECT_TRUE(effect.StartWindow()->IsRunning());
+  EXPECT_TRUE(effect.EndWindow()->IsRunning());
+  EXPECT_EQ(effect.EndWindow()->Effect(), 63);
+  ASSERT_TRUE(doc.IsModified());
+  ProcessEventsUntil([] { return false; }, 700);  // a few ticks of the effect windows
+  EXPECT_FALSE(GrabScreen("effect_panel.png").empty());
+}
+
+}  // namespace
