@@ -72,7 +72,8 @@ void AnswerMove(MoveInfo& shown, MoveInfo answer) {
     auto* y = dialog->findChild<QSpinBox*>(QStringLiteral("spin1003"));
     auto* duration = dialog->findChild<QSpinBox*>(QStringLiteral("spin1004"));
     shown = {x->value(), y->value(), duration->value(), false};
-    if (answer.seconds) QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("radio1038")), Qt::LeftButton);
+    if (answer.seconds)
+      QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("radio1038")), Qt::LeftButton);
     x->setValue(answer.x);
     y->setValue(answer.y);
     duration->setValue(answer.duration);
