@@ -13,6 +13,7 @@
 #include "tests/support/isolated_home.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
+#include "widgets/skin_bitmaps.h"
 
 namespace {
 
@@ -253,6 +254,12 @@ TEST_F(PlayerRegistration, SmallestControlIsOneByThirteen) {
   IPlayerControl* control = factory->CreateInstance(&parent, CEmptyBag(), nullptr);
   EXPECT_EQ(control->Widget()->size(), QSize(1, 13));
   control->Destroy();
+}
+
+TEST(PlayerArt, ToolboxBitmapOpensThePlayersSkinSet) {
+  const QImage image = SkinBitmap(ESkinProgram::kDroviPlayer, kToolboxBitmapId, QSize(1, 1));
+  ASSERT_EQ(image.size(), QSize(kToolboxBitmapWidth, kToolboxBitmapHeight));
+  EXPECT_NE(image.pixel(0, 0) & 0xFFFFFFu, kMissingSkinGrey);
 }
 
 }  // namespace
