@@ -30,9 +30,9 @@ using class_store::Sections;
 std::atomic<int> g_liveObjects{0};
 
 // Registration faults for tests, from DROVIPLAYER_REGISTRATION_FAULT:
-// "typelib" makes every write of the type-library record fail, "class" every
-// write of the class records, as a store that refuses them would. Read by the
-// registration only.
+// "typelib" makes every write of the type-library record fail, "category"
+// every category record, "class" every write of the class records, as a store
+// that refuses them would. Read by the registration only.
 bool FaultInjected(std::string_view step) {
   const char* fault = std::getenv("DROVIPLAYER_REGISTRATION_FAULT");
   return fault != nullptr && step == fault;
@@ -91,6 +91,7 @@ bool RemoveTypeLibRecord() {
 }
 
 bool WriteCategory(const ComponentCategory& category) {
+  if (FaultInjected("category")) return false;
   return class_store::Update([&](Sections& sections) {
     SetValue(sections, class_store::CategoryKey(category.id), "409",
              std::string(category.description).substr(0, 127));

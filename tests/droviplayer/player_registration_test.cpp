@@ -172,6 +172,16 @@ TEST_F(PlayerRegistration, FailedClassRecordGivesTheClassError) {
   EXPECT_EQ(m_unregister(), kSELFREG_E_CLASS);
 }
 
+TEST_F(PlayerRegistration, FailedCategorySkipsOnlyItsMark) {
+  CScopedEnv fault("DROVIPLAYER_REGISTRATION_FAULT", "category");
+  ASSERT_EQ(m_register(), kS_OK);
+  for (const ComponentCategory& category : kCategories)
+    EXPECT_FALSE(HasSection(class_store::CategoryKey(category.id))) << category.id;
+  EXPECT_EQ(Value(class_store::ClassKey(kControlClassId), "Implemented Categories"), "");
+  EXPECT_TRUE(ClassesPresent());
+  EXPECT_EQ(Canonical(class_store::LibraryForClassId(kPlayerClassId)), LibraryPath());
+}
+
 TEST_F(PlayerRegistration, UnregisterAfterAFailedTypeLibraryKeepsTheClasses) {
   ASSERT_EQ(m_register(), kS_OK);
   CScopedEnv fault("DROVIPLAYER_REGISTRATION_FAULT", "typelib");
