@@ -71,7 +71,8 @@ class IPlayerControl {
 };
 
 // The class object DllGetClassObject hands out; it lives as long as the
-// library is loaded.
+// library is loaded. The property page's class object makes the page as an
+// IPlayerControl whose Dispatch() is null.
 class IClassFactory {
  public:
   virtual IPlayerControl* CreateInstance(QWidget* parent, const IPropertyBag& bag,
