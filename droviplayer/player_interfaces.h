@@ -23,6 +23,7 @@ inline constexpr HResult kDISP_E_BADPARAMCOUNT = static_cast<HResult>(0x8002000E
 inline constexpr HResult kSELFREG_E_TYPELIB = static_cast<HResult>(0x80040200u);
 inline constexpr HResult kSELFREG_E_CLASS = static_cast<HResult>(0x80040201u);
 inline constexpr HResult kCLASS_E_CLASSNOTAVAILABLE = static_cast<HResult>(0x80040111u);
+inline constexpr HResult kE_POINTER = static_cast<HResult>(0x80004003u);
 
 // A dispatch argument or result: empty, a long or a string.
 using DispVariant = std::variant<std::monostate, long, std::string>;
@@ -70,7 +71,8 @@ class IPlayerControl {
 };
 
 // The class object DllGetClassObject hands out; it lives as long as the
-// library is loaded.
+// library is loaded. The property page's class object makes the page as an
+// IPlayerControl whose Dispatch() is null.
 class IClassFactory {
  public:
   virtual IPlayerControl* CreateInstance(QWidget* parent, const IPropertyBag& bag,

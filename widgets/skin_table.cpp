@@ -7,6 +7,7 @@ namespace {
 using enum ESkinKind;
 constexpr ESkinProgram kDrovi = ESkinProgram::kDrovi;
 constexpr ESkinProgram kDroviTong = ESkinProgram::kDroviTong;
+constexpr ESkinProgram kDroviPlayer = ESkinProgram::kDroviPlayer;
 constexpr ESkinIcon kNoIcon = ESkinIcon::kNone;
 
 // Page issues add their rows here. Ids from 900 up are the suite's own sets
@@ -526,6 +527,9 @@ constexpr SkinPicture kTable[] = {
     {kDroviTong, 333, 30, 30, kButtonPressed, "정보", kNoIcon},
     {kDroviTong, 334, 30, 30, kButtonHover, "정보", kNoIcon},
     {kDroviTong, 335, 30, 30, kButtonDisabled, "정보", kNoIcon},
+
+    // The player library's set. Bitmap 1: the control's toolbox picture, 16 × 15.
+    {kDroviPlayer, 1, 16, 15, kButtonNormal, "▶", kNoIcon},
 };
 
 }  // namespace
