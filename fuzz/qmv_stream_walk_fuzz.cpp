@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -66,7 +67,9 @@ void Walk(const std::string& path, std::span<const std::uint8_t> file, const Qmv
   pictures.Finish();
   std::uint64_t end = file.size();
   if (header.totalLength != 0) end = std::min<std::uint64_t>(end, header.totalLength);
-  Check(walk.EndOffset() <= end);
+  // A local header whose word 1 lies inside it (damage) stops the walk at
+  // the header, with nothing indexed.
+  Check(walk.EndOffset() <= std::max<std::uint64_t>(end, kQmvHeaderBytes));
   CheckNodes(sound, end, kQmvMaxSoundBytes);
   CheckNodes(video, end, QmvMaxVideoBytes(header));
   Check(thumbnails.Count() <= video.Count());
