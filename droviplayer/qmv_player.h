@@ -29,6 +29,8 @@ class CQmvVideoClock;
 class IClock;
 class IQmvSoundOutput;
 
+// newPicture is coalesced: after one notice the next comes only once
+// Picture() has been called.
 struct QmvPlayerEvents {
   std::function<void(std::uint32_t reached, std::uint32_t total)> progress;
   std::function<void()> firstPicture;
@@ -79,7 +81,8 @@ class CQmvPlayer {
   // The sound chunk and the video frame playing resumes at.
   std::uint32_t SoundCursor() const;
   std::uint32_t VideoCursor() const;
-  // A copy of the shown picture (empty before the header is read).
+  // A copy of the shown picture (empty before the header is read); re-arms
+  // the new-picture notice.
   std::vector<std::uint8_t> Picture() const;
   const CQmvThumbnailList& Thumbnails() const { return m_thumbnails; }
 
@@ -92,9 +95,12 @@ class CQmvPlayer {
   void ShowFrameBeforeLocked(std::uint32_t v);
   std::uint32_t FrameForChunk(std::uint32_t a) const;
   void OnFramesRanOut();
+  void OnNewPicture();
   // On the clock's thread when frame is not indexed: while the download
   // goes on, sound and pictures hold until more is indexed.
   bool WaitForFrames(std::uint32_t frame, std::stop_token stop);
+  // On the feeder's thread: until chunk number is indexed or the index ends.
+  bool WaitForChunk(std::uint32_t number, std::stop_token stop);
   void FinishIndex();
   void NotPlayable();
 
@@ -117,6 +123,8 @@ class CQmvPlayer {
 
   std::atomic<bool> m_ended{false};
   std::atomic<bool> m_indexDone{false};
+  mutable std::atomic<bool> m_pictureUnread{false};
+  std::atomic<const CQmvPicture*> m_shownPicture{nullptr};  // m_picture once made; it lives as long as the player
   CQmvIndexGrowth m_indexGrowth;
   std::jthread m_index;
 };
