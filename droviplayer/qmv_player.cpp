@@ -80,6 +80,8 @@ bool CQmvPlayer::SetUp(const QmvHeader& header) {
 }
 
 bool CQmvPlayer::StartLocal(const std::string& path) {
+  // The threads of a first start read the file, the lists and the picture.
+  if (m_started.exchange(true)) return false;
   std::array<std::uint8_t, kQmvHeaderBytes> bytes{};
   std::optional<QmvHeader> header;
   if (m_file.Open(path) && m_file.ReadAt(0, bytes)) header = ParseQmvHeader(bytes, QmvStart::kLocal);
@@ -93,6 +95,7 @@ bool CQmvPlayer::StartLocal(const std::string& path) {
 }
 
 bool CQmvPlayer::StartWeb(const std::string& path, CDownloadProgress& progress) {
+  if (m_started.exchange(true)) return false;
   if (!m_file.Open(path)) {
     FinishIndex();
     NotPlayable();

@@ -57,6 +57,8 @@ class CQmvPlayer {
   CQmvPlayer(const CQmvPlayer&) = delete;
   CQmvPlayer& operator=(const CQmvPlayer&) = delete;
 
+  // A player plays one movie: a second start (of either kind) is refused
+  // with false and leaves the first as it is.
   // Reads the header at once; false (and "not playable") when the file
   // cannot be opened or is not a playable movie.
   bool StartLocal(const std::string& path);
@@ -121,6 +123,7 @@ class CQmvPlayer {
   std::unique_ptr<CQmvSoundFeeder> m_feeder;
   std::unique_ptr<CQmvVideoClock> m_clock;
 
+  std::atomic<bool> m_started{false};
   std::atomic<bool> m_ended{false};
   std::atomic<bool> m_indexDone{false};
   mutable std::atomic<bool> m_pictureUnread{false};

@@ -399,3 +399,20 @@ TEST(QmvPlayerTest, WrongHeadersAreNotPlayable) {
     EXPECT_EQ(rig.player->CurrentState(), CQmvPlayer::State::kOpened);
   }
 }
+
+TEST(QmvPlayerThreads, ASecondStartIsRefusedAndTheFirstMovieStays) {
+  const CQmvTestBytes movie = PlayerMovie(4);
+  Rig rig(movie);
+  ASSERT_TRUE(rig.StartAndIndex());
+  const std::vector<std::uint8_t> shown = rig.player->Picture();
+  PlayerMovie(8).Save(rig.dir.File("other.qmv"));
+  CDownloadProgress progress;
+  EXPECT_FALSE(rig.player->StartLocal(rig.dir.File("other.qmv")));
+  EXPECT_FALSE(rig.player->StartWeb(rig.dir.File("other.qmv"), progress));
+  EXPECT_FALSE(rig.notPlayable.load());
+  EXPECT_EQ(rig.player->SoundIndexed(), 4u);
+  EXPECT_EQ(rig.player->VideoIndexed(), 25u);
+  EXPECT_EQ(rig.player->Picture(), shown);
+  rig.player->Play();
+  EXPECT_TRUE(WaitFor([&] { return rig.ended.load(); }, std::chrono::seconds(20), "the first movie plays to its end"));
+}
