@@ -132,6 +132,10 @@ class CDroviTongView : public QWidget, public ITongDocumentView {
   void DeleteSelected();
   void StartPreview();
   void StopPreview();
+  // The time display follows the preview's slots, and the document's time
+  // once the preview has ended.
+  void ShowPreviewSlotTime(std::int32_t slot) const;
+  void ShowDocumentTime() const;
   void MoveSelected(int x, int y);
   void Edited();
   void TellReleased(const CTimelineObject* object);
