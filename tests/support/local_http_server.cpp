@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <vector>
 
@@ -60,13 +62,13 @@ void CLocalHttpServer::Serve(std::stop_token stop) {
       stalled.push_back(client);  // held open, never answered
       continue;
     }
-    Answer(client);
+    Answer(client, stop);
     ::close(client);
   }
   for (int client : stalled) ::close(client);
 }
 
-void CLocalHttpServer::Answer(int client) {
+void CLocalHttpServer::Answer(int client, const std::stop_token& stop) {
   std::string request;
   char buffer[2048];
   while (request.find("\r\n\r\n") == std::string::npos) {
@@ -90,11 +92,19 @@ void CLocalHttpServer::Answer(int client) {
                            "\r\nContent-Type: text/html\r\nContent-Length: " +
                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
   const std::string response = head + body;
+  // Throttled: a slice every 50 ms, each due at its time from the start.
+  const size_t rate = m_bytesPerSecond;
+  const size_t slice = rate == 0 ? response.size() : std::max<size_t>(1, rate / 20);
+  const auto begin = std::chrono::steady_clock::now();
   size_t sent = 0;
-  while (sent < response.size()) {
-    const ssize_t wrote = ::send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-    if (wrote <= 0) return;
-    sent += static_cast<size_t>(wrote);
+  for (int slot = 0; sent < response.size() && !stop.stop_requested(); ++slot) {
+    if (rate != 0) std::this_thread::sleep_until(begin + std::chrono::milliseconds(50) * slot);
+    const size_t end = std::min(response.size(), sent + slice);
+    while (sent < end) {
+      const ssize_t wrote = ::send(client, response.data() + sent, end - sent, MSG_NOSIGNAL);
+      if (wrote <= 0) return;
+      sent += static_cast<size_t>(wrote);
+    }
   }
 }
 
