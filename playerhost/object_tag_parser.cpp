@@ -129,15 +129,16 @@ std::optional<int> SizeAttribute(const std::vector<std::pair<std::string, std::s
   return value == nullptr ? std::nullopt : LeadingDecimal(*value);
 }
 
-// "CLSID:{ID}" or "clsid:ID" to "ID"; empty for anything else.
+// "CLSID:{ID}" or "clsid:ID" to "ID" (braces and blanks around it dropped);
+// empty for anything else.
 std::string ClassIdOf(const std::string* value) {
   if (value == nullptr) return std::string();
   std::string_view id = Trimmed(*value);
   if (!StartsIgnoringCase(id, "clsid:")) return std::string();
-  id = Trimmed(id.substr(6));
-  if (!id.empty() && id.front() == '{') id.remove_prefix(1);
-  if (!id.empty() && id.back() == '}') id.remove_suffix(1);
-  return std::string(Trimmed(id));
+  id.remove_prefix(6);
+  while (!id.empty() && (IsBlank(id.front()) || id.front() == '{')) id.remove_prefix(1);
+  while (!id.empty() && (IsBlank(id.back()) || id.back() == '}')) id.remove_suffix(1);
+  return std::string(id);
 }
 
 // The tag name starting at pos (just after '<'), letters and digits, and an

@@ -95,8 +95,10 @@ const std::vector<PageCase>& PageCases() {
        {{"X", -1, -1,
          {{"Src", "http://h/m.qmv?a=1&b=\"2\""}, {"LinkScript", "hi김"},
           {"Raw", "a &unknown; &#0; &#xD800; & b"}}}}},
-      {"BracesAndBlanks", "<OBJECT CLASSID=\" CLSID: {234791BA-FD6A-4F58-A633-C8AC37F5B559} \"></OBJECT>",
-       "", {{kPlayerClassId, -1, -1, {}}}},
+      {"BracesAndBlanks",
+       "<OBJECT CLASSID=\" CLSID: {234791BA-FD6A-4F58-A633-C8AC37F5B559} \"></OBJECT>"
+       "<OBJECT CLASSID=\"clsid:{{a} }\"></OBJECT>",
+       "", {{kPlayerClassId, -1, -1, {}}, {"a", -1, -1, {}}}},
       {"TwoObjects",
        "<OBJECT CLASSID=\"CLSID:A\" width=1 height=2><PARAM NAME=\"P\" value=\"1\"></OBJECT>"
        "<PARAM NAME=\"Outside\" value=\"x\">"
