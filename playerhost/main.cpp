@@ -4,16 +4,15 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QPointer>
+#include <csignal>
 #include <iostream>
 #include <memory>
 
-#include "platform/ui_thread.h"
 #include "playerhost/host_arguments.h"
-#include "playerhost/line_reader.h"
 #include "playerhost/object_tag_parser.h"
 #include "playerhost/player_host_window.h"
 #include "playerhost/registration_command.h"
+#include "playerhost/script_console.h"
 
 namespace {
 
@@ -29,16 +28,11 @@ int ShowPage(int argc, char** argv, const std::string& path) {
   if (page->objects.empty()) std::cerr << "페이지에 OBJECT 태그가 없습니다: " << path << std::endl;
   auto window = std::make_unique<CPlayerHostWindow>(*page, PrintLine);
   window->show();
-  QPointer<CPlayerHostWindow> target(window.get());
   // Standard input stands in for the page's script; its end leaves the
   // window open.
-  auto reader = std::make_unique<CLineReader>(STDIN_FILENO, [target](std::string line) {
-    PostToUiThread([target, line = std::move(line)] {
-      if (target) target->RunScript(line);
-    });
-  });
+  auto console = std::make_unique<CScriptConsole>(STDIN_FILENO, window.get());
   const int status = app.exec();
-  reader.reset();
+  console.reset();
   window.reset();
   return status;
 }
@@ -46,6 +40,9 @@ int ShowPage(int argc, char** argv, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader of the output that goes away (a closed pipe) must not end the
+  // program; the lost lines are only lost.
+  std::signal(SIGPIPE, SIG_IGN);
   const HostArguments args = ParseHostArguments(std::vector<std::string>(argv + 1, argv + argc));
   switch (args.mode) {
     case HostArguments::Mode::kRegister:
