@@ -4,11 +4,13 @@
 // links print on time, "SetPos 5" moves it, and a screenshot shows the
 // picture above the bar.
 //
-// Runs once the player control plays movies; until then it stays disabled
-// (the control made by the factory answers 0 to everything).
+// The whole run needs a control that plays movies; until the control made by
+// the factory does, it stays disabled (that control answers 0 to
+// everything), and OpensTheEditorsPageUnderXvfb shows as much as it can.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -104,6 +106,49 @@ bool ShowsPictureAndBar(const QImage& screen, std::string* why) {
     return false;
   }
   return true;
+}
+
+// The widest run of one colour on the screen that is not the black root.
+int WidestLitRun(const QImage& screen) {
+  int widest = 0;
+  for (int y = 0; y < screen.height(); y += 4) {
+    int run = 0;
+    QRgb previous = 0;
+    for (int x = 0; x < screen.width(); ++x) {
+      const QRgb pixel = screen.pixel(x, y) & 0xFFFFFF;
+      run = (pixel != 0 && pixel == previous) ? run + 1 : 1;
+      previous = pixel;
+      if (pixel != 0) widest = std::max(widest, run);
+    }
+  }
+  return widest;
+}
+
+// As far as the control made by the factory goes: the host opens the page on
+// a real X server, the control answers its first script call and the window
+// with the control at the tag's width is on the screen.
+TEST(PlayerHostShow, OpensTheEditorsPageUnderXvfb) {
+  if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
+  CIsolatedHome home;
+  CTempDir dir;
+  ASSERT_EQ(RunCommand(ShellQuote(kHost) + " --register " + ShellQuote(ORVANTA_DROVIPLAYER_LIBRARY))
+                .exitCode,
+            0);
+  const std::string page = dir.File("page.html");
+  WriteFileBytes(page, WebMoviePage(dir.File("movie.qmv"), 640, 400));
+  CXvfbServer xvfb(1024, 768);
+  ASSERT_TRUE(xvfb.Running());
+  CScopedEnv display("DISPLAY", xvfb.Display());
+  CScopedEnv platform("QT_QPA_PLATFORM", "xcb");
+  CHostProcess host(kHost, {page});
+  ASSERT_TRUE(host.Started());
+  ASSERT_EQ(AskCurrentPos(host), 0);
+  // The window is mapped once a grab shows it.
+  std::string shot;
+  ASSERT_TRUE(WaitFor([&] {
+    shot = GrabScreen("player_host_page.png", xvfb.Display());
+    return !shot.empty() && WidestLitRun(QImage(QString::fromStdString(shot))) >= 640;
+  }, std::chrono::seconds(30), "the host window on the screen"));
 }
 
 TEST(PlayerHostShow, DISABLED_PlaysAWebMoviePageWithTimedLinksUnderXvfb) {
