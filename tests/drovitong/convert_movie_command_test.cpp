@@ -149,8 +149,9 @@ TEST_F(ConvertMovieCommandTest, TheCommandPicksAnAviInTheAviFolder) {
   const std::string own = OwnMovie("골라진 동영상.avi");
   CFileDialogRecorder dialogs({own});
   m_view.OnCommand(kCmdAddMovie);
-  ASSERT_EQ(dialogs.Requests().size(), 1u);
-  const FileDialogRequest& request = dialogs.Requests()[0];
+  const std::vector<FileDialogRequest> requests = dialogs.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const FileDialogRequest& request = requests[0];
   EXPECT_FALSE(request.save);
   EXPECT_EQ(request.filter, "AVI Files (*.avi)|*.avi|");
   EXPECT_EQ(request.fileName, "*.avi");

@@ -95,13 +95,14 @@ TEST_F(QmvPlayDlgTest, ThePickersFillTheMovieAndThePage) {
   CQmvPlayDlg dialog(m_folders.avidata, m_folders.project);
   Field<QPushButton>(&dialog, "button1066")->click();
   Field<QPushButton>(&dialog, "button1071")->click();
-  ASSERT_EQ(dialogs.Requests().size(), 2u);
-  const FileDialogRequest& open = dialogs.Requests()[0];
+  const std::vector<FileDialogRequest> requests = dialogs.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  const FileDialogRequest& open = requests[0];
   EXPECT_FALSE(open.save);
   EXPECT_EQ(open.filter, "QMV 파일 (*.qmv)|*.qmv|모든파일 (*.*)|*.*|");
   EXPECT_EQ(open.fileName, "*.qmv");
   EXPECT_EQ(open.folder, m_folders.avidata);
-  const FileDialogRequest& save = dialogs.Requests()[1];
+  const FileDialogRequest& save = requests[1];
   EXPECT_TRUE(save.save);
   EXPECT_TRUE(save.confirmOverwrite);
   EXPECT_EQ(save.filter, "HTML 파일 (*.htm)|*.htm|모든파일 (*.*)|*.*|");
