@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QRect>
 #include <QTimer>
 
 #include <chrono>
@@ -40,6 +41,19 @@ constexpr const char* kShotWaiting = "convert_movie_waiting.png";
 constexpr const char* kShotAdded = "convert_movie_added.png";
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
+
+// Where the view's stage shows a 320 × 240 document (the view's window at
+// the top left of a screen without a window manager).
+const QRect kStageCorner(40, 20, 280, 200);
+
+// Pixels of strong colour (the test source's bars) in area.
+int ColourfulPixels(const QImage& screen, const QRect& area) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom() && y < screen.height(); ++y)
+    for (int x = area.left(); x <= area.right() && x < screen.width(); ++x)
+      if (screen.pixelColor(x, y).hsvSaturation() > 120 || screen.pixelColor(x, y).value() > 200) ++count;
+  return count;
+}
 
 bool Installed(const char* program) {
   return RunCommand("command -v " + std::string(program) + " >/dev/null 2>&1").exitCode == 0;
@@ -143,8 +157,14 @@ TEST(ConvertMovieScreenshot, TheDialogConvertsAnMp4ThroughTheBuiltDrovi) {
   }
   if (!ScreenshotRunPossible() || !Installed("xdotool")) GTEST_SKIP() << "needs Xvfb, ffmpeg and xdotool";
   ASSERT_TRUE(RunThisTestUnderXvfb(kScreenWidth, kScreenHeight));
-  EXPECT_FALSE(QImage(QString::fromStdString(ScreenshotPath(kShotWaiting))).isNull());
-  EXPECT_FALSE(QImage(QString::fromStdString(ScreenshotPath(kShotAdded))).isNull());
+  const QImage waiting(QString::fromStdString(ScreenshotPath(kShotWaiting)));
+  const QImage added(QString::fromStdString(ScreenshotPath(kShotAdded)));
+  ASSERT_FALSE(waiting.isNull());
+  ASSERT_FALSE(added.isNull());
+  // The stage in the view's top left corner is empty while Drovi converts,
+  // and shows the converted movie's colour bars once it is added.
+  EXPECT_LT(ColourfulPixels(waiting, kStageCorner), kStageCorner.width() * kStageCorner.height() / 10);
+  EXPECT_GT(ColourfulPixels(added, kStageCorner), kStageCorner.width() * kStageCorner.height() / 2);
 }
 
 }  // namespace
