@@ -5,6 +5,8 @@
 #include <QImage>
 
 #include "droviplayer/player_ctrl_bar_painter.h"
+#include "media/qmv_player_picture.h"
+#include "widgets/skin_bitmaps.h"
 
 namespace {
 
@@ -91,6 +93,31 @@ TEST(DroviPlayerCtrlBar, TheTimeIsWhiteTextRightOfTheTrack) {
   EXPECT_GT(white, 20);
   EXPECT_GT(differ, 0) << "000:10 and 000:20 differ";
   EXPECT_EQ(PlayerTimeText(40, 240), "000:10/001:00");
+}
+
+TEST(DroviPlayerCtrlBar, ThePlayersArtIsInItsSkinSet) {
+  struct Case {
+    int id;
+    QSize size;
+  };
+  const std::vector<Case> cases = {
+      {kHandCursor, QSize(32, 32)}, {kPauseMarkBitmap, QSize(72, 72)}, {kPlayBitmap, QSize(12, 12)},
+      {kPauseBitmap, QSize(12, 12)}, {kFullScreenBitmap, QSize(12, 12)}, {kSpeakerBitmap, QSize(12, 12)},
+      {kTagStripBitmap, QSize(30, 12)},
+  };
+  for (const Case& c : cases) {
+    const QImage image = SkinBitmap(ESkinProgram::kDroviPlayer, c.id, QSize(1, 1));
+    EXPECT_EQ(image.size(), c.size) << c.id;
+    EXPECT_NE(image.pixel(c.size.width() / 2, c.size.height() / 2) & 0xFFFFFFu, kMissingSkinGrey) << c.id;
+  }
+}
+
+TEST(DroviPlayerCtrlBar, ThePauseMarkLeavesItsCornersOut) {
+  const std::vector<std::uint8_t> mark = PlayerPauseMark();
+  ASSERT_EQ(mark.size(), kQmvPauseBytes);
+  EXPECT_EQ(mark[0] | mark[1] | mark[2], 0) << "black corners are not drawn over the picture";
+  const std::size_t centre = (36 * kQmvPauseSide + 36) * 3;
+  EXPECT_NE(mark[centre] | mark[centre + 1] | mark[centre + 2], 0);
 }
 
 }  // namespace
