@@ -25,6 +25,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_for.h"
 
 class CPlayerParams final : public IPropertyBag {
  public:
