@@ -286,6 +286,23 @@ std::uint32_t CQmvPlayer::VideoCursor() const {
   return m_videoCursor;
 }
 
+std::int64_t CQmvPlayer::CurrentSoundChunk() const {
+  std::lock_guard lock(m_mutex);
+  if (!m_ready) return -1;
+  const std::uint32_t next = m_state == State::kPlaying ? m_feeder->NextChunk() : m_soundCursor;
+  return static_cast<std::int64_t>(next) - 1;
+}
+
+int CQmvPlayer::PictureWidth() const {
+  std::lock_guard lock(m_mutex);
+  return m_picture ? m_picture->Width() : 0;
+}
+
+int CQmvPlayer::PictureHeight() const {
+  std::lock_guard lock(m_mutex);
+  return m_picture ? m_picture->Height() : 0;
+}
+
 std::vector<std::uint8_t> CQmvPlayer::Picture() const {
   // Cleared before the copy, so a frame shown during it is told again.
   m_pictureUnread = false;

@@ -83,6 +83,12 @@ class CQmvPlayer {
   // The sound chunk and the video frame playing resumes at.
   std::uint32_t SoundCursor() const;
   std::uint32_t VideoCursor() const;
+  // The number of the sound chunk last handed to the output while playing,
+  // else the one before the resume point; -1 before the header is read.
+  std::int64_t CurrentSoundChunk() const;
+  // The movie's picture size from its header; 0 × 0 before it is read.
+  int PictureWidth() const;
+  int PictureHeight() const;
   // A copy of the shown picture (empty before the header is read); re-arms
   // the new-picture notice.
   std::vector<std::uint8_t> Picture() const;
