@@ -94,6 +94,31 @@ TEST_F(FullScreenDlgTest, PictureFillsTheFittedRectangleAndBlackTheRest) {
   EXPECT_EQ(m_window->grab().toImage().pixel(fitted.center()), QColor(Qt::green).rgb());
 }
 
+// Counts the paint events a widget receives.
+class CPaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+TEST_F(FullScreenDlgTest, EachNewPictureRepaintsWhileShown) {
+  CPaintCounter counter;
+  m_window->installEventFilter(&counter);
+  m_window->SetPicture(TwoColourPicture());  // hidden: nothing to paint
+  QApplication::processEvents();
+  EXPECT_EQ(counter.paints, 0);
+  m_window->Enter();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return counter.paints > 0; }));
+  for (int i = 0; i < 3; ++i) {
+    const int before = counter.paints;
+    m_window->SetPicture(TwoColourPicture());
+    EXPECT_TRUE(ProcessEventsUntil([&] { return counter.paints > before; })) << "picture " << i;
+  }
+}
+
 TEST_F(FullScreenDlgTest, WithoutAPictureAllIsBlack) {
   CFullScreenDlg bare(&m_control, [] {});
   bare.Enter();
