@@ -7,11 +7,14 @@
 #include <QPainter>
 #include <cmath>
 
+#include "droviplayer/full_screen_dlg.h"
 #include "droviplayer/install_check.h"
+#include "droviplayer/object_tag_dlg.h"
 #include "droviplayer/player_ctrl_bar_painter.h"
 #include "droviplayer/player_ctrl_texts.h"
 #include "droviplayer/protection_page.h"
 #include "droviplayer/qmv_player.h"
+#include "droviplayer/thumbnail_dlg.h"
 #include "media/qmv_stream_download_progress.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -228,12 +231,16 @@ bool CDroviPlayerCtrl::StartPlayer() {
 
 void CDroviPlayerCtrl::OnFirstPicture() {
   m_pictureShown = true;
+  if (m_fullScreenDlg && m_player) m_fullScreenDlg->Fit(m_player->PictureWidth(), m_player->PictureHeight());
   update();
 }
 
 void CDroviPlayerCtrl::OnNewPicture() {
   m_pictureDirty = false;
-  update(0, 0, m_layout.Width(), m_layout.Height());
+  if (m_fullScreen && m_fullScreenDlg)
+    m_fullScreenDlg->SetPicture(CurrentPicture());
+  else
+    update(0, 0, m_layout.Width(), m_layout.Height());
 }
 
 void CDroviPlayerCtrl::OnEnded() {
@@ -431,17 +438,38 @@ void CDroviPlayerCtrl::SoundOn() {
 
 // ---- windows --------------------------------------------------------------
 
-void CDroviPlayerCtrl::CreateFullScreen() {}
+void CDroviPlayerCtrl::CreateFullScreen() {
+  m_fullScreenDlg = std::make_unique<CFullScreenDlg>(this, [this] { OnFullScreenLeft(); });
+}
 
-void CDroviPlayerCtrl::DestroyFullScreen() {}
+void CDroviPlayerCtrl::DestroyFullScreen() { m_fullScreenDlg.reset(); }
 
-void CDroviPlayerCtrl::EnterFullScreen() { m_fullScreen = true; }
+void CDroviPlayerCtrl::EnterFullScreen() {
+  if (!m_fullScreenDlg) return;
+  m_fullScreen = true;
+  m_fullScreenDlg->SetPicture(CurrentPicture());
+  m_fullScreenDlg->Enter();
+}
 
 void CDroviPlayerCtrl::LeaveFullScreen() {
+  if (m_fullScreenDlg) m_fullScreenDlg->Leave();
+  OnFullScreenLeft();
+}
+
+void CDroviPlayerCtrl::OnFullScreenLeft() {
   m_fullScreen = false;
   update();
 }
 
-void CDroviPlayerCtrl::OpenTagDialog() {}
+void CDroviPlayerCtrl::OpenTagDialog() {
+  CObjectTagDlg dialog(this, m_properties);
+  dialog.exec();
+}
 
-void CDroviPlayerCtrl::OpenThumbnailStrip() {}
+void CDroviPlayerCtrl::OpenThumbnailStrip() {
+  if (!m_player) return;
+  CThumbnailDlg dialog(this, m_player->Thumbnails().Snapshot(), [this](std::uint32_t soundCount) {
+    if (soundCount > 0) SeekTo(soundCount - 1);
+  });
+  dialog.exec();
+}
