@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <cmath>
 
 #include "droviplayer/full_screen_dlg.h"
@@ -19,7 +20,6 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/message_box.h"
-#include "platform/ui_thread.h"
 #include "widgets/skin_bitmaps.h"
 
 namespace {
@@ -99,10 +99,17 @@ void CDroviPlayerCtrl::Destroy() { delete this; }
 
 std::string CDroviPlayerCtrl::CacheFile() const { return m_download ? m_download->CacheFile() : std::string(); }
 
+// Queued on the control itself rather than on the application: the events
+// still pending when the control goes are dropped with it, before the host
+// may unload this library. Every worker that posts is joined before the
+// QObject part of the control is destroyed.
 void CDroviPlayerCtrl::PostToControl(std::function<void()> fn) {
-  PostToUiThread([alive = m_alive, fn = std::move(fn)] {
-    if (*alive) fn();
-  });
+  QMetaObject::invokeMethod(
+      this,
+      [alive = m_alive, fn = std::move(fn)] {
+        if (*alive) fn();
+      },
+      Qt::QueuedConnection);
 }
 
 void CDroviPlayerCtrl::Fail(const std::string& text) {
@@ -129,8 +136,13 @@ void CDroviPlayerCtrl::OnProtectionPage(const PageFetchResult& result) {
   m_fetching = false;
   if (m_fetch.joinable()) m_fetch.join();
   if (!result.found) {
-    PostMessageBox(result.error.substr(0, 1024));
     Fail(kMovieNotFoundText);
+    // Shown here, on the UI thread, rather than queued, so no box is left
+    // pending for a library the host may unload; the host may end the
+    // control while the box is up.
+    const QPointer<CDroviPlayerCtrl> self(this);
+    ShowMessageBox(result.error.substr(0, 1024));
+    if (!self) return;
   } else {
     const ProtectionPage page = ParseProtectionPage(result.body);
     m_pageMessage = page.message;
