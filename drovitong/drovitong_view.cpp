@@ -48,7 +48,11 @@ CDroviTongView::CDroviTongView(QWidget* parent) : QWidget(parent) {
   connect(m_stage, &CStageWidget::MoveRequested, this, &CDroviTongView::MoveSelected);
   m_preview = std::make_unique<CViewPreview>(CViewPreview::Events{
       .frame = [this](std::span<const std::uint8_t> frame) { ShowPublishedFrame(frame); },
-      .ended = [this] { SetBusy(EViewBusy::kIdle); },
+      .slot = [this](std::int32_t slot) { ShowPreviewSlotTime(slot); },
+      .ended = [this] {
+        SetBusy(EViewBusy::kIdle);
+        ShowDocumentTime();
+      },
   });
   LayOut();
 }
@@ -225,6 +229,15 @@ void CDroviTongView::StartPreview() {
 void CDroviTongView::StopPreview() {
   m_preview->Stop();
   SetBusy(EViewBusy::kIdle);
+  ShowDocumentTime();
+}
+
+void CDroviTongView::ShowPreviewSlotTime(std::int32_t slot) const {
+  if (const CTongProject* project = Project()) ShowTime(SlotQuarters(slot, project->Fps()));
+}
+
+void CDroviTongView::ShowDocumentTime() const {
+  if (const CTongProject* project = Project()) ShowTime(project->CurrentTime());
 }
 
 void CDroviTongView::MoveSelected(int x, int y) {

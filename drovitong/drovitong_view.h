@@ -17,7 +17,9 @@
 // thread of its own (an export) sets SetBusy(EViewBusy::kExporting) before
 // it starts and kIdle when it has ended; while busy the view refuses every
 // stage edit and the stage shows only the frames handed to
-// ShowPublishedFrame on the UI thread.
+// ShowPublishedFrame on the UI thread, the time display (the timeline's
+// ruler) the times handed to ShowTime. The view's own preview does the same
+// with the slot of each frame it shows.
 //
 // Anything that keeps a pointer to an object of the project (a panel's
 // object, the timeline's first row, the preview item) registers a release
@@ -132,6 +134,10 @@ class CDroviTongView : public QWidget, public ITongDocumentView {
   void DeleteSelected();
   void StartPreview();
   void StopPreview();
+  // The time display follows the preview's slots, and the document's time
+  // once the preview has ended.
+  void ShowPreviewSlotTime(std::int32_t slot) const;
+  void ShowDocumentTime() const;
   void MoveSelected(int x, int y);
   void Edited();
   void TellReleased(const CTimelineObject* object);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "drovitong/panels/effect_end_block.h"
 #include "drovitong/panels/effect_math.h"
 #include "drovitong/panels/effect_move.h"
+#include "drovitong/panels/effect_render_job.h"
 #include "drovitong/panels/effect_start_block.h"
 #include "drovitong/panels/effect_tables.h"
 #include "drovitong/stage/effect_preview_window.h"
@@ -62,10 +64,9 @@ std::vector<std::uint8_t> LoadFrameForm(const std::string& path, int& width, int
 }
 
 // A block that was made but is not kept: closed and its file removed.
-void DiscardBlock(std::unique_ptr<CBlockObject> block) {
-  const std::string path = block->SourcePath();
+void DiscardBlock(std::unique_ptr<CBlockObject> block, const std::string& path) {
   block.reset();
-  if (!path.empty()) std::remove(path.c_str());
+  std::remove(path.c_str());
 }
 
 }  // namespace
@@ -324,29 +325,25 @@ void CEffectPanelDlg::SetVolume(int level) {
 bool CEffectPanelDlg::ApplyRenderedEffect(EEffectSide side, int effect) {
   CTimelineObject* object = Workable();
   if (object == nullptr) return false;
-  CTongProject& project = *Project();
   const bool start = side == EEffectSide::kStart;
   const std::int32_t c = CurrentSlot();
-  const auto pictures = start ? TakeStartEffectPictures(project, *object) : TakeEndEffectPictures(project, *object, c);
-  const int fps = project.Fps();
-  const int frames = start ? StartEffectFrameCount(effect, fps) : EndEffectFrameCount(effect, fps);
+  EffectRenderRequest request{side, effect, Project()->Fps(), {}, m_pictureFolder};
+  auto pictures = start ? TakeStartEffectPictures(*Project(), *object) : TakeEndEffectPictures(*Project(), *object, c);
+  const int frames = start ? StartEffectFrameCount(effect, request.fps) : EndEffectFrameCount(effect, request.fps);
   if (!pictures || frames == 0) return false;
+  request.pictures = std::move(*pictures);
+  const std::optional<std::string> path = RenderEffectBlock(std::move(request), this);
+  if (!path) return false;
+  // The document may have changed while the window was up: the block goes
+  // in only for the same object, still workable, at the same slot.
   auto block = std::make_unique<CBlockObject>();
-  if (!block->CreateBlock(m_pictureFolder, frames, pictures->width, pictures->height)) return false;
-  std::vector<std::uint8_t> frame(FrameFormBytes(pictures->width, pictures->height));
-  for (int k = 0; k < frames; ++k) {
-    const bool drawn = start ? RenderStartEffectFrame(effect, k, fps, *pictures, frame)
-                             : RenderEndEffectFrame(effect, k, fps, *pictures, frame);
-    if (!drawn || !block->WriteFrame(k, frame)) {
-      const std::string path = block->SourcePath();
-      DiscardBlock(std::move(block));
-      ShowObjectMessage(CBlockObject::kFileErrorFormat, path);
-      return false;
-    }
+  if (Workable() != object || CurrentSlot() != c || !block->Open(*path)) {
+    DiscardBlock(std::move(block), *path);
+    return false;
   }
-  const std::string path = block->SourcePath();
+  CTongProject& project = *Project();
   CTimelineObject* put = start ? PutStartEffectBlock(project, *object, effect, std::move(block))
                                : PutEndEffectBlock(project, *object, effect, c, std::move(block));
-  if (put == nullptr) std::remove(path.c_str());
+  if (put == nullptr) std::remove(path->c_str());
   return put != nullptr;
 }

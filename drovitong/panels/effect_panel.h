@@ -13,7 +13,7 @@
 // anywhere, from its first slot; end effects: in the current slot), or for
 // list index 0; a command that changed the document marks it modified and
 // redraws the stage. Effects that change pixels become picture blocks in
-// the picture folder, made behind ApplyRenderedEffect; an object without a
+// the picture folder, rendered on a worker behind ApplyRenderedEffect; an object without a
 // picture gets none of them. Moves ask dialog 150 for a target and a
 // duration.
 #include <QWidget>
@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "drovitong/panels/effect_render_job.h"
 
 class CDroviTongView;
 class CEffectPreviewWindow;
@@ -31,8 +33,6 @@ class QPushButton;
 class QSlider;
 class QTreeWidget;
 struct MoveInfo;
-
-enum class EEffectSide { kStart, kEnd };
 
 class CEffectPanelDlg : public QWidget {
  public:
@@ -63,8 +63,10 @@ class CEffectPanelDlg : public QWidget {
   void ApplyEndEffect();
   void DeleteChosenAction();
   void SetVolume(int level);
-  // Renders a start or an end effect of the object into a new block and
-  // puts it in; false, nothing changed, when it was refused or failed.
+  // Renders a start or an end effect of the object into a new block on a
+  // worker under the progress window, then puts it in; false, the document
+  // and the picture folder unchanged, when it was refused, failed (the
+  // message shown) or stopped.
   bool ApplyRenderedEffect(EEffectSide side, int effect);
 
   QTreeWidget* ActionList() const { return m_actions; }

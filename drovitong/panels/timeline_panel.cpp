@@ -87,7 +87,10 @@ void CTimelinePanelDlg::SyncRanges() {
   TellRuler();
 }
 
-void CTimelinePanelDlg::TellRuler() { m_ruler->SetTimes(m_position, m_firstStep, DocumentLength()); }
+void CTimelinePanelDlg::TellRuler() {
+  const int shown = m_view.IsBusy() && m_published >= 0 ? m_published : m_position;
+  m_ruler->SetTimes(shown, m_firstStep, DocumentLength());
+}
 
 void CTimelinePanelDlg::SetPosition(int quarters) {
   CTongProject* project = Project();
@@ -101,7 +104,10 @@ void CTimelinePanelDlg::SetPosition(int quarters) {
 }
 
 void CTimelinePanelDlg::ShowPublishedTime(int quarters) {
-  m_ruler->SetTimes(quarters, m_firstStep, DocumentLength());
+  // A time told while idle is the document's own; the next busy spell
+  // starts from the position until its worker publishes.
+  m_published = m_view.IsBusy() ? quarters : -1;
+  TellRuler();
 }
 
 void CTimelinePanelDlg::OnHorizontal(int value) {

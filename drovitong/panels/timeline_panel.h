@@ -35,7 +35,9 @@ class CTimelinePanelDlg : public QWidget {
   // Shown while the view has a set-up document (nothing to show before),
   // repainted to follow its edits.
   void FollowDocument();
-  // While busy: the time a worker published, shown on the ruler alone.
+  // The time a worker published (the view's time display): while the view
+  // is busy the ruler shows the latest one, and the current position again
+  // once it is idle. The rows and the red line stay.
   void ShowPublishedTime(int quarters);
 
   // Told the object a row click selected, and null when the selection is
@@ -76,6 +78,7 @@ class CTimelinePanelDlg : public QWidget {
   int m_firstRow = 0;
   int m_firstStep = 0;
   int m_position = 0;
+  int m_published = -1;  // the latest time a worker published, −1 before any
   std::function<void(CTimelineObject*)> m_onSelect;
   std::function<void()> m_onPosition;
 };

@@ -184,6 +184,8 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
   CEffectPanelDlg* effect = panels.effect;
   timeline->SetSelectionListener([effect](CTimelineObject* object) { effect->SetObject(object); });
   timeline->SetPositionListener([effect] { effect->Refresh(); });
+  // The time the export and the preview publish while the view is busy.
+  view.SetTimeDisplay([timeline](int quarters) { timeline->ShowPublishedTime(quarters); });
   view.Stage()->installEventFilter(new CStageRepaintFollower(
       [&view, timeline, effect] {
         timeline->FollowDocument();

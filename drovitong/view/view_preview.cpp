@@ -5,6 +5,11 @@
 #include "drovitong/document/tong_project.h"
 #include "platform/ui_thread.h"
 
+int SlotQuarters(std::int32_t slot, int fps) {
+  if (slot <= 1 || fps <= 0) return 0;
+  return static_cast<int>((static_cast<std::int64_t>(slot) - 1) * 4 / fps);
+}
+
 CViewPreview::CViewPreview(Events events, IClock& clock) : m_events(std::move(events)), m_preview(*this, clock) {}
 
 CViewPreview::~CViewPreview() { Stop(); }
@@ -40,7 +45,9 @@ void CViewPreview::FramePublished() {
     if (run != self->m_run.load()) return;
     std::vector<std::uint8_t> frame;
     std::int32_t slot = 0;
-    if (self->m_preview.CopyLatestFrame(frame, slot) && self->m_events.frame) self->m_events.frame(frame);
+    if (!self->m_preview.CopyLatestFrame(frame, slot)) return;
+    if (self->m_events.frame) self->m_events.frame(frame);
+    if (self->m_events.slot) self->m_events.slot(slot);
   });
 }
 

@@ -6,6 +6,7 @@
 // preview sound of every object plays through the one output held here.
 #include <QObject>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
 #include "drovitong/stage/stage_preview.h"
@@ -14,6 +15,10 @@
 
 class CTongProject;
 
+// The document time (quarter seconds) of a slot at fps: (slot − 1) × 4 ÷ fps,
+// the time whose seek lands on that slot; 0 for slot 1 or less.
+int SlotQuarters(std::int32_t slot, int fps);
+
 class CViewPreview : public QObject, public IStagePreviewHost {
   Q_OBJECT
 
@@ -21,6 +26,8 @@ class CViewPreview : public QObject, public IStagePreviewHost {
   struct Events {
     // On the UI thread: a published frame (width × height × 3, frame form).
     std::function<void(std::span<const std::uint8_t>)> frame;
+    // On the UI thread, after each frame: the slot it composed.
+    std::function<void(std::int32_t slot)> slot;
     // On the UI thread: the preview has ended and its worker is joined.
     std::function<void()> ended;
   };

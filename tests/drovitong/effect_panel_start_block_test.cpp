@@ -118,4 +118,30 @@ TEST_F(EffectPanelStartBlockTest, AOneSecondEffectShiftsOneSecond) {
   EXPECT_EQ(PutStartEffectBlock(m_project, *picture, 4, StandIn(kTimelineBlock)), nullptr);  // a move renders nothing
 }
 
+TEST_F(EffectPanelStartBlockTest, TheBlockSitsAtTheObjectsPlaceFrameAfterFrameWithItsTransparency) {
+  m_project.SetCurrentSlot(11);
+  auto coded = CodedPicture(3);
+  coded->SetName("그림");
+  CTimelineObject* picture = m_project.AddPicture(std::move(coded));
+  m_project.MoveObject(picture, 2, 1);
+  ASSERT_TRUE(m_project.ToggleTransparent(picture));
+  CTimelineObject* block = PutStartEffectBlock(m_project, *picture, 1, StandIn(kTimelineBlock, "블록"));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->Name(), "겹쳐서나타남[그림]");
+  ASSERT_EQ(SlotsOf(block), Range(11, 35));
+  for (int n = 11; n <= 35; ++n) {
+    const CActionNode* node = m_project.Slots().Slot(n)->FindPlacement(block);
+    SCOPED_TRACE(n);
+    EXPECT_EQ(node->frameIndex, n - 11);
+    EXPECT_EQ(node->x, 2);
+    EXPECT_EQ(node->y, 1);
+    EXPECT_EQ(node->transparent, 1);
+  }
+  EXPECT_EQ(block->Transparent(), 1);
+  EXPECT_EQ(block->Start(), 2);  // round(11 ÷ 6.25)
+  EXPECT_EQ(block->Actions().back(), (ActionEntry{ActionEntry::kCodePlaced, 11, "겹쳐서나타남[그림]"}));
+  EXPECT_EQ(SlotsOf(picture).front(), 36);
+  EXPECT_EQ(picture->Actions().front().text, "이전 화면과 겹쳐지면서 나타남");
+}
+
 }  // namespace

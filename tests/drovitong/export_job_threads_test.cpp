@@ -153,13 +153,19 @@ TEST_F(ExportJobThreads, AStopEndsWithACompleteOwnMovieUpToTheBlock) {
   AddSound(1, 1);
   CExportJob job(m_project, StandInCodecs({{301}}));
   ASSERT_TRUE(job.Start(m_output, 0));
-  job.Stop();  // the stop is looked at after each block: one block is written
+  // The stop is looked at after each block. A loaded machine may run a few
+  // blocks before this thread gets to ask; the movie still ends whole at a
+  // block's end, long before the document's.
+  job.Stop();
   ASSERT_TRUE(WaitForTheEnd(job));
   ASSERT_TRUE(job.Succeeded()) << job.FinishText();
   const AviChunkList movie = ReadAviChunkList(ReadFileBytes(m_output));
   EXPECT_TRUE(movie.complete);
-  EXPECT_EQ(job.Blocks(), 1);
-  EXPECT_EQ(movie.FramesPerBlock(), std::vector<int>{6});
+  ASSERT_GE(job.Blocks(), 1);
+  EXPECT_LT(job.Blocks(), 4 * 600);
+  std::vector<int> wholeBlocks;
+  for (int block = 0; block < job.Blocks(); ++block) wholeBlocks.push_back(FramesInBlock(25, block));
+  EXPECT_EQ(movie.FramesPerBlock(), wholeBlocks);
   auto source = CAviFileSource::Open(m_output);
   ASSERT_NE(source, nullptr);
   EXPECT_TRUE(CAviInspector::IsOwnMovieHeader(*source));

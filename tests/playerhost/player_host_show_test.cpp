@@ -183,7 +183,9 @@ TEST(PlayerHostShow, DISABLED_PlaysAWebMoviePageWithTimedLinksUnderXvfb) {
   const double seconds = QmvRealMovie::kChunks * 0.25;
   CLocalHttpServer server;
   server.SetPage("/movie.qmv", bytes);
-  server.SetBytesPerSecond(static_cast<size_t>(2 * bytes.size() / seconds));
+  CLocalHttpServer::Behaviour twice;
+  twice.bytesPerSecond = static_cast<std::uint64_t>(2 * bytes.size() / seconds);
+  server.SetBehaviour("/movie.qmv", twice);
   const std::string page = dir.File("page.html");
   WriteFileBytes(page, WebMoviePage(server.Url("/movie.qmv"), QmvRealMovie::kWidth,
                                     QmvRealMovie::kHeight));
