@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "droviplayer/qmv_sound_feeder.h"
 #include "droviplayer/qmv_sound_output.h"
@@ -28,22 +29,30 @@ std::unique_ptr<IAviVideoDecoder> OpenDecoder(const AviVideoDecoderMaker& maker,
   return decoder;
 }
 
-// Passes each indexed record on and wakes a thread waiting for the index.
+// Passes each indexed record on, wakes a thread waiting for the index and
+// tells the player the index grew.
 class CGrowthListener final : public IQmvWalkListener {
  public:
-  CGrowthListener(IQmvWalkListener& next, CQmvIndexGrowth& growth) : m_next(next), m_growth(growth) {}
+  CGrowthListener(IQmvWalkListener& next, CQmvIndexGrowth& growth, std::function<void()> grew)
+      : m_next(next), m_growth(growth), m_grew(std::move(grew)) {}
   void OnSound(const QmvNode& node) override {
     m_next.OnSound(node);
-    m_growth.Notify();
+    Grew();
   }
   void OnVideo(const QmvNode& node) override {
     m_next.OnVideo(node);
-    m_growth.Notify();
+    Grew();
   }
 
  private:
+  void Grew() {
+    m_growth.Notify();
+    m_grew();
+  }
+
   IQmvWalkListener& m_next;
   CQmvIndexGrowth& m_growth;
+  std::function<void()> m_grew;
 };
 }  // namespace
 
@@ -121,7 +130,7 @@ void CQmvPlayer::Index(std::stop_token stop, CDownloadProgress* progress) {
   QmvWalkEvents events{m_parts.events.progress, m_parts.events.firstPicture};
   CQmvStreamPictures pictures(m_file, m_header, QmvThumbnailInterval(m_header.videoFrames, m_parts.subnail),
                               std::move(thumbnailDecoder), *m_picture, m_thumbnails, events);
-  CGrowthListener listener(pictures, m_indexGrowth);
+  CGrowthListener listener(pictures, m_indexGrowth, [this] { PlayIfWanted(); });
   CQmvStreamWalk walk(m_file, m_header, m_sound, m_video, listener);
   if (progress)
     walk.RunWeb(*progress, stop);
@@ -192,21 +201,37 @@ void CQmvPlayer::ShowFrameBeforeLocked(std::uint32_t v) {
 
 void CQmvPlayer::Play() {
   std::lock_guard lock(m_mutex);
-  if (!m_ready || (m_state == State::kPlaying && !m_ended)) return;
+  // Given before anything of a downloading movie is indexed (its header
+  // may not even have arrived), Play is kept: the index thread starts
+  // playing as soon as there is something to play.
+  m_playWanted = !StartPlayingLocked() && !m_indexDone;
+}
+
+bool CQmvPlayer::StartPlayingLocked() {
+  if (!m_ready) return false;
+  if (m_state == State::kPlaying && !m_ended) return true;
   if (m_ended.exchange(false)) {
     StopPlayingLocked();
     m_soundCursor = 1;
     m_videoCursor = 1;
   }
-  if (m_sound.Count() < m_soundCursor && m_video.Count() < m_videoCursor) return;
+  if (m_sound.Count() < m_soundCursor && m_video.Count() < m_videoCursor) return false;
   m_state = State::kPlaying;
   m_parts.output->SetPaused(false);
   m_feeder->Start(m_soundCursor);
   m_clock->Start(m_videoCursor);
+  return true;
+}
+
+void CQmvPlayer::PlayIfWanted() {
+  if (!m_playWanted) return;
+  std::lock_guard lock(m_mutex);
+  if (m_playWanted && StartPlayingLocked()) m_playWanted = false;
 }
 
 void CQmvPlayer::Pause() {
   std::lock_guard lock(m_mutex);
+  m_playWanted = false;
   if (!m_ready || m_state != State::kPlaying || m_ended) return;
   m_state = State::kPaused;
   StopPlayingLocked();
@@ -261,6 +286,7 @@ void CQmvPlayer::Close() {
     m_index.join();
   }
   std::lock_guard lock(m_mutex);
+  m_playWanted = false;
   if (m_ready) {
     m_feeder->Stop();
     m_clock->Stop();

@@ -66,6 +66,8 @@ class CQmvPlayer {
   // and says "not playable" when the download ends first.
   bool StartWeb(const std::string& path, CDownloadProgress& progress);
 
+  // Before anything is indexed, Play is kept until there is something to
+  // play (or the index ends); Pause and Close drop a kept Play.
   void Play();
   void Pause();
   // Goes to sound chunk n (1-based); ignored unless chunk n and its frame
@@ -98,6 +100,10 @@ class CQmvPlayer {
   bool SetUp(const QmvHeader& header);
   void Index(std::stop_token stop, CDownloadProgress* progress);
   void StopPlayingLocked();
+  // Starts the feeder and the clock at the cursors; true when playing.
+  bool StartPlayingLocked();
+  // On the index thread after each record: starts a kept Play once it can.
+  void PlayIfWanted();
   // Decodes from the key frame at or before v up to v - 1 and makes v the
   // video cursor.
   void ShowFrameBeforeLocked(std::uint32_t v);
@@ -131,6 +137,7 @@ class CQmvPlayer {
 
   std::atomic<bool> m_started{false};
   std::atomic<bool> m_ended{false};
+  std::atomic<bool> m_playWanted{false};  // written under m_mutex
   std::atomic<bool> m_indexDone{false};
   mutable std::atomic<bool> m_pictureUnread{false};
   std::atomic<const CQmvPicture*> m_shownPicture{nullptr};  // m_picture once made; it lives as long as the player
