@@ -75,14 +75,17 @@ TEST_F(DroviPlayerCtrlWebPlayThreads, PlayBeforeTheMoviesStartArrivesPlaysItWith
     previous = pos;
     return Navigated("f(3)");
   }, 8000)) << "position " << previous;
+  // A link fires on the bar's 500 ms tick once the sound chunk at its
+  // position (3 s: chunk 11, heard from 2.5 s) has been handed to the
+  // output, which holds up to three chunks (0.75 s) ahead of what is heard.
   const double third = SecondsSince(start);
-  EXPECT_GE(third, 2.0);
+  EXPECT_GE(third, 1.5);
   EXPECT_LE(third, 4.5);
   EXPECT_GE(previous, 1);
 
   ASSERT_TRUE(ProcessEventsUntil([&] { return Navigated("f(6)"); }, 8000));
   const double sixth = SecondsSince(start);
-  EXPECT_GE(sixth, 5.0);
+  EXPECT_GE(sixth, 4.5);
   EXPECT_LE(sixth, 7.5);
   EXPECT_FALSE(m_control->Failed());
 }

@@ -2,11 +2,7 @@
 // editor's test page for a web movie served at twice its bit rate, with two
 // timed links. "Play" on standard input starts it, GetCurrentPos rises, the
 // links print on time, "SetPos 5" moves it, and a screenshot shows the
-// picture above the bar.
-//
-// The whole run needs a control that plays movies; until the control made by
-// the factory does, it stays disabled (that control answers 0 to
-// everything), and OpensTheEditorsPageUnderXvfb shows as much as it can.
+// picture above the bar. "Play" may come before the movie's start has arrived.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -140,9 +136,9 @@ int WidestLitRun(const QImage& screen) {
   return widest;
 }
 
-// As far as the control made by the factory goes: the host opens the page on
-// a real X server, the control answers its first script call and the window
-// with the control at the tag's width is on the screen.
+// The host opens the page on a real X server, the control answers its first
+// script call and the window with the control at the tag's width is on the
+// screen.
 TEST(PlayerHostShow, OpensTheEditorsPageUnderXvfb) {
   if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
   CIsolatedHome home;
@@ -168,7 +164,7 @@ TEST(PlayerHostShow, OpensTheEditorsPageUnderXvfb) {
   }, std::chrono::seconds(30), "the host window on the screen"));
 }
 
-TEST(PlayerHostShow, DISABLED_PlaysAWebMoviePageWithTimedLinksUnderXvfb) {
+TEST(PlayerHostShow, PlaysAWebMoviePageWithTimedLinksUnderXvfb) {
   if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
   CIsolatedHome home;
   CTempDir dir;
@@ -207,13 +203,16 @@ TEST(PlayerHostShow, DISABLED_PlaysAWebMoviePageWithTimedLinksUnderXvfb) {
     previous = pos;
   }
   ASSERT_TRUE(host.WaitForLine("script: f(3)", std::chrono::seconds(6))) << Printed(host);
+  // A link fires on the bar's 500 ms tick once the sound chunk at its
+  // position (3 s: chunk 11, heard from 2.5 s) has been handed to the
+  // output, which holds up to three chunks (0.75 s) ahead of what is heard.
   const double third = SecondsSince(start);
-  EXPECT_GE(third, 2.0);
+  EXPECT_GE(third, 1.5);
   EXPECT_LE(third, 4.5);
   EXPECT_GE(previous, 1);
   ASSERT_TRUE(host.WaitForLine("script: f(6)", std::chrono::seconds(8))) << Printed(host);
   const double sixth = SecondsSince(start);
-  EXPECT_GE(sixth, 5.0);
+  EXPECT_GE(sixth, 4.5);
   EXPECT_LE(sixth, 7.5);
 
   host.WriteLine("SetPos 5");
