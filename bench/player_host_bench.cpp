@@ -184,7 +184,7 @@ std::string Page(const std::string& qmv) {
          std::string(kPlayerClassId) + "\" width=\"" + w + "\" height=\"" +
          std::to_string(kHeight + 12) + "\"><PARAM NAME=\"Width\" value=\"" + w +
          "\"><PARAM NAME=\"Height\" value=\"" + h + "\"><PARAM NAME=\"Src\" value=\"" + qmv +
-         "\"><PARAM NAME=\"Web\" value=\"0\"></OBJECT></BODY></HTML>\n";
+         "\"><PARAM NAME=\"Web\" value=\"0\"><PARAM NAME=\"Protect\" value=\"0\"></OBJECT></BODY></HTML>\n";
 }
 
 bool StartXvfb(Stage& stage) {
