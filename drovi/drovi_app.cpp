@@ -116,18 +116,8 @@ int CDroviApp::ReadRestartArgument() {
   return 1;
 }
 
-std::string CDroviApp::UpdateHost() const {
-  CSettingsKey key;
-  if (key.Open(SettingsScope::User, kDroviSettingsKey) ||
-      key.Open(SettingsScope::Machine, kDroviSettingsKey)) {
-    if (const auto host = key.QueryString("updatehost"); host && !host->empty())
-      return paths::WithTrailingSlash(*host);
-  }
-  return kDefaultUpdateHost;
-}
-
 int CDroviApp::CheckForUpdate() {
-  const std::string host = UpdateHost();
+  const std::string host = work_folders::UpdateHost();
   if (FetchWebPage(host + kVersionPageName) == -1) return 1;
   const std::optional<int> version = LeadingDecimal(StripUtf8Bom(m_page));
   if (!version || *version <= kOwnVersion) return 1;

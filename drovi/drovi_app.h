@@ -86,9 +86,6 @@ class CDroviApp {
   const CDibImage& PreviewPicture1() const { return *m_preview1; }
   const CDibImage& PreviewPicture2() const { return *m_preview2; }
 
-  // The web host with a trailing '/': Software\drovi "updatehost", else the default.
-  std::string UpdateHost() const;
-
   // Replaceable steps: how the new-version dialog is run (IDOK to upgrade)
   // and whether the XviD encoder works.
   void SetUpgradeDialogRunner(std::function<int()> runner) { m_runUpgradeDialog = std::move(runner); }

@@ -64,18 +64,24 @@ bool CQmvPlayer::SetUp(const QmvHeader& header) {
   m_header = header;
   m_picture = std::make_unique<CQmvPicture>(static_cast<int>(header.width), static_cast<int>(header.height),
                                             std::move(playback), m_parts.pauseMark);
-  m_feeder = std::make_unique<CQmvSoundFeeder>(m_file, m_sound, m_codec, *m_parts.output, *m_parts.clock);
-  QmvVideoClockEvents clockEvents{m_parts.events.newPicture, [this] { OnFramesRanOut(); },
+  m_feeder = std::make_unique<CQmvSoundFeeder>(m_file, m_sound, m_codec, *m_parts.output, *m_parts.clock,
+                                               [this](std::uint32_t number, std::stop_token stop) {
+                                                 return WaitForChunk(number, stop);
+                                               });
+  QmvVideoClockEvents clockEvents{[this] { OnNewPicture(); }, [this] { OnFramesRanOut(); },
                                   [this](std::uint32_t frame, std::stop_token stop) {
                                     return WaitForFrames(frame, stop);
                                   }};
   m_clock = std::make_unique<CQmvVideoClock>(m_file, m_video, *m_picture, *m_parts.clock,
                                              QmvMsPerFrame(header.microSecPerFrame), clockEvents);
+  m_shownPicture = m_picture.get();
   m_ready = true;
   return true;
 }
 
 bool CQmvPlayer::StartLocal(const std::string& path) {
+  // The threads of a first start read the file, the lists and the picture.
+  if (m_started.exchange(true)) return false;
   std::array<std::uint8_t, kQmvHeaderBytes> bytes{};
   std::optional<QmvHeader> header;
   if (m_file.Open(path) && m_file.ReadAt(0, bytes)) header = ParseQmvHeader(bytes, QmvStart::kLocal);
@@ -89,6 +95,7 @@ bool CQmvPlayer::StartLocal(const std::string& path) {
 }
 
 bool CQmvPlayer::StartWeb(const std::string& path, CDownloadProgress& progress) {
+  if (m_started.exchange(true)) return false;
   if (!m_file.Open(path)) {
     FinishIndex();
     NotPlayable();
@@ -142,6 +149,11 @@ bool CQmvPlayer::WaitForFrames(std::uint32_t frame, std::stop_token stop) {
   // Either way the sound goes on: to play on, or to play out its last chunks.
   m_parts.output->SetPaused(false);
   return m_video.At(frame).has_value();
+}
+
+bool CQmvPlayer::WaitForChunk(std::uint32_t number, std::stop_token stop) {
+  m_indexGrowth.WaitUntil([&] { return m_indexDone.load() || m_sound.Count() >= number; }, stop);
+  return !stop.stop_requested() && m_sound.At(number).has_value();
 }
 
 void CQmvPlayer::StopPlayingLocked() {
@@ -234,6 +246,11 @@ void CQmvPlayer::OnFramesRanOut() {
   if (m_parts.events.ended) m_parts.events.ended();
 }
 
+void CQmvPlayer::OnNewPicture() {
+  // One notice until the picture is read: a slow reader is not flooded.
+  if (!m_pictureUnread.exchange(true) && m_parts.events.newPicture) m_parts.events.newPicture();
+}
+
 void CQmvPlayer::SetVolume(std::uint32_t volume) {
   if (m_parts.output) m_parts.output->SetVolume(QmvVolumeHundredthsOfDb(volume));
 }
@@ -269,7 +286,28 @@ std::uint32_t CQmvPlayer::VideoCursor() const {
   return m_videoCursor;
 }
 
-std::vector<std::uint8_t> CQmvPlayer::Picture() const {
+std::int64_t CQmvPlayer::CurrentSoundChunk() const {
   std::lock_guard lock(m_mutex);
-  return m_picture ? m_picture->Copy() : std::vector<std::uint8_t>{};
+  if (!m_ready) return -1;
+  const std::uint32_t next = m_state == State::kPlaying ? m_feeder->NextChunk() : m_soundCursor;
+  return static_cast<std::int64_t>(next) - 1;
+}
+
+int CQmvPlayer::PictureWidth() const {
+  std::lock_guard lock(m_mutex);
+  return m_picture ? m_picture->Width() : 0;
+}
+
+int CQmvPlayer::PictureHeight() const {
+  std::lock_guard lock(m_mutex);
+  return m_picture ? m_picture->Height() : 0;
+}
+
+std::vector<std::uint8_t> CQmvPlayer::Picture() const {
+  // Cleared before the copy, so a frame shown during it is told again.
+  m_pictureUnread = false;
+  // Only the picture's own lock: the notice's thread may read it while
+  // Pause holds the player's lock and joins that thread.
+  const CQmvPicture* picture = m_shownPicture.load();
+  return picture ? picture->Copy() : std::vector<std::uint8_t>{};
 }

@@ -29,6 +29,8 @@ class CQmvVideoClock;
 class IClock;
 class IQmvSoundOutput;
 
+// newPicture is coalesced: after one notice the next comes only once
+// Picture() has been called.
 struct QmvPlayerEvents {
   std::function<void(std::uint32_t reached, std::uint32_t total)> progress;
   std::function<void()> firstPicture;
@@ -55,6 +57,8 @@ class CQmvPlayer {
   CQmvPlayer(const CQmvPlayer&) = delete;
   CQmvPlayer& operator=(const CQmvPlayer&) = delete;
 
+  // A player plays one movie: a second start (of either kind) is refused
+  // with false and leaves the first as it is.
   // Reads the header at once; false (and "not playable") when the file
   // cannot be opened or is not a playable movie.
   bool StartLocal(const std::string& path);
@@ -79,7 +83,14 @@ class CQmvPlayer {
   // The sound chunk and the video frame playing resumes at.
   std::uint32_t SoundCursor() const;
   std::uint32_t VideoCursor() const;
-  // A copy of the shown picture (empty before the header is read).
+  // The number of the sound chunk last handed to the output while playing,
+  // else the one before the resume point; -1 before the header is read.
+  std::int64_t CurrentSoundChunk() const;
+  // The movie's picture size from its header; 0 × 0 before it is read.
+  int PictureWidth() const;
+  int PictureHeight() const;
+  // A copy of the shown picture (empty before the header is read); re-arms
+  // the new-picture notice.
   std::vector<std::uint8_t> Picture() const;
   const CQmvThumbnailList& Thumbnails() const { return m_thumbnails; }
 
@@ -92,9 +103,12 @@ class CQmvPlayer {
   void ShowFrameBeforeLocked(std::uint32_t v);
   std::uint32_t FrameForChunk(std::uint32_t a) const;
   void OnFramesRanOut();
+  void OnNewPicture();
   // On the clock's thread when frame is not indexed: while the download
   // goes on, sound and pictures hold until more is indexed.
   bool WaitForFrames(std::uint32_t frame, std::stop_token stop);
+  // On the feeder's thread: until chunk number is indexed or the index ends.
+  bool WaitForChunk(std::uint32_t number, std::stop_token stop);
   void FinishIndex();
   void NotPlayable();
 
@@ -115,8 +129,11 @@ class CQmvPlayer {
   std::unique_ptr<CQmvSoundFeeder> m_feeder;
   std::unique_ptr<CQmvVideoClock> m_clock;
 
+  std::atomic<bool> m_started{false};
   std::atomic<bool> m_ended{false};
   std::atomic<bool> m_indexDone{false};
+  mutable std::atomic<bool> m_pictureUnread{false};
+  std::atomic<const CQmvPicture*> m_shownPicture{nullptr};  // m_picture once made; it lives as long as the player
   CQmvIndexGrowth m_indexGrowth;
   std::jthread m_index;
 };

@@ -8,14 +8,15 @@
 #include "media/qmv_stream_nodes.h"
 #include "platform/clock.h"
 
-namespace {
-// How long the feeder looks away while the next chunk is not indexed yet.
-constexpr std::int64_t kWaitForIndexMs = 50;
-}  // namespace
-
 CQmvSoundFeeder::CQmvSoundFeeder(const CQmvStreamFile& file, CQmvNodeList& sound, CAcmAudioCodec& codec,
-                                 IQmvSoundOutput& output, IClock& clock)
-    : m_file(file), m_sound(sound), m_codec(codec), m_output(output), m_clock(clock), m_pcm(kChunkBytes) {}
+                                 IQmvSoundOutput& output, IClock& clock, QmvChunkWait waitForChunk)
+    : m_file(file),
+      m_sound(sound),
+      m_codec(codec),
+      m_output(output),
+      m_clock(clock),
+      m_waitForChunk(std::move(waitForChunk)),
+      m_pcm(kChunkBytes) {}
 
 CQmvSoundFeeder::~CQmvSoundFeeder() { Stop(); }
 
@@ -42,7 +43,7 @@ void CQmvSoundFeeder::Run(std::stop_token stop) {
     }
     const std::uint32_t number = m_next.load();
     if (number > m_sound.Count()) {
-      m_clock.SleepMs(kWaitForIndexMs, stop);
+      if (!m_waitForChunk || !m_waitForChunk(number, stop)) return;  // the sound has run out
       continue;
     }
     FeedChunk(number);

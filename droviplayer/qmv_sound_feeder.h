@@ -3,10 +3,13 @@
 // chunks queued on the output, reading each chunk, converting it from AC-3
 // to a 48000-byte PCM block (a chunk that fails to convert plays as
 // silence), queueing it and marking it sent, then sleeps until the next one
-// fits. Only this thread converts; Stop joins it, so a caller may then clear
-// the output and reset the codec.
+// fits. A chunk not indexed yet is waited for (no polling); when it never
+// will be, the thread ends. Only this thread converts; Stop joins it, so a
+// caller may then clear the output and reset the codec.
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -16,6 +19,10 @@ class CQmvStreamFile;
 class IClock;
 class IQmvSoundOutput;
 
+// Waits until sound chunk number is indexed or stop is requested; false when
+// the chunk is not there (the index ended without it, or stopped).
+using QmvChunkWait = std::function<bool(std::uint32_t number, std::stop_token stop)>;
+
 class CQmvSoundFeeder {
  public:
   static constexpr int kQueuedChunks = 4;
@@ -23,7 +30,7 @@ class CQmvSoundFeeder {
   static constexpr std::int64_t kBytesPerMs = 192;
 
   CQmvSoundFeeder(const CQmvStreamFile& file, CQmvNodeList& sound, CAcmAudioCodec& codec, IQmvSoundOutput& output,
-                  IClock& clock);
+                  IClock& clock, QmvChunkWait waitForChunk);
   ~CQmvSoundFeeder();
   CQmvSoundFeeder(const CQmvSoundFeeder&) = delete;
   CQmvSoundFeeder& operator=(const CQmvSoundFeeder&) = delete;
@@ -43,6 +50,7 @@ class CQmvSoundFeeder {
   CAcmAudioCodec& m_codec;
   IQmvSoundOutput& m_output;
   IClock& m_clock;
+  QmvChunkWait m_waitForChunk;
   std::atomic<std::uint32_t> m_next{1};
   std::vector<std::uint8_t> m_chunk;
   std::vector<std::uint8_t> m_pcm;

@@ -2,6 +2,8 @@
 
 #include <QScreen>
 
+#include "drovitong/dialogs/convert_movie_command.h"
+#include "drovitong/dialogs/qmv_play_dlg.h"
 #include "drovitong/doc_template.h"
 #include "drovitong/drovitong_doc.h"
 #include "drovitong/drovitong_view.h"
@@ -46,6 +48,8 @@ bool CDroviTongApp::InitInstance(const std::vector<std::string>& args) {
   m_frame->View()->SetFolders(&m_folders);
   InstallViewPanels(*m_frame->View(), m_folders);
   InstallMakerCommands(*m_frame->View(), m_folders);
+  InstallAddMovieCommand(*m_frame->View(), m_folders);
+  InstallQmvPlayCommand(*m_frame->View(), m_folders);
   m_document->SetAviFolder(m_folders.avidata);
   m_document->SetSettingsAsker(
       [this](TongProjectSettings& settings) { return AskProjectSettings(settings, m_frame.get()); });

@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +45,10 @@ void CheckNodes(const CQmvNodeList& list, std::uint64_t end, std::uint32_t bound
   }
 }
 
-void Walk(const std::string& path, std::span<const std::uint8_t> file, const QmvHeader& header, std::size_t step) {
+// steps empty: a local walk; otherwise a download whose arrivals are the
+// steps' sizes (each byte + 1), taken in turn.
+void Walk(const std::string& path, std::span<const std::uint8_t> file, const QmvHeader& header,
+          std::span<const std::uint8_t> steps) {
   CQmvStreamFile reader;
   Check(reader.Open(path));
   CQmvPicture picture(static_cast<int>(header.width), static_cast<int>(header.height),
@@ -55,18 +59,24 @@ void Walk(const std::string& path, std::span<const std::uint8_t> file, const Qmv
   CQmvStreamPictures pictures(reader, header, QmvThumbnailInterval(header.videoFrames, 1000),
                               std::make_unique<CFillDecoder>(), picture, thumbnails, {});
   CQmvStreamWalk walk(reader, header, sound, video, pictures);
-  if (step == 0) {
+  if (steps.empty()) {
     walk.RunLocal({});
   } else {
     CDownloadProgress progress;
     std::jthread walker([&](std::stop_token stop) { walk.RunWeb(progress, stop); });
-    for (std::size_t at = 0; at < file.size(); at += step) progress.SetBytes(std::min(file.size(), at + step));
+    std::size_t arrived = 0;
+    for (std::size_t i = 0; arrived < file.size(); ++i) {
+      arrived = std::min(file.size(), arrived + steps[i % steps.size()] + 1);
+      progress.SetBytes(arrived);
+    }
     progress.Complete();
   }
   pictures.Finish();
   std::uint64_t end = file.size();
   if (header.totalLength != 0) end = std::min<std::uint64_t>(end, header.totalLength);
-  Check(walk.EndOffset() <= end);
+  // A local header whose word 1 lies inside it (damage) stops the walk at
+  // the header, with nothing indexed.
+  Check(walk.EndOffset() <= std::max<std::uint64_t>(end, kQmvHeaderBytes));
   CheckNodes(sound, end, kQmvMaxSoundBytes);
   CheckNodes(video, end, QmvMaxVideoBytes(header));
   Check(thumbnails.Count() <= video.Count());
@@ -75,15 +85,17 @@ void Walk(const std::string& path, std::span<const std::uint8_t> file, const Qmv
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
-  const std::size_t step = data[0];  // 0: a local walk
-  const std::span<const std::uint8_t> file(data + 1, size - 1);
-  const auto header = ParseQmvHeader(file, step == 0 ? QmvStart::kLocal : QmvStart::kWeb);
+  // The first byte counts the arrival steps that follow (0: a local walk);
+  // the file comes after them.
+  if (size < 1 || size < 1u + data[0]) return 0;
+  const std::span<const std::uint8_t> steps(data + 1, data[0]);
+  const std::span<const std::uint8_t> file(data + 1 + data[0], size - 1 - data[0]);
+  const auto header = ParseQmvHeader(file, steps.empty() ? QmvStart::kLocal : QmvStart::kWeb);
   if (!header || header->width * header->height > 256 * 256) return 0;
   const int fd = memfd_create("qmv", 0);
   Check(fd >= 0);
   Check(write(fd, file.data(), file.size()) == static_cast<ssize_t>(file.size()));
-  Walk("/proc/self/fd/" + std::to_string(fd), file, *header, step);
+  Walk("/proc/self/fd/" + std::to_string(fd), file, *header, steps);
   close(fd);
   return 0;
 }

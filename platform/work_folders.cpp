@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 #include "platform/leading_number.h"
 #include "platform/paths.h"
+#include "platform/product.h"
 #include "platform/settings_store.h"
 #include "platform/text_encoding.h"
 
@@ -96,6 +97,26 @@ std::string SettingsFileText(const WorkFolders& folders) {
 
 bool WriteSettingsFile(const WorkFolders& folders) {
   return WriteFileAtomically(folders.softwareFolder + kSettingsFileName, SettingsFileText(folders));
+}
+
+std::string UpdateHost() {
+  CSettingsKey key;
+  if (key.Open(SettingsScope::User, kDroviSettingsKey) || key.Open(SettingsScope::Machine, kDroviSettingsKey)) {
+    if (const auto host = key.QueryString("updatehost"); host && !host->empty())
+      return paths::WithTrailingSlash(*host);
+  }
+  return kDefaultUpdateHost;
+}
+
+std::string PlayerCodebase() { return UpdateHost() + "DroviPlayer.ocx#version=1,0,0,0"; }
+
+std::optional<std::string> ProgramPath(const std::string& name) {
+  constexpr std::size_t kLongestSoftwareFolder = 200;
+  CSettingsKey key;
+  if (!key.Open(SettingsScope::User, kDroviSettingsKey)) return std::nullopt;
+  const auto software = key.QueryString("software");
+  if (!software || software->empty() || software->size() > kLongestSoftwareFolder) return std::nullopt;
+  return paths::WithTrailingSlash(*software) + name;
 }
 
 }  // namespace work_folders

@@ -59,4 +59,20 @@ std::string SettingsFileText(const WorkFolders& folders);
 // be opened.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, size_t maxLines);
 
+// The product's web host, with a trailing slash: Software\drovi "updatehost",
+// the user scope first, then the machine scope; kDefaultUpdateHost when
+// neither holds a value. Home page, setup program, version page and the
+// player's codebase all live there.
+std::string UpdateHost();
+
+// The codebase written into the player's OBJECT tags: the product host
+// followed by "DroviPlayer.ocx#version=1,0,0,0".
+std::string PlayerCodebase();
+
+// Where one of the suite's programs (kDroviProgramName,
+// kPlayerHostProgramName) is installed: the user-scope Software\drovi
+// "software" folder followed by the name. nullopt when the key or the value
+// is missing or empty, or the value is longer than 200 bytes.
+std::optional<std::string> ProgramPath(const std::string& name);
+
 }  // namespace work_folders

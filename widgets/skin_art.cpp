@@ -9,6 +9,7 @@
 #include <QPolygonF>
 
 #include "platform/fonts.h"
+#include "widgets/skin_player_art.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ QImage DrawSkinPicture(const SkinPicture& row) {
     case ESkinKind::kPanelHover:
     case ESkinKind::kPanelDisabled: DrawPanel(painter, row); break;
     case ESkinKind::kCursor: DrawCursor(painter, row); break;
+    case ESkinKind::kPlayerGlyph: DrawPlayerGlyph(painter, row); break;
   }
   painter.end();
   return image;

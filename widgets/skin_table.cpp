@@ -530,6 +530,14 @@ constexpr SkinPicture kTable[] = {
 
     // The player library's set. Bitmap 1: the control's toolbox picture, 16 × 15.
     {kDroviPlayer, 1, 16, 15, kButtonNormal, "▶", kNoIcon},
+    // The control's hand cursor, its pause mark and the bar's buttons.
+    {kDroviPlayer, 166, 32, 32, kPlayerGlyph, nullptr, kNoIcon},
+    {kDroviPlayer, 201, 72, 72, kPlayerGlyph, nullptr, kNoIcon},
+    {kDroviPlayer, 202, 12, 12, kPlayerGlyph, nullptr, kNoIcon},
+    {kDroviPlayer, 203, 12, 12, kPlayerGlyph, nullptr, kNoIcon},
+    {kDroviPlayer, 204, 12, 12, kPlayerGlyph, nullptr, kNoIcon},
+    {kDroviPlayer, 205, 12, 12, kPlayerGlyph, nullptr, kNoIcon},
+    {kDroviPlayer, 206, 30, 12, kPlayerGlyph, nullptr, kNoIcon},
 };
 
 }  // namespace

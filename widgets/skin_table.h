@@ -30,6 +30,8 @@ enum class ESkinKind {
   kPanelDisabled,     //   disabled
   kCursor,            // 32 × 32 mouse cursor: the icon on the page grey, which the
                       // program makes transparent; hot spot at the top left
+  kPlayerGlyph,       // the web player's bar buttons, pause mark and hand cursor,
+                      // drawn by id (widgets/skin_player_art.h)
 };
 
 // Drawn instead of a caption.

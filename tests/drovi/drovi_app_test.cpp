@@ -180,12 +180,6 @@ TEST_F(DroviAppTest, StalePageIsNotReadAfterAFetchThatOpenedNothing) {
   EXPECT_EQ(m_dialogs, 1);
 }
 
-TEST_F(DroviAppTest, DefaultHostIsTheProductSite) {
-  EXPECT_EQ(m_app.UpdateHost(), kDefaultUpdateHost);
-  UseHost("http://127.0.0.1:1");
-  EXPECT_EQ(m_app.UpdateHost(), "http://127.0.0.1:1/");
-}
-
 TEST_F(DroviAppTest, RealUpgradeDialogAnswersByItsButtons) {
   UseServer("1002");
   m_app.SetUpgradeDialogRunner(RunUpgradeDialog);

@@ -78,13 +78,15 @@ class QmvPlayerRealThreads : public ::testing::Test {
     m_sdl.Close();
   }
 
-  // Frames the clock showed since Play, and copies of the pictures after
-  // the frames a test asked for.
+  // Frames the clock showed since Play (every picture is read at once, so
+  // every frame is told), and copies of the pictures after the frames a
+  // test asked for.
   virtual void OnNewPicture() {
+    std::vector<std::uint8_t> shown = m_player->Picture();
     std::lock_guard lock(m_mutex);
     ++m_shown;
     for (auto& [frame, picture] : m_wanted)
-      if (frame == m_shown) picture = m_player->Picture();
+      if (frame == m_shown) picture = shown;
   }
 
   double PsnrAgainstFfmpeg(const std::vector<std::uint8_t>& picture, std::uint32_t frame) const {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -78,6 +80,10 @@ struct Rig {
     parts.clock = &clock;
     parts.events.ended = [this] { ended = true; };
     parts.events.notPlayable = [this] { notPlayable = true; };
+    parts.events.newPicture = [this] {
+      ++pictureNotices;
+      if (onPicture) onPicture();
+    };
     player = std::make_unique<CQmvPlayer>(std::move(parts));
   }
   bool StartAndIndex() {
@@ -91,6 +97,8 @@ struct Rig {
   CDrainedOutput output;
   std::atomic<bool> ended{false};
   std::atomic<bool> notPlayable{false};
+  std::atomic<int> pictureNotices{0};
+  std::function<void()> onPicture;  // set before Play
   std::unique_ptr<CQmvPlayer> player;
 };
 
@@ -147,6 +155,22 @@ TEST(QmvPlayerTest, SeeksThatCannotBeServedChangeNothing) {
   }
 }
 
+TEST(QmvPlayerThreads, ASeekThatCannotBeServedWhilePlayingKeepsPlaying) {
+  Rig rig(PlayerMovie(40, 5));
+  ASSERT_TRUE(rig.StartAndIndex());
+  rig.clock.SetLimitMs(2000);
+  rig.player->Play();
+  ASSERT_TRUE(WaitFor([&] { return rig.player->SoundSent() >= 8; }, std::chrono::seconds(20), "8 chunks sent"));
+  const std::size_t decodes = rig.log.Frames().size();
+  for (std::uint32_t n : {0u, 45u, 46u}) rig.player->Seek(n);
+  EXPECT_EQ(rig.player->CurrentState(), CQmvPlayer::State::kPlaying);
+  EXPECT_FALSE(rig.output.Paused());
+  // The clock and the feeder were never stopped: time goes on from where it was.
+  rig.clock.SetLimitMs(4000);
+  EXPECT_TRUE(WaitFor([&] { return rig.player->SoundSent() >= 16 && rig.log.Frames().size() > decodes + 40; },
+                      std::chrono::seconds(20), "playing goes on"));
+}
+
 TEST(QmvPlayerThreads, FramesRunningOutEndThePlayAndPlayStartsOver) {
   Rig rig(PlayerMovie(3));
   ASSERT_TRUE(rig.StartAndIndex());
@@ -164,11 +188,15 @@ TEST(QmvPlayerThreads, FramesRunningOutMidDownloadHoldUntilFourMoreChunksThenPla
   Rig rig(movie);
   CDownloadProgress progress;
   const std::string web = rig.dir.File("web.qmv");
-  // The file up to the start of sound record `chunks` + 1: chunks sound
-  // records and every frame after them.
+  // The file grows up to the start of sound record `chunks` + 1: chunks
+  // sound records and every frame after them. Bytes are only appended, as
+  // a download does: the index thread may still be reading earlier ones.
+  std::size_t written = 0;
   const auto write = [&](std::size_t chunks) {
     const std::size_t end = chunks < movie.records.size() ? movie.records[chunks].position - 8 : movie.bytes.size();
-    WriteFileBytes(web, std::string(movie.bytes.begin(), movie.bytes.begin() + static_cast<long>(end)));
+    std::ofstream(web, std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(movie.bytes.data() + written), static_cast<std::streamsize>(end - written));
+    written = end;
     progress.SetBytes(end);
   };
   const auto growTo = [&](std::size_t chunks) {
@@ -268,6 +296,84 @@ TEST(QmvPlayerThreads, CloseReturnsFromEveryState) {
   }
 }
 
+TEST(QmvPlayerThreads, NewPictureIsToldOnceUntilReadAndMayBeReadInsideTheNotice) {
+  {
+    SCOPED_TRACE("nobody reads");
+    Rig rig(PlayerMovie(4));
+    ASSERT_TRUE(rig.StartAndIndex());
+    const std::size_t before = rig.log.Frames().size();
+    rig.player->Play();
+    ASSERT_TRUE(WaitFor([&] { return rig.ended.load(); }, std::chrono::seconds(20), "ended"));
+    EXPECT_EQ(rig.log.Frames().size(), before + 25);
+    EXPECT_EQ(rig.pictureNotices.load(), 1);
+    EXPECT_FALSE(rig.player->Picture().empty());  // re-arms
+    rig.ended = false;
+    rig.player->Play();
+    ASSERT_TRUE(WaitFor([&] { return rig.ended.load(); }, std::chrono::seconds(20), "ended again"));
+    EXPECT_EQ(rig.pictureNotices.load(), 2);
+  }
+  {
+    SCOPED_TRACE("read inside every notice, then paused");
+    Rig rig(PlayerMovie(20));
+    ASSERT_TRUE(rig.StartAndIndex());
+    rig.onPicture = [&rig] { EXPECT_FALSE(rig.player->Picture().empty()); };
+    rig.clock.SetLimitMs(1000);  // frames 1..26 fall due by then
+    rig.player->Play();
+    ASSERT_TRUE(WaitFor([&] { return rig.pictureNotices.load() >= 25; }, std::chrono::seconds(20), "a notice a frame"));
+    std::atomic<bool> paused{false};
+    std::thread pauser([&] {
+      rig.player->Pause();
+      paused = true;
+    });
+    const bool returned = WaitFor([&] { return paused.load(); }, std::chrono::seconds(20), "Pause returns");
+    if (returned)
+      pauser.join();
+    else
+      pauser.detach();
+    EXPECT_EQ(rig.player->CurrentState(), CQmvPlayer::State::kPaused);
+  }
+}
+
+TEST(QmvPlayerThreads, PlayPauseAndSeekWhileTheIndexGrowsThenCloseWhileSeeking) {
+  const CQmvTestBytes movie = PlayerMovie(40);
+  Rig rig(movie);
+  CDownloadProgress progress;
+  const std::string web = rig.dir.File("web.qmv");
+  WriteFileBytes(web, "");
+  ASSERT_TRUE(rig.player->StartWeb(web, progress));
+  // The download: 13 bytes at a time, each published once written.
+  std::jthread download([&] {
+    std::ofstream out(web, std::ios::binary | std::ios::app);
+    for (std::size_t at = 0; at < movie.bytes.size(); at += 13) {
+      const std::size_t n = std::min<std::size_t>(13, movie.bytes.size() - at);
+      out.write(reinterpret_cast<const char*>(movie.bytes.data() + at), static_cast<std::streamsize>(n));
+      out.flush();
+      progress.SetBytes(at + n);
+    }
+    progress.Complete();
+  });
+  std::atomic<bool> seeking{true};
+  std::jthread seeker([&] {
+    for (std::uint32_t n = 1; seeking; n = n % 45 + 1) rig.player->Seek(n);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int i = 0; (i < 50 || !rig.player->IndexDone()) && std::chrono::steady_clock::now() < deadline; ++i) {
+    rig.player->Play();
+    rig.player->Pause();
+    rig.player->Play();
+  }
+  ASSERT_TRUE(rig.player->IndexDone());
+  EXPECT_EQ(rig.player->SoundIndexed(), 40u);
+  EXPECT_EQ(rig.player->VideoIndexed(), 250u);
+  // At most one past the last chunk and frame, where a play that ran out stopped.
+  EXPECT_LE(rig.player->SoundCursor(), 41u);
+  EXPECT_LE(rig.player->VideoCursor(), 251u);
+  CloseWithinDeadline(*rig.player);
+  seeking = false;
+  seeker.join();
+  EXPECT_EQ(rig.output.QueuedBytes(), 0u);
+}
+
 TEST(QmvPlayerThreads, WebStartReturnsAtOnceAndADownloadEndingBeforeTheHeaderIsNotPlayable) {
   Rig rig(PlayerMovie(2));
   CDownloadProgress progress;
@@ -292,4 +398,21 @@ TEST(QmvPlayerTest, WrongHeadersAreNotPlayable) {
     rig.player->Play();  // nothing to play, nothing breaks
     EXPECT_EQ(rig.player->CurrentState(), CQmvPlayer::State::kOpened);
   }
+}
+
+TEST(QmvPlayerThreads, ASecondStartIsRefusedAndTheFirstMovieStays) {
+  const CQmvTestBytes movie = PlayerMovie(4);
+  Rig rig(movie);
+  ASSERT_TRUE(rig.StartAndIndex());
+  const std::vector<std::uint8_t> shown = rig.player->Picture();
+  PlayerMovie(8).Save(rig.dir.File("other.qmv"));
+  CDownloadProgress progress;
+  EXPECT_FALSE(rig.player->StartLocal(rig.dir.File("other.qmv")));
+  EXPECT_FALSE(rig.player->StartWeb(rig.dir.File("other.qmv"), progress));
+  EXPECT_FALSE(rig.notPlayable.load());
+  EXPECT_EQ(rig.player->SoundIndexed(), 4u);
+  EXPECT_EQ(rig.player->VideoIndexed(), 25u);
+  EXPECT_EQ(rig.player->Picture(), shown);
+  rig.player->Play();
+  EXPECT_TRUE(WaitFor([&] { return rig.ended.load(); }, std::chrono::seconds(20), "the first movie plays to its end"));
 }

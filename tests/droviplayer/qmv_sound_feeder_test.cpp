@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "droviplayer/qmv_sound_output.h"
 #include "media/acm_audio_codec.h"
 #include "media/qmv_stream_file.h"
+#include "media/qmv_stream_index_growth.h"
 #include "media/qmv_stream_nodes.h"
 #include "tests/droviplayer/drained_sound_output.h"
 #include "tests/droviplayer/qmv_test_bytes.h"
@@ -51,7 +53,9 @@ TEST(QmvSoundFeederThreads, KeepsFourChunksQueuedAndPlaysABadChunkAsSilence) {
   ASSERT_TRUE(decoder.OpenDecoder());
   CVirtualClock clock;
   CDrainedOutput output(clock);
-  CQmvSoundFeeder feeder(file, sound, decoder, output, clock);
+  // The index is whole: a chunk past it never comes, and the feeder ends.
+  CQmvSoundFeeder feeder(file, sound, decoder, output, clock,
+                         [&](std::uint32_t number, std::stop_token) { return sound.Count() >= number; });
   feeder.Start(1);
   ASSERT_TRUE(WaitFor([&] { return feeder.NextChunk() > 12; }, std::chrono::seconds(20), "all chunks fed"));
   feeder.Stop();
@@ -69,7 +73,7 @@ TEST(QmvSoundFeederThreads, KeepsFourChunksQueuedAndPlaysABadChunkAsSilence) {
   }
 }
 
-TEST(QmvSoundFeederThreads, StopReturnsWhileWaitingForTheIndex) {
+TEST(QmvSoundFeederThreads, WaitsForTheIndexWithoutTimeAndStopEndsTheWait) {
   CTempDir dir;
   CQmvTestBytes().SetLength().Save(dir.File("empty.qmv"));
   CQmvStreamFile file;
@@ -78,11 +82,19 @@ TEST(QmvSoundFeederThreads, StopReturnsWhileWaitingForTheIndex) {
   CAcmAudioCodec decoder;
   ASSERT_TRUE(decoder.OpenDecoder());
   CVirtualClock clock;
-  clock.SetLimitMs(100);  // the feeder parks in its wait for the index
   CDrainedOutput output(clock);
-  CQmvSoundFeeder feeder(file, sound, decoder, output, clock);
+  CQmvIndexGrowth growth;
+  std::atomic<int> waits{0};
+  CQmvSoundFeeder feeder(file, sound, decoder, output, clock, [&](std::uint32_t number, std::stop_token stop) {
+    ++waits;
+    growth.WaitUntil([&] { return sound.Count() >= number; }, stop);
+    return sound.Count() >= number;
+  });
   feeder.Start(1);
-  ASSERT_TRUE(clock.WaitUntilMs(100, 20000));
+  ASSERT_TRUE(WaitFor([&] { return waits.load() == 1; }, std::chrono::seconds(20), "the feeder waits"));
+  // Waiting for the index is no sleep on the clock and no polling.
+  EXPECT_EQ(clock.NowMs(), 0);
+  EXPECT_EQ(waits.load(), 1);
   feeder.Stop();
   EXPECT_TRUE(output.Blocks().empty());
   EXPECT_EQ(feeder.NextChunk(), 1u);

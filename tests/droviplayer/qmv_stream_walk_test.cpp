@@ -6,9 +6,14 @@
 #include <fstream>
 #include <thread>
 
+#include "drovitong/export/qmv_converter.h"
+#include "media/avi_writer.h"
 #include "media/qmv_stream_download_progress.h"
 #include "media/qmv_stream_file.h"
+#include "platform/video_format.h"
 #include "tests/droviplayer/qmv_test_bytes.h"
+#include "tests/media/avi_writer_stand_ins.h"
+#include "tests/support/avi_chunk_list.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_for.h"
 
@@ -50,19 +55,23 @@ struct WalkResult {
   std::uint64_t end = 0;
 };
 
-WalkResult WalkLocal(const CQmvTestBytes& movie) {
-  CTempDir dir;
-  movie.Save(dir.File("movie.qmv"));
+WalkResult WalkLocalFile(const std::string& path, const QmvHeader& header) {
   CQmvStreamFile file;
-  EXPECT_TRUE(file.Open(dir.File("movie.qmv")));
-  const auto header = ParseQmvHeader(movie.bytes, QmvStart::kLocal);
-  EXPECT_TRUE(header);
+  EXPECT_TRUE(file.Open(path));
   CQmvNodeList sound;
   CQmvNodeList video;
   CRecordingListener listener;
-  CQmvStreamWalk walk(file, *header, sound, video, listener);
+  CQmvStreamWalk walk(file, header, sound, video, listener);
   walk.RunLocal({});
   return {listener.order, sound.Count(), video.Count(), walk.EndOffset()};
+}
+
+WalkResult WalkLocal(const CQmvTestBytes& movie) {
+  CTempDir dir;
+  movie.Save(dir.File("movie.qmv"));
+  const auto header = ParseQmvHeader(movie.bytes, QmvStart::kLocal);
+  EXPECT_TRUE(header);
+  return header ? WalkLocalFile(dir.File("movie.qmv"), *header) : WalkResult{};
 }
 
 // Appends the movie to a file in steps, publishing each step after it is
@@ -77,6 +86,27 @@ void GrowFile(const std::string& path, const std::vector<std::uint8_t>& bytes, s
     progress.SetBytes(at + n);
   }
   progress.Complete();
+}
+
+// Walks bytes as a download that brings step bytes at a time.
+WalkResult WalkWeb(const std::vector<std::uint8_t>& bytes, std::size_t step) {
+  const auto header = ParseQmvHeader(bytes, QmvStart::kWeb);
+  EXPECT_TRUE(header);
+  if (!header) return {};
+  CTempDir dir;
+  const std::string path = dir.File("movie.qmv");
+  WriteFileBytes(path, "");
+  CQmvStreamFile file;
+  EXPECT_TRUE(file.Open(path));
+  CDownloadProgress progress;
+  CQmvNodeList sound;
+  CQmvNodeList video;
+  CRecordingListener listener;
+  CQmvStreamWalk walk(file, *header, sound, video, listener);
+  std::jthread walker([&](std::stop_token stop) { walk.RunWeb(progress, stop); });
+  GrowFile(path, bytes, step, progress);
+  walker.join();
+  return {listener.order, sound.Count(), video.Count(), walk.EndOffset()};
 }
 
 }  // namespace
@@ -122,6 +152,7 @@ TEST(QmvStreamWalkTest, DamagedRecordsEndTheWalkAtTheLastWholeRecord) {
     cases.push_back({"unknown words", movie, 2});
   }
   cases.push_back({"header only", CQmvTestBytes().SetLength(), 0});
+  cases.push_back({"L inside the header", CQmvTestBytes().Sound(10).Patch(0, 12), 0});
   {
     CQmvTestBytes movie;
     movie.Sound(10).Video(0, 10);
@@ -132,33 +163,27 @@ TEST(QmvStreamWalkTest, DamagedRecordsEndTheWalkAtTheLastWholeRecord) {
     SCOPED_TRACE(c.what);
     const WalkResult result = WalkLocal(c.movie);
     ASSERT_GE(c.movie.records.size(), c.whole);
-    EXPECT_TRUE(SameRecords(result.order, {c.movie.records.begin(), c.movie.records.begin() + c.whole}));
+    const std::vector<QmvTestRecord> whole(c.movie.records.begin(), c.movie.records.begin() + c.whole);
+    EXPECT_TRUE(SameRecords(result.order, whole));
     EXPECT_LE(result.end, c.movie.bytes.size());
+    // The same over a download that ends with the file (a web start
+    // refuses an L below the header).
+    if (ParseQmvHeader(c.movie.bytes, QmvStart::kWeb)) {
+      const WalkResult web = WalkWeb(c.movie.bytes, 7);
+      EXPECT_TRUE(SameRecords(web.order, whole));
+      EXPECT_EQ(web.end, result.end);
+    }
   }
 }
 
 TEST(QmvStreamWalkThreads, WebWalkOverAGrowingFileMatchesTheLocalWalk) {
   const CQmvTestBytes movie = InterleavedMovie(8);
   const WalkResult local = WalkLocal(movie);
-  const auto header = ParseQmvHeader(movie.bytes, QmvStart::kWeb);
-  ASSERT_TRUE(header);
   for (std::size_t step : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
     SCOPED_TRACE(step);
-    CTempDir dir;
-    const std::string path = dir.File("movie.qmv");
-    WriteFileBytes(path, "");
-    CQmvStreamFile file;
-    ASSERT_TRUE(file.Open(path));
-    CDownloadProgress progress;
-    CQmvNodeList sound;
-    CQmvNodeList video;
-    CRecordingListener listener;
-    CQmvStreamWalk walk(file, *header, sound, video, listener);
-    std::jthread walker([&](std::stop_token stop) { walk.RunWeb(progress, stop); });
-    GrowFile(path, movie.bytes, step, progress);
-    walker.join();
-    EXPECT_TRUE(SameRecords(listener.order, local.order));
-    EXPECT_EQ(walk.EndOffset(), movie.bytes.size());
+    const WalkResult web = WalkWeb(movie.bytes, step);
+    EXPECT_TRUE(SameRecords(web.order, local.order));
+    EXPECT_EQ(web.end, movie.bytes.size());
   }
 }
 
@@ -193,5 +218,84 @@ TEST(QmvStreamWalkThreads, WebWalkEndsAtAFailedDownloadAndOnStop) {
       walker.request_stop();
     EXPECT_TRUE(WaitFor([&] { return ended.load(); }, std::chrono::seconds(5), "walk ends"));
     EXPECT_EQ(sound.Count() + video.Count(), 10u);
+  }
+}
+
+namespace {
+
+// A record's payload and (video) index flags, by kind in file order.
+struct KindChunks {
+  std::vector<std::pair<std::string, std::uint32_t>> sound;
+  std::vector<std::pair<std::string, std::uint32_t>> video;
+  bool operator==(const KindChunks&) const = default;
+};
+
+KindChunks WalkedChunks(const WalkResult& walk, const std::string& qmv) {
+  KindChunks chunks;
+  for (const QmvTestRecord& record : walk.order) {
+    std::string payload = qmv.substr(record.position, record.length);
+    if (record.sound)
+      chunks.sound.emplace_back(std::move(payload), 0);
+    else
+      chunks.video.emplace_back(std::move(payload), record.flags);
+  }
+  return chunks;
+}
+
+KindChunks AviChunks(const AviChunkList& avi) {
+  KindChunks chunks;
+  for (const AviMovieChunk& chunk : avi.chunks) {
+    if (chunk.id == "01wb")
+      chunks.sound.emplace_back(chunk.data, 0);
+    else if (chunk.id == "00dc")
+      chunks.video.emplace_back(chunk.data, chunk.indexFlags);
+  }
+  return chunks;
+}
+
+}  // namespace
+
+TEST(QmvStreamWalkThreads, ConvertedMovieIndexesLikeItsAviChunksLocallyAndOverAGrowingFile) {
+  // Rows of 162 pixels padded to 488 bytes, frames of odd sizes, a key
+  // frame every ten, a sound chunk per 250 ms.
+  CTempDir dir;
+  const std::string avi = dir.File("movie.avi");
+  const std::string qmv = dir.File("movie.qmv");
+  StandInVideoScript script;
+  script.sizes = {3001, 1200, 999, 17};
+  {
+    CAviWriter writer(Rgb24Format(162, 120), 40000, 25000, StandInCodecs(script));
+    ASSERT_TRUE(writer.OpenFile(avi));
+    const std::vector<std::uint8_t> frame(DibImageBytes(Rgb24Format(162, 120)), 9);
+    const std::vector<std::uint8_t> pcm(48000, 7);
+    for (int block = 0, n = 0; block < 6; ++block) {
+      ASSERT_TRUE(writer.WriteAudioBlock(pcm.data(), 48000));
+      for (; n < (block + 1) * 25 / 4; ++n)
+        ASSERT_TRUE(writer.WriteVideoFrame(frame.data(), static_cast<std::uint32_t>(frame.size())));
+    }
+    ASSERT_TRUE(writer.WriteIndex());
+    ASSERT_TRUE(writer.Close());
+  }
+  const std::atomic<bool> cancel{false};
+  QmvConversionProgress progress;
+  ASSERT_EQ(ConvertToQmv(avi, qmv, cancel, progress), EQmvConversion::kDone);
+  const AviChunkList source = ReadAviChunkList(ReadFileBytes(avi));
+  ASSERT_TRUE(source.complete);
+  const KindChunks expected = AviChunks(source);
+  ASSERT_EQ(expected.sound.size(), 6u);
+  ASSERT_EQ(expected.video.size(), 37u);
+
+  const std::string bytes = ReadFileBytes(qmv);
+  const std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
+  const auto header = ParseQmvHeader(file, QmvStart::kLocal);
+  ASSERT_TRUE(header);
+  const WalkResult local = WalkLocalFile(qmv, *header);
+  EXPECT_TRUE(WalkedChunks(local, bytes) == expected);
+  EXPECT_EQ(local.end, file.size());
+  for (std::size_t step : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+    SCOPED_TRACE(step);
+    const WalkResult web = WalkWeb(file, step);
+    EXPECT_TRUE(SameRecords(web.order, local.order));
+    EXPECT_EQ(web.end, file.size());
   }
 }

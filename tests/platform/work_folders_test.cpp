@@ -154,4 +154,54 @@ TEST_F(WorkFoldersStoreTest, MakeFoldersCreatesTheFive) {
     EXPECT_TRUE(std::filesystem::is_directory(m_home.Root() + "root/" + name)) << name;
 }
 
+// The product host and the codebase built on it, for each place the host can
+// come from.
+struct ProductHostCase {
+  const char* name;
+  const char* userStore;
+  const char* machineStore;
+  const char* host;
+};
+
+class ProductHostTest : public ::testing::TestWithParam<ProductHostCase> {
+ protected:
+  CIsolatedHome m_home;
+};
+
+TEST_P(ProductHostTest, UpdateHostAndCodebase) {
+  const ProductHostCase& c = GetParam();
+  if (*c.userStore) m_home.WriteUserStore(c.userStore);
+  if (*c.machineStore) m_home.WriteMachineStore(c.machineStore);
+  EXPECT_EQ(work_folders::UpdateHost(), c.host);
+  EXPECT_EQ(work_folders::PlayerCodebase(), std::string(c.host) + "DroviPlayer.ocx#version=1,0,0,0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, ProductHostTest,
+    ::testing::Values(
+        ProductHostCase{"NoKey", "", "", "http://www.orvanta.co.kr/"},
+        ProductHostCase{"EmptyValue", "[Software\\drovi]\nupdatehost=\n", "", "http://www.orvanta.co.kr/"},
+        ProductHostCase{"UserValueGetsASlash", "[Software\\drovi]\nupdatehost=http://127.0.0.1:1\n", "",
+                        "http://127.0.0.1:1/"},
+        ProductHostCase{"MachineWhenTheUserHasNoKey", "",
+                        "[Software\\drovi]\nupdatehost=http://machine/\n", "http://machine/"},
+        ProductHostCase{"UserBeforeMachine", "[Software\\drovi]\nupdatehost=http://user/\n",
+                        "[Software\\drovi]\nupdatehost=http://machine/\n", "http://user/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorkFoldersStoreTest, ProgramPathIsTheUserSoftwareFolderAndTheName) {
+  EXPECT_EQ(work_folders::ProgramPath("drovi"), std::nullopt);  // no key
+  m_home.WriteMachineStore("[Software\\drovi]\nsoftware=/opt/m/\n");
+  EXPECT_EQ(work_folders::ProgramPath("drovi"), std::nullopt);  // the user scope only
+  m_home.WriteUserStore("[Software\\drovi]\ndata=/d\n");
+  EXPECT_EQ(work_folders::ProgramPath("drovi"), std::nullopt);  // no value
+  m_home.WriteUserStore("[Software\\drovi]\nsoftware=/opt/u\n");
+  EXPECT_EQ(work_folders::ProgramPath("drovi"), "/opt/u/drovi");
+  EXPECT_EQ(work_folders::ProgramPath("droviplayer-host"), "/opt/u/droviplayer-host");
+  m_home.WriteUserStore("[Software\\drovi]\nsoftware=/" + std::string(199, 'a') + "\n");
+  EXPECT_EQ(work_folders::ProgramPath("drovi"), "/" + std::string(199, 'a') + "/drovi");
+  m_home.WriteUserStore("[Software\\drovi]\nsoftware=/" + std::string(200, 'a') + "\n");
+  EXPECT_EQ(work_folders::ProgramPath("drovi"), std::nullopt);  // over 200 bytes
+}
+
 }  // namespace

@@ -1,0 +1,216 @@
+#include "droviplayer/qmv_download.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+
+#include "droviplayer/qmv_download_name.h"
+#include "media/qmv_format.h"
+#include "media/qmv_stream_header.h"
+#include "platform/http_stream.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr const char* kNoTempFolder = "임시 폴더를 쓸 수 없습니다.";
+constexpr const char* kCannotCreate = "임시 파일을 만들 수 없습니다.";
+constexpr const char* kCannotWrite = "임시 파일에 쓸 수 없습니다.";
+constexpr const char* kEndedShort = "전송이 끝나기 전에 연결이 끊어졌습니다.";
+
+std::string WithReason(const char* text, int error) {
+  return std::string(text) + " (" + std::system_category().message(error) + ")";
+}
+
+// Writes all of data; 0 or the errno of the failed write. *written says how
+// much went into the file either way.
+int WriteAll(int file, const char* data, std::size_t size, std::size_t* written) {
+  *written = 0;
+  while (*written < size) {
+    const ssize_t wrote = ::write(file, data + *written, size - *written);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) return errno;
+    if (wrote == 0) return EIO;
+    *written += static_cast<std::size_t>(wrote);
+  }
+  return 0;
+}
+
+// The validator a resume names: a strong ETag, else Last-Modified.
+std::string ValidatorOf(const HttpResponseHeaders& headers) {
+  if (!headers.etag.empty() && headers.etag.rfind("W/", 0) != 0) return headers.etag;
+  return headers.lastModified;
+}
+
+// Waits for the pause; false when stop came first.
+bool PauseUnlessStopped(std::chrono::milliseconds pause, const std::stop_token& stop) {
+  std::mutex mutex;
+  std::condition_variable_any never;
+  std::unique_lock lock(mutex);
+  never.wait_for(lock, stop, pause, [] { return false; });
+  return !stop.stop_requested();
+}
+
+std::atomic<std::uint64_t> g_nextCacheNumber{0};
+
+}  // namespace
+
+// What the download knows across its transfers.
+struct CQmvDownload::Attempt {
+  std::uint64_t count = 0;                         // bytes in the file
+  std::uint64_t movieEnd = kLargestMovie;          // L once the header is in
+  bool lengthFromHeader = false;
+  std::array<std::uint8_t, kQmvHeaderBytes> header{};
+  std::string validator;                           // of the first answer
+  bool anyAnswerTaken = false;                     // a 200 head was accepted
+};
+
+CQmvDownload::CQmvDownload(std::string src, QmvDownloadTiming timing)
+    : m_src(std::move(src)), m_timing(timing) {}
+
+CQmvDownload::~CQmvDownload() { Stop(); }
+
+void CQmvDownload::Fail(const std::string& text) {
+  PostMessageBox(text);  // queued before the end is seen
+  m_progress.Fail(text);
+}
+
+bool CQmvDownload::Prepare() {
+  if (m_file >= 0 || m_thread.joinable()) return false;
+  const std::string folder = paths::TempFolder();
+  if (folder.empty()) {
+    Fail(kNoTempFolder);
+    return false;
+  }
+  const std::string path = folder + QmvCacheFileName(m_src, static_cast<long>(::getpid()), ++g_nextCacheNumber);
+  m_file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (m_file < 0) {
+    Fail(WithReason(kCannotCreate, errno));
+    return false;
+  }
+  m_path = path;
+  m_progress.SetBytes(0);
+  return true;
+}
+
+void CQmvDownload::Start() {
+  if (m_file < 0 || m_thread.joinable()) return;
+  m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void CQmvDownload::Stop() {
+  if (m_thread.joinable()) {
+    m_thread.request_stop();  // wakes the transfer and any pause between resumes
+    m_thread.join();
+  }
+  if (m_file >= 0) {
+    ::close(m_file);
+    m_file = -1;
+  }
+  if (!m_path.empty()) ::unlink(m_path.c_str());
+  m_progress.Stop();  // no effect once the download has ended
+}
+
+void CQmvDownload::Run(std::stop_token stop) {
+  Attempt state;
+  std::string breakText;
+  for (int resumes = 0;; ++resumes) {
+    HttpStreamOptions options;
+    options.connectTimeout = m_timing.connectTimeout;
+    options.stallTimeout = m_timing.stallTimeout;
+    if (state.count > 0) {
+      options.rangeStart = state.count;
+      options.ifRange = state.validator;
+    }
+    std::uint64_t answerEnd = kLargestMovie;  // what this answer may add up to
+    std::string fatal;
+    HttpStream stream(m_src, options);
+    stream.OnHeaders([&](const HttpResponseHeaders& headers) {
+      if (state.count == 0) {
+        if (headers.status != 200) {
+          fatal = "HTTP " + std::to_string(headers.status);
+          return false;
+        }
+        if (headers.contentLength) answerEnd = *headers.contentLength;
+        state.validator = ValidatorOf(headers);
+      } else {
+        // Only the rest of the same file, from the count on, goes on.
+        const auto& range = headers.contentRange;
+        if (headers.status != 206 || !range || range->first != state.count) {
+          fatal = breakText.empty() ? "HTTP " + std::to_string(headers.status) : breakText;
+          return false;
+        }
+        if (range->total) answerEnd = *range->total;
+        if (headers.contentLength) answerEnd = std::min(answerEnd, state.count + *headers.contentLength);
+      }
+      state.anyAnswerTaken = true;
+      return true;
+    });
+    stream.OnBody([&](std::string_view piece) {
+      while (!piece.empty()) {
+        const std::uint64_t end = std::min(answerEnd, state.movieEnd);
+        if (state.count >= end) return false;
+        std::uint64_t take = std::min<std::uint64_t>(piece.size(), end - state.count);
+        // The header is taken on its own so that L bounds what follows it.
+        if (state.count < kQmvHeaderBytes) take = std::min<std::uint64_t>(take, kQmvHeaderBytes - state.count);
+        std::size_t written = 0;
+        const int error = WriteAll(m_file, piece.data(), take, &written);
+        if (state.count < kQmvHeaderBytes) std::memcpy(state.header.data() + state.count, piece.data(), written);
+        state.count += written;
+        piece.remove_prefix(written);
+        if (error != 0) {
+          m_progress.SetBytes(state.count);
+          fatal = WithReason(kCannotWrite, error);
+          return false;
+        }
+        if (state.count == kQmvHeaderBytes) {
+          if (const auto header = ParseQmvHeader(state.header, QmvStart::kWeb)) {
+            state.movieEnd = std::min<std::uint64_t>(state.movieEnd, header->totalLength);
+            state.lengthFromHeader = true;
+          }
+        }
+        m_progress.SetBytes(state.count);
+      }
+      return state.count < std::min(answerEnd, state.movieEnd);
+    });
+    const HttpStreamResult result = stream.Run(stop);
+
+    if (stop.stop_requested()) break;
+    if (!fatal.empty()) {
+      Fail(fatal);
+      break;
+    }
+    if (state.count >= state.movieEnd) {
+      m_progress.Complete();
+      break;
+    }
+    const bool endedCleanly = result.end == HttpStreamResult::End::kComplete ||
+                              result.end == HttpStreamResult::End::kAborted;
+    if (endedCleanly && !state.lengthFromHeader) {
+      m_progress.Complete();  // no movie length to hold it to: what came is all
+      break;
+    }
+    if (!state.anyAnswerTaken || (result.opened && result.headers.status >= 400)) {
+      Fail(result.error.empty() ? "HTTP " + std::to_string(result.headers.status) : result.error);
+      break;
+    }
+    // A break-off: the transfer failed, stalled or ended short of L.
+    breakText = result.error.empty() ? kEndedShort : result.error;
+    if (resumes >= m_timing.maxResumes) {
+      Fail(breakText);
+      break;
+    }
+    if (!PauseUnlessStopped(m_timing.resumePause, stop)) break;
+  }
+  if (stop.stop_requested()) m_progress.Stop();
+  ::close(m_file);  // the handle goes with the thread
+  m_file = -1;
+}

@@ -1,0 +1,55 @@
+#include "drovitong/dialogs/convert_movie_command.h"
+
+#include "drovitong/dialogs/convert_movie_dlg.h"
+#include "drovitong/drovitong_view.h"
+#include "drovitong/timeline/own_movie_index.h"
+#include "drovitong/tong_commands.h"
+#include "drovitong/tong_folders.h"
+#include "drovitong/view/media_add.h"
+#include "media/avi_byte_source.h"
+#include "platform/file_dialog.h"
+
+namespace {
+
+constexpr const char* kMovieExtension = "AVI";
+
+void AddMovieFromDialog(CDroviTongView& view, WorkFolders& folders, const std::function<HandOverSetup()>& setup) {
+  const MediaDialog kind = MediaDialogOf(kCmdAddMovie);
+  FileDialogRequest request;
+  request.filter = kind.filter;
+  request.defaultExtension = kind.defaultExtension;
+  request.fileName = kind.fileName;
+  request.folder = TongFolderOf(folders, kind.folderKind);
+  const std::optional<std::string> path = ShowFileDialog(request);
+  if (!path) return;
+  RememberTongFolder(folders, *path, kind.folderKind);
+  AddMovieOrOfferConversion(view, *path, setup ? setup() : InstalledHandOverSetup());
+}
+
+}  // namespace
+
+bool IsOwnMovieFile(const std::string& path) {
+  std::unique_ptr<IAviByteSource> source = CAviFileSource::Opener()(path);
+  COwnMovieIndex index;
+  return source != nullptr && index.Open(*source);
+}
+
+void AddMovieOrOfferConversion(CDroviTongView& view, const std::string& path, const HandOverSetup& setup) {
+  if (IsOwnMovieFile(path)) {
+    view.AddMediaFile(path, kMovieExtension);
+    return;
+  }
+  std::string converted;
+  {
+    CConvertMovieDlg dialog(path, setup, &view);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Done()) return;
+    converted = dialog.ResultPath();
+  }
+  // A result that fails the check gets the movie object's own message.
+  view.AddMediaFile(converted, kMovieExtension);
+}
+
+void InstallAddMovieCommand(CDroviTongView& view, WorkFolders& folders, std::function<HandOverSetup()> setup) {
+  view.SetCommandHandler(kCmdAddMovie,
+                         [&view, &folders, setup = std::move(setup)] { AddMovieFromDialog(view, folders, setup); });
+}
