@@ -5,18 +5,21 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <cmath>
 
+#include "droviplayer/full_screen_dlg.h"
 #include "droviplayer/install_check.h"
+#include "droviplayer/object_tag_dlg.h"
 #include "droviplayer/player_ctrl_bar_painter.h"
 #include "droviplayer/player_ctrl_texts.h"
 #include "droviplayer/protection_page.h"
 #include "droviplayer/qmv_player.h"
+#include "droviplayer/thumbnail_dlg.h"
 #include "media/qmv_stream_download_progress.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/message_box.h"
-#include "platform/ui_thread.h"
 #include "widgets/skin_bitmaps.h"
 
 namespace {
@@ -96,10 +99,17 @@ void CDroviPlayerCtrl::Destroy() { delete this; }
 
 std::string CDroviPlayerCtrl::CacheFile() const { return m_download ? m_download->CacheFile() : std::string(); }
 
+// Queued on the control itself rather than on the application: the events
+// still pending when the control goes are dropped with it, before the host
+// may unload this library. Every worker that posts is joined before the
+// QObject part of the control is destroyed.
 void CDroviPlayerCtrl::PostToControl(std::function<void()> fn) {
-  PostToUiThread([alive = m_alive, fn = std::move(fn)] {
-    if (*alive) fn();
-  });
+  QMetaObject::invokeMethod(
+      this,
+      [alive = m_alive, fn = std::move(fn)] {
+        if (*alive) fn();
+      },
+      Qt::QueuedConnection);
 }
 
 void CDroviPlayerCtrl::Fail(const std::string& text) {
@@ -126,8 +136,13 @@ void CDroviPlayerCtrl::OnProtectionPage(const PageFetchResult& result) {
   m_fetching = false;
   if (m_fetch.joinable()) m_fetch.join();
   if (!result.found) {
-    PostMessageBox(result.error.substr(0, 1024));
     Fail(kMovieNotFoundText);
+    // Shown here, on the UI thread, rather than queued, so no box is left
+    // pending for a library the host may unload; the host may end the
+    // control while the box is up.
+    const QPointer<CDroviPlayerCtrl> self(this);
+    ShowMessageBox(result.error.substr(0, 1024));
+    if (!self) return;
   } else {
     const ProtectionPage page = ParseProtectionPage(result.body);
     m_pageMessage = page.message;
@@ -228,12 +243,16 @@ bool CDroviPlayerCtrl::StartPlayer() {
 
 void CDroviPlayerCtrl::OnFirstPicture() {
   m_pictureShown = true;
+  if (m_fullScreenDlg && m_player) m_fullScreenDlg->Fit(m_player->PictureWidth(), m_player->PictureHeight());
   update();
 }
 
 void CDroviPlayerCtrl::OnNewPicture() {
   m_pictureDirty = false;
-  update(0, 0, m_layout.Width(), m_layout.Height());
+  if (m_fullScreen && m_fullScreenDlg)
+    m_fullScreenDlg->SetPicture(CurrentPicture());
+  else
+    update(0, 0, m_layout.Width(), m_layout.Height());
 }
 
 void CDroviPlayerCtrl::OnEnded() {
@@ -431,17 +450,38 @@ void CDroviPlayerCtrl::SoundOn() {
 
 // ---- windows --------------------------------------------------------------
 
-void CDroviPlayerCtrl::CreateFullScreen() {}
+void CDroviPlayerCtrl::CreateFullScreen() {
+  m_fullScreenDlg = std::make_unique<CFullScreenDlg>(this, [this] { OnFullScreenLeft(); });
+}
 
-void CDroviPlayerCtrl::DestroyFullScreen() {}
+void CDroviPlayerCtrl::DestroyFullScreen() { m_fullScreenDlg.reset(); }
 
-void CDroviPlayerCtrl::EnterFullScreen() { m_fullScreen = true; }
+void CDroviPlayerCtrl::EnterFullScreen() {
+  if (!m_fullScreenDlg) return;
+  m_fullScreen = true;
+  m_fullScreenDlg->SetPicture(CurrentPicture());
+  m_fullScreenDlg->Enter();
+}
 
 void CDroviPlayerCtrl::LeaveFullScreen() {
+  if (m_fullScreenDlg) m_fullScreenDlg->Leave();
+  OnFullScreenLeft();
+}
+
+void CDroviPlayerCtrl::OnFullScreenLeft() {
   m_fullScreen = false;
   update();
 }
 
-void CDroviPlayerCtrl::OpenTagDialog() {}
+void CDroviPlayerCtrl::OpenTagDialog() {
+  CObjectTagDlg dialog(this, m_properties);
+  dialog.exec();
+}
 
-void CDroviPlayerCtrl::OpenThumbnailStrip() {}
+void CDroviPlayerCtrl::OpenThumbnailStrip() {
+  if (!m_player) return;
+  CThumbnailDlg dialog(this, m_player->Thumbnails().Snapshot(), [this](std::uint32_t soundCount) {
+    if (soundCount > 0) SeekTo(soundCount - 1);
+  });
+  dialog.exec();
+}

@@ -29,6 +29,7 @@
 #include "droviplayer/qmv_sound_output.h"
 #include "platform/sdl_audio_output.h"
 
+class CFullScreenDlg;
 class CQmvPlayer;
 
 class CDroviPlayerCtrl final : public QWidget, public IPlayerControl, private IDroviPlayerMethods {
@@ -65,6 +66,8 @@ class CDroviPlayerCtrl final : public QWidget, public IPlayerControl, private ID
   // The cache file of a web movie; empty otherwise.
   std::string CacheFile() const;
   const CPlayerBarLayout& Layout() const { return m_layout; }
+  // The full-screen window, made hidden at creation.
+  CFullScreenDlg* FullScreenWindow() const { return m_fullScreenDlg.get(); }
   int VolumeLevel() const { return m_volumeLevel; }
   std::uint32_t IndexedChunks() const { return m_indexed.load(); }
   std::uint32_t TotalChunks() const { return m_total.load(); }
@@ -121,6 +124,7 @@ class CDroviPlayerCtrl final : public QWidget, public IPlayerControl, private ID
   void DestroyFullScreen();
   void EnterFullScreen();
   void LeaveFullScreen();
+  void OnFullScreenLeft();
   void OpenTagDialog();
   void OpenThumbnailStrip();
 
@@ -162,5 +166,6 @@ class CDroviPlayerCtrl final : public QWidget, public IPlayerControl, private ID
   std::unique_ptr<CSdlQmvSoundOutput> m_sdlOutput;
   std::unique_ptr<IPlayerDownload> m_download;
   std::unique_ptr<CQmvPlayer> m_player;
+  std::unique_ptr<CFullScreenDlg> m_fullScreenDlg;
   std::jthread m_fetch;
 };

@@ -1,9 +1,12 @@
 #include "droviplayer/player_ctrl_services.h"
 
+#include <chrono>
+
+#include "droviplayer/player_ctrl_download.h"
 #include "droviplayer/protection_page.h"
 #include "media/avi_video_decoder.h"
 #include "platform/ac3_decoder.h"
-#include "platform/http_client.h"
+#include "platform/http_stream.h"
 #include "platform/video_format.h"
 
 bool PlayerDecodersInstalled() {
@@ -18,20 +21,30 @@ bool PlayerDecodersInstalled() {
 }
 
 PageFetchResult FetchProtectionPage(const std::string& url, std::stop_token stop) {
-  HttpOptions options;
-  options.maxBytes = kProtectionPageLimit;
-  options.connectTimeoutMs = 5000;
-  options.totalTimeoutMs = 5000;
-  const HttpResult answer = HttpGet(url, options);
+  HttpStreamOptions options;
+  options.connectTimeout = std::chrono::seconds(5);
+  options.stallTimeout = std::chrono::seconds(5);
+  options.maxBodyBytes = kProtectionPageLimit;
+  HttpStream stream(url, options);
   PageFetchResult result;
-  if (stop.stop_requested()) return result;
-  if (!answer.opened) {
-    result.error = answer.error;
-  } else if (answer.status >= 400) {
-    result.error = "HTTP " + std::to_string(answer.status);
-  } else {
-    result.found = true;
-    result.body = answer.body;
+  stream.OnBody([&result](std::string_view piece) {
+    result.body.append(piece);
+    return true;
+  });
+  const HttpStreamResult answer = stream.Run(stop);
+  switch (answer.end) {
+    case HttpStreamResult::End::kComplete:
+    case HttpStreamResult::End::kTruncated:
+      result.found = true;
+      break;
+    case HttpStreamResult::End::kStopped:
+    case HttpStreamResult::End::kAborted:
+      result.body.clear();
+      break;
+    case HttpStreamResult::End::kFailed:
+      result.body.clear();
+      result.error = answer.error;
+      break;
   }
   return result;
 }
@@ -40,5 +53,6 @@ PlayerCtrlServices DefaultPlayerCtrlServices() {
   PlayerCtrlServices services;
   services.decodersInstalled = PlayerDecodersInstalled;
   services.fetchPage = FetchProtectionPage;
+  services.makeDownload = MakePlayerQmvDownload;
   return services;
 }

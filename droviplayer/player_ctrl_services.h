@@ -51,6 +51,7 @@ PlayerCtrlServices DefaultPlayerCtrlServices();
 // True when both the XviD decoder and the AC-3 decoder are installed.
 bool PlayerDecodersInstalled();
 
-// The page over HTTP with 5 s time-outs; answers of 400 or more count as not
-// found.
+// The page over HTTP with 5 s connect and stall time-outs, at most 10240
+// bytes; answers of 400 or more count as not found. A stop ends the transfer
+// at once and gives nothing.
 PageFetchResult FetchProtectionPage(const std::string& url, std::stop_token stop);

@@ -6,7 +6,11 @@
 
 std::unique_ptr<CPlayerLibrary> CPlayerLibrary::Open(const std::string& path, std::string* error) {
   ::dlerror();
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The library's code stays mapped after the close: Qt may still hold
+  // objects whose code lives there (events a control posted to the
+  // application before it was destroyed, its registered resources) and
+  // deletes them when the application ends.
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (handle == nullptr) {
     if (error != nullptr) {
       const char* reason = ::dlerror();

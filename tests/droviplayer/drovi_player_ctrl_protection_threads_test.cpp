@@ -106,7 +106,7 @@ TEST_F(DroviPlayerCtrlProtectionThreads, DestructionDuringTheFetchEndsIt) {
   ASSERT_TRUE(WaitFor([&] { return m_server.Requests() >= 1; }, 5s, "the request"));
   CWatchdog watchdog("destruction during the fetch", 20s);
   const auto took = Timed([&] { control.reset(); });
-  EXPECT_LT(took, 6s);
+  EXPECT_LT(took, 2s);
   ProcessEventsUntil([] { return false; }, 200);
   EXPECT_TRUE(m_boxes.Boxes().empty()) << "an aborted fetch reports nothing";
 }

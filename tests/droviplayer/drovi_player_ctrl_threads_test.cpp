@@ -5,17 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <memory>
 
+#include "droviplayer/full_screen_dlg.h"
+#include "droviplayer/object_tag_dlg.h"
 #include "droviplayer/player_ctrl_bar_painter.h"
+#include "droviplayer/thumbnail_dlg.h"
 #include "droviplayer/player_ctrl_texts.h"
 #include "droviplayer/qmv_sound_output.h"
 #include "media/qmv_stream_header.h"
 #include "platform/sdl_audio_output.h"
 #include "tests/droviplayer/drovi_player_ctrl_fixtures.h"
+#include "tests/support/modal_steps.h"
 
 namespace {
 
@@ -78,6 +85,28 @@ class PlayerCtrlFixture : public ::testing::Test {
 
 class DroviPlayerCtrlInputThreads : public PlayerCtrlFixture {};
 
+// The class name of the modal dialog a step opens ("" when none opens within
+// two seconds); the dialog is closed again.
+template <typename Step>
+std::string ModalOpenedBy(Step&& step) {
+  std::string opened;
+  QTimer guard;
+  guard.setInterval(20);
+  const auto start = std::chrono::steady_clock::now();
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      opened = dialog->metaObject()->className();
+      dialog->reject();
+    } else if (std::chrono::steady_clock::now() - start > 2s) {
+      guard.stop();
+    }
+  });
+  guard.start();
+  step();
+  guard.stop();
+  return opened;
+}
+
 TEST_F(DroviPlayerCtrlInputThreads, ClicksOnThePictureAndThePlayButtonToggle) {
   Open();
   CDroviPlayerCtrl& c = *m_control;
@@ -107,18 +136,43 @@ TEST_F(DroviPlayerCtrlInputThreads, TheTopBandOpensTheHomePageEvenWhilePlaying) 
 TEST_F(DroviPlayerCtrlInputThreads, FullScreenOnlyWhilePlayingAndAnyClickOrKeyLeavesIt) {
   Open();
   CDroviPlayerCtrl& c = *m_control;
+  CFullScreenDlg* window = c.FullScreenWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->IsShown()) << "made hidden at creation";
   ClickAt(&c, 634, 405);
   EXPECT_FALSE(c.FullScreenShown()) << "not while paused";
   ClickAt(&c, 5, 405);
   ClickAt(&c, 634, 405);
   EXPECT_TRUE(c.FullScreenShown());
+  EXPECT_TRUE(window->IsShown());
   ClickAt(&c, 320, 200);
   EXPECT_FALSE(c.FullScreenShown());
+  EXPECT_FALSE(window->IsShown());
   EXPECT_TRUE(c.Playing()) << "the click that leaves full screen does nothing else";
   Call(c, "FullScreen");
-  EXPECT_TRUE(c.FullScreenShown());
+  EXPECT_TRUE(window->IsShown());
   QTest::keyClick(&c, Qt::Key_Escape);
   EXPECT_FALSE(c.FullScreenShown());
+  EXPECT_FALSE(window->IsShown());
+  Call(c, "FullScreen");
+  QTest::keyClick(window, Qt::Key_A);
+  EXPECT_FALSE(c.FullScreenShown()) << "a key in the window leaves too";
+  EXPECT_TRUE(c.Playing());
+}
+
+TEST_F(DroviPlayerCtrlInputThreads, TheTagButtonOpensTheTagDialogOnlyWithTake1) {
+  Open();
+  EXPECT_EQ(ModalOpenedBy([&] { ClickAt(m_control.get(), 530, 405); }), "CObjectTagDlg");
+  CPlayerParams params = LocalMovieParams(SharedQmvMovie().qmv);
+  params.Set("Take", "0");
+  Open(params);
+  EXPECT_EQ(ModalOpenedBy([&] { ClickAt(m_control.get(), 530, 405); }), "");
+}
+
+TEST_F(DroviPlayerCtrlInputThreads, TheThumbnailButtonAndShowSubNailOpenTheStrip) {
+  Open();
+  EXPECT_EQ(ModalOpenedBy([&] { ClickAt(m_control.get(), 550, 405); }), "CThumbnailDlg");
+  EXPECT_EQ(ModalOpenedBy([&] { Call(*m_control, "ShowSubNail"); }), "CThumbnailDlg");
 }
 
 TEST_F(DroviPlayerCtrlInputThreads, VolumeClicksStepTheOutputDown) {

@@ -12,6 +12,7 @@
 #include "droviplayer/protection_page.h"
 #include "tests/droviplayer/drovi_player_ctrl_fixtures.h"
 #include "tests/droviplayer/drovi_player_ctrl_trickle_download.h"
+#include "tests/support/local_http_server.h"
 
 namespace {
 
@@ -76,6 +77,54 @@ TEST_F(DroviPlayerCtrlWebThreads, DestructionWhileDownloadingStopsItAndDeletesTh
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::file_size(cache) > 0; }, 10s, "the first bytes"));
   CWatchdog watchdog("destruction while downloading", 20s);
   const auto took = Timed([&] { m_control.reset(); });
+  EXPECT_LT(took, 2s);
+  EXPECT_FALSE(std::filesystem::exists(cache));
+}
+
+// The installed download and page fetch against a loopback server.
+class DroviPlayerCtrlServedThreads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(SharedQmvMovie().qmv.empty());
+    m_home.Install();
+    m_server.SetPage("/movie.qmv", ReadFileBytes(SharedQmvMovie().qmv));
+    m_server.SetPage("/page.html", "<SRC>" + m_server.Url("/movie.qmv") + "</SRC><MSG>환영</MSG>");
+  }
+  std::unique_ptr<CDroviPlayerCtrl> Make() {
+    CPlayerParams params = LocalMovieParams(m_server.Url("/page.html"));
+    params.Set("Web", "1");
+    params.Set("Protect", "1");
+    return std::make_unique<CDroviPlayerCtrl>(nullptr, params, nullptr);
+  }
+
+  CPlayerHome m_home;
+  CLocalHttpServer m_server;
+};
+
+TEST_F(DroviPlayerCtrlServedThreads, APageNamesAWebMovieThatPlaysWhileItDownloads) {
+  auto control = Make();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !control->Fetching(); }, 10000));
+  ASSERT_FALSE(control->Failed()) << control->StatusText();
+  EXPECT_EQ(control->MovieAddress(), m_server.Url("/movie.qmv"));
+  const std::string cache = control->CacheFile();
+  ASSERT_FALSE(cache.empty());
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] { return control->PictureShown() && control->IndexedChunks() == QmvRealMovie::kChunks; }, 30000));
+  EXPECT_EQ(ReadFileBytes(cache), ReadFileBytes(SharedQmvMovie().qmv));
+  control.reset();
+  EXPECT_FALSE(std::filesystem::exists(cache));
+}
+
+TEST_F(DroviPlayerCtrlServedThreads, DestructionWhileDownloadingEndsTheTransferAndDeletesTheCache) {
+  CLocalHttpServer::Behaviour slow;
+  slow.bytesPerSecond = 20000;
+  m_server.SetBehaviour("/movie.qmv", slow);
+  auto control = Make();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !control->CacheFile().empty(); }, 10000));
+  const std::string cache = control->CacheFile();
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::file_size(cache) > 0; }, 10s, "the first bytes"));
+  CWatchdog watchdog("destruction while the download runs", 20s);
+  const auto took = Timed([&] { control.reset(); });
   EXPECT_LT(took, 2s);
   EXPECT_FALSE(std::filesystem::exists(cache));
 }

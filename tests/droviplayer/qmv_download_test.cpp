@@ -265,6 +265,19 @@ TEST_F(QmvDownloadThreads, ADropWithoutRangesFailsAndTheReaderEndsAtTheLastWhole
   EXPECT_EQ(m_boxes.Boxes()[0].text, download->Progress().FailureText());
 }
 
+TEST_F(QmvDownloadThreads, ARangeAnswerFromAnotherPlaceFails) {
+  CLocalHttpServer::Behaviour faulty;
+  faulty.dropAt = 102400;
+  faulty.rangeStartsEarlier = 100;
+  Behave(faulty);
+  auto download = Download();
+  const Run run = RunToEnd(*download);
+  EXPECT_EQ(run.state, State::kFailed);
+  EXPECT_EQ(run.cache, Movie().substr(0, 102400));
+  EXPECT_EQ(m_server.RangeHeaders(), std::vector<std::string>{"Range: bytes=102400-"});
+  EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+}
+
 TEST_F(QmvDownloadThreads, AStallPastTheStallTimeOutIsResumed) {
   CLocalHttpServer::Behaviour stall;
   stall.stallAt = 102400;

@@ -76,13 +76,18 @@ class CHostProcess {
     return m_lines;
   }
 
-  // SIGTERM and the wait; the raw wait status, -1 when not started or
-  // already stopped.
+  // SIGTERM and the wait, SIGKILL after 10 s without an end; the raw wait
+  // status, -1 when not started or already stopped.
   int Stop() {
     if (m_pid <= 0) return -1;
     ::kill(m_pid, SIGTERM);
     int status = 0;
-    ::waitpid(m_pid, &status, 0);
+    const bool ended = WaitFor([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; },
+                               std::chrono::seconds(10), "the host to end on SIGTERM");
+    if (!ended) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, &status, 0);
+    }
     m_pid = -1;
     return status;
   }

@@ -2,6 +2,7 @@
 // player's tag dialog write them, and as people write them by hand.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,9 @@ struct PageCase {
   };
   std::vector<Object> objects;
 };
+
+// The case's name in test listings instead of its bytes.
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<PageCase>& PageCases() {
   static const std::vector<PageCase> cases = {

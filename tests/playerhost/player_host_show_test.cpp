@@ -76,6 +76,22 @@ long AskCurrentPos(CHostProcess& host) {
   return last;
 }
 
+// Drovi as the installer leaves it: the software folder in the store, drovi
+// in it, so the control plays instead of offering the setup program.
+void InstallDrovi(const CIsolatedHome& home) {
+  const std::string software = home.Root() + "software/";
+  std::filesystem::create_directories(software);
+  WriteFileBytes(software + kDroviProgramName, "");
+  home.WriteUserStore("[Software\\drovi]\ndata=" + home.Home() + "\nsoftware=" + software + "\n");
+}
+
+// What the host printed, one line each, for failure messages.
+std::string Printed(CHostProcess& host) {
+  std::string text;
+  for (const std::string& line : host.Lines()) text += line + "\n";
+  return text;
+}
+
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -131,6 +147,7 @@ TEST(PlayerHostShow, OpensTheEditorsPageUnderXvfb) {
   if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
   CIsolatedHome home;
   CTempDir dir;
+  InstallDrovi(home);
   ASSERT_EQ(RunCommand(ShellQuote(kHost) + " --register " + ShellQuote(ORVANTA_DROVIPLAYER_LIBRARY))
                 .exitCode,
             0);
@@ -155,11 +172,7 @@ TEST(PlayerHostShow, DISABLED_PlaysAWebMoviePageWithTimedLinksUnderXvfb) {
   if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
   CIsolatedHome home;
   CTempDir dir;
-  // Installed: the software folder holds drovi.
-  const std::string software = home.Root() + "software/";
-  std::filesystem::create_directories(software);
-  WriteFileBytes(software + kDroviProgramName, "");
-  home.WriteUserStore("[Software\\drovi]\ndata=" + home.Home() + "\nsoftware=" + software + "\n");
+  InstallDrovi(home);
   ASSERT_EQ(RunCommand(ShellQuote(kHost) + " --register " + ShellQuote(ORVANTA_DROVIPLAYER_LIBRARY))
                 .exitCode,
             0);
@@ -193,12 +206,12 @@ TEST(PlayerHostShow, DISABLED_PlaysAWebMoviePageWithTimedLinksUnderXvfb) {
     ASSERT_GE(pos, previous);
     previous = pos;
   }
-  ASSERT_TRUE(host.WaitForLine("script: f(3)", std::chrono::seconds(6)));
+  ASSERT_TRUE(host.WaitForLine("script: f(3)", std::chrono::seconds(6))) << Printed(host);
   const double third = SecondsSince(start);
   EXPECT_GE(third, 2.0);
   EXPECT_LE(third, 4.5);
   EXPECT_GE(previous, 1);
-  ASSERT_TRUE(host.WaitForLine("script: f(6)", std::chrono::seconds(8)));
+  ASSERT_TRUE(host.WaitForLine("script: f(6)", std::chrono::seconds(8))) << Printed(host);
   const double sixth = SecondsSince(start);
   EXPECT_GE(sixth, 5.0);
   EXPECT_LE(sixth, 7.5);

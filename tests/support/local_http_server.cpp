@@ -205,7 +205,7 @@ void CLocalHttpServer::Answer(int client, std::stop_token stop) {
       extra = "Content-Range: bytes */" + std::to_string(body.size()) + "\r\n";
     } else if (wantsRange) {
       status = 206;
-      first = rangeStart;
+      first = rangeStart - std::min(rangeStart, behaviour.rangeStartsEarlier);
       declared = end - first;
       extra = "Content-Range: bytes " + std::to_string(first) + "-" + std::to_string(body.size() - 1) + "/" +
               std::to_string(body.size()) + "\r\n";

@@ -32,6 +32,9 @@ class CLocalHttpServer {
     // "Range: bytes=N-" answered with 206 and Content-Range (If-Range must
     // match the ETag or Last-Modified, else the whole body comes with 200).
     bool ranges = true;
+    // A faulty server: its 206 answers start this many bytes before the
+    // asked start.
+    std::uint64_t rangeStartsEarlier = 0;
     // Answers with this status and the page's body (0: 200 or 206).
     int status = 0;
   };
