@@ -61,8 +61,8 @@ std::string MakeMovie(const CTempDir& dir) {
   return ConvertToQmv(avi, qmv, cancel, progress) == EQmvConversion::kDone ? qmv : std::string();
 }
 
-// The thumbnails the engine indexes for the movie, as the control asks for
-// them (the page's Subnail plus one).
+// The thumbnails the engine indexes for the movie with the page's Subnail
+// (the engine counts one more part than thumbnails wanted).
 std::vector<QmvThumbnail> IndexedThumbnails(const std::string& qmv) {
   CVirtualClock clock;
   CDrainedOutput output(clock);
@@ -70,7 +70,7 @@ std::vector<QmvThumbnail> IndexedThumbnails(const std::string& qmv) {
   parts.decoders = InstalledAviVideoDecoder();
   parts.output = &output;
   parts.clock = &clock;
-  parts.subnail = kSubnail + 1;
+  parts.subnail = kSubnail;
   CQmvPlayer player(std::move(parts));
   if (!player.StartLocal(qmv)) return {};
   if (!WaitFor([&] { return player.IndexDone(); }, 60s, "the movie's index")) return {};
@@ -149,6 +149,7 @@ CommandResult OnDisplay(const std::string& display, const std::string& command) 
 struct XWindow {
   std::string id;
   QPoint at;
+  int width = 0;
 };
 std::optional<XWindow> FindWindow(const std::string& display, const std::string& name) {
   const CommandResult found = OnDisplay(display, "xdotool search --onlyvisible --name " + ShellQuote("^" + name + "$"));
@@ -161,13 +162,14 @@ std::optional<XWindow> FindWindow(const std::string& display, const std::string&
     return at == std::string::npos ? -1 : std::stoi(geometry.output.substr(at + key.size() + 2));
   };
   window.at = QPoint(value("X"), value("Y"));
+  window.width = value("WIDTH");
   if (window.at.x() < 0 || window.at.y() < 0) return std::nullopt;
   return window;
 }
 
-bool Click(const std::string& display, QPoint at) {
+bool Click(const std::string& display, QPoint at, int times = 1) {
   return OnDisplay(display, "xdotool mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
-                                " click 1")
+                                " click --repeat " + std::to_string(times) + " --delay 150 1")
              .exitCode == 0;
 }
 
@@ -255,7 +257,7 @@ TEST(PlayerHostWindowsShow, FullScreenStripAndTagThroughTheHost) {
   const std::string qmv = MakeMovie(dir);
   ASSERT_FALSE(qmv.empty()) << "the movie could not be made";
   const std::vector<QmvThumbnail> thumbnails = IndexedThumbnails(qmv);
-  ASSERT_GE(thumbnails.size(), 5u) << "the movie is too short for five thumbnails";
+  ASSERT_EQ(thumbnails.size(), 5u) << "Subnail 5 on a 30 s movie";
 
   const PlayerProperties properties = PageProperties(qmv);
   const std::string page = dir.File("page.html");
@@ -300,11 +302,31 @@ TEST(PlayerHostWindowsShow, FullScreenStripAndTagThroughTheHost) {
         return false;
     return true;
   }, 20s, "four labelled thumbnails in the strip"));
+  // Five entries: scrolled to the end, the second entry is the top one.
+  const QImage top = screen.copy(QRect(strip->at, QSize(80, 4 * kStripEntryHeight)));
+  const QRect entry(strip->at, QSize(80, kStripEntryHeight));
+  const int arrowX = strip->at.x() + 80 + (strip->width - 80) / 2;
+  ASSERT_TRUE(Click(display, QPoint(arrowX, strip->at.y() + 4 * kStripEntryHeight - 6), 6));
+  QImage scrolled;
+  EXPECT_TRUE(WaitFor([&] {
+    scrolled = Grab("thumbnail_strip_host_end.png", display);
+    return !scrolled.isNull() && scrolled.copy(entry) == top.copy(QRect(0, kStripEntryHeight, 80, kStripEntryHeight));
+  }, 10s, "the strip scrolled to its end to show entries 2 to 5"));
+  ASSERT_TRUE(Click(display, QPoint(arrowX, strip->at.y() + 6), 6));
+  ASSERT_TRUE(WaitFor([&] {
+    scrolled = Grab("thumbnail_strip_host_top.png", display);
+    return !scrolled.isNull() && scrolled.copy(entry) == top.copy(QRect(0, 0, 80, kStripEntryHeight));
+  }, 10s, "the strip scrolled back to its start"));
   ASSERT_TRUE(Click(display, strip->at + QPoint(40, 2 * kStripEntryHeight + 30)));
   ASSERT_TRUE(WaitFor([&] { return !FindWindow(display, "SubNail").has_value(); }, 20s, "the strip to close"));
+  // The seek starts three sound chunks early and GetCurrentPos counts 0.97 s
+  // per four chunks where the label counts 0.999 s: up to 2 s below the
+  // label, far from the neighbours (4 s and more away).
   const long third = LabelSeconds(thumbnails[2].label);
   const long pos = AskCurrentPos(host);
-  EXPECT_LE(std::abs(pos - third), 1) << "third thumbnail labelled " << thumbnails[2].label << ", position " << pos;
+  EXPECT_GE(pos, third - 2) << "third thumbnail labelled " << thumbnails[2].label;
+  EXPECT_LE(pos, third) << "third thumbnail labelled " << thumbnails[2].label;
+  EXPECT_GT(pos, LabelSeconds(thumbnails[1].label)) << "second thumbnail labelled " << thumbnails[1].label;
 
   // The tag dialog from the bar's tag button; OK copies the tag.
   std::optional<QPoint> bar;
