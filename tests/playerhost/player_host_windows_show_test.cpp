@@ -2,8 +2,9 @@
 // page with a local 640 × 400 movie (Take 1, Subnail 5) and shows the
 // control's three windows as a person reaches them: "FullScreen" on standard
 // input gives black bands of 64 px above and below the picture; "ShowSubNail"
-// opens the strip with labelled thumbnails and a click on the third one seeks
-// there; the tag button's dialog leaves the page's tag on the clipboard.
+// opens the strip with five labelled thumbnails (four shown, scrolling shows
+// the fifth) and a click on the third one seeks there; the tag button's
+// dialog leaves the page's tag on the clipboard.
 // Screenshots: full_screen_host.png, thumbnail_strip_host.png.
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <set>
