@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "droviplayer/qmv_sound_output.h"
 #include "drovitong/export/qmv_converter.h"
 #include "media/avi_byte_source.h"
 #include "media/avi_writer.h"
+#include "media/qmv_stream_walk.h"
 #include "media/qmv_walker.h"
 #include "platform/video_format.h"
 
@@ -131,5 +133,21 @@ inline bool WriteRepeatedMovie(const std::string& path, const std::vector<QmvChu
   }
   return writer.WriteIndex() && writer.Close();
 }
+
+// A walk listener and a sound output that take everything and keep nothing.
+class CNoListener final : public IQmvWalkListener {
+ public:
+  void OnSound(const QmvNode&) override {}
+  void OnVideo(const QmvNode&) override {}
+};
+
+class CNoSound final : public IQmvSoundOutput {
+ public:
+  void Queue(const std::uint8_t*, std::size_t) override {}
+  std::size_t QueuedBytes() const override { return 0; }
+  void Clear() override {}
+  void SetPaused(bool) override {}
+  void SetVolume(int) override {}
+};
 
 }  // namespace qmv_bench

@@ -70,21 +70,6 @@ const HourMovie& Hour() {
   return movie;
 }
 
-class CNoListener final : public IQmvWalkListener {
- public:
-  void OnSound(const QmvNode&) override {}
-  void OnVideo(const QmvNode&) override {}
-};
-
-class CNoSound final : public IQmvSoundOutput {
- public:
-  void Queue(const std::uint8_t*, std::size_t) override {}
-  std::size_t QueuedBytes() const override { return 0; }
-  void Clear() override {}
-  void SetPaused(bool) override {}
-  void SetVolume(int) override {}
-};
-
 std::optional<QmvHeader> ReadHeader(const CQmvStreamFile& file, QmvStart start) {
   std::array<std::uint8_t, kQmvHeaderBytes> bytes{};
   if (!file.ReadAt(0, bytes)) return std::nullopt;

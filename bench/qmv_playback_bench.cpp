@@ -58,21 +58,6 @@ const Movie& TwentySeconds() {
   return movie;
 }
 
-class CNoListener final : public IQmvWalkListener {
- public:
-  void OnSound(const QmvNode&) override {}
-  void OnVideo(const QmvNode&) override {}
-};
-
-class CNoSound final : public IQmvSoundOutput {
- public:
-  void Queue(const std::uint8_t*, std::size_t) override {}
-  std::size_t QueuedBytes() const override { return 0; }
-  void Clear() override {}
-  void SetPaused(bool) override {}
-  void SetVolume(int) override {}
-};
-
 // The movie's file, header and index, made once per run.
 struct Indexed {
   CQmvStreamFile file;

@@ -12,10 +12,8 @@
 #include "drovitong/timeline/block_object.h"
 #include "drovitong/timeline/colorref.h"
 #include "drovitong/timeline/frame_form.h"
-#include "drovitong/tong_folders.h"
 #include "drovitong/view/media_add.h"
 #include "drovitong/view/view_preview.h"
-#include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/work_folders.h"
 
@@ -186,15 +184,8 @@ void CDroviTongView::OnCommand(int id) {
 }
 
 void CDroviTongView::AddFromDialog(int id) {
-  const MediaDialog dialog = MediaDialogOf(id);
-  FileDialogRequest request;
-  request.filter = dialog.filter;
-  request.defaultExtension = dialog.defaultExtension;
-  request.fileName = dialog.fileName;
-  if (m_folders != nullptr) request.folder = TongFolderOf(*m_folders, dialog.folderKind);
-  const std::optional<std::string> path = ShowFileDialog(request);
+  const std::optional<std::string> path = AskForMediaFile(id, m_folders);
   if (!path) return;
-  if (m_folders != nullptr) RememberTongFolder(*m_folders, *path, dialog.folderKind);
   const std::string extension = MediaExtensionOf(*path);
   // Sound files other than QVO are made into one by the maker's piece.
   if (id == kCmdAddAudio && extension != "QVO") return;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/text_encoding.h"
+
 namespace {
 
 constexpr size_t kNone = std::string_view::npos;
@@ -77,24 +79,6 @@ bool ParseTime(std::string_view value, uint32_t& time) {
   }
   time = static_cast<uint32_t>(number);
   return true;
-}
-
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // "#65" or "#x41": the character, or a space for a control character or a

@@ -4,6 +4,9 @@
 
 bool CSdlAudioDevice::Open(bool capture, const SDL_AudioSpec& wanted, std::string* error) {
   Close();
+  // SDL would otherwise take SIGINT and SIGTERM for quit events that no
+  // program of the suite reads, and a terminated program would go on.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error != nullptr) *error = SDL_GetError();
     return false;

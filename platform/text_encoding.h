@@ -2,6 +2,7 @@
 // Strings in files. The suite writes UTF-8. Files from the Windows program hold
 // Korean text in code page 949; a file string that is not valid UTF-8 is read
 // as CP949.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,3 +18,7 @@ std::string_view StripUtf8Bom(std::string_view text);
 // UTF-8 to CP949 for the few places that must write the old encoding;
 // characters CP949 lacks become '?'.
 std::string Utf8ToCp949(std::string_view text);
+
+// Appends the UTF-8 bytes of one code point (up to U+10FFFF; the caller
+// checks the range).
+void AppendUtf8(std::string& out, uint32_t code);

@@ -44,10 +44,6 @@ int main(int argc, char** argv) {
   // A reader of the output that goes away (a closed pipe) must not end the
   // program; the lost lines are only lost.
   std::signal(SIGPIPE, SIG_IGN);
-  // A control's sound output must not take SIGINT and SIGTERM from the host
-  // (SDL would turn them into quit events nobody reads): they end it as they
-  // end any program.
-  ::setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
   const HostArguments args = ParseHostArguments(std::vector<std::string>(argv + 1, argv + argc));
   switch (args.mode) {
     case HostArguments::Mode::kRegister:

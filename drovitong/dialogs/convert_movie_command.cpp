@@ -4,25 +4,16 @@
 #include "drovitong/drovitong_view.h"
 #include "drovitong/timeline/own_movie_index.h"
 #include "drovitong/tong_commands.h"
-#include "drovitong/tong_folders.h"
 #include "drovitong/view/media_add.h"
 #include "media/avi_byte_source.h"
-#include "platform/file_dialog.h"
 
 namespace {
 
 constexpr const char* kMovieExtension = "AVI";
 
 void AddMovieFromDialog(CDroviTongView& view, WorkFolders& folders, const std::function<HandOverSetup()>& setup) {
-  const MediaDialog kind = MediaDialogOf(kCmdAddMovie);
-  FileDialogRequest request;
-  request.filter = kind.filter;
-  request.defaultExtension = kind.defaultExtension;
-  request.fileName = kind.fileName;
-  request.folder = TongFolderOf(folders, kind.folderKind);
-  const std::optional<std::string> path = ShowFileDialog(request);
+  const std::optional<std::string> path = AskForMediaFile(kCmdAddMovie, &folders);
   if (!path) return;
-  RememberTongFolder(folders, *path, kind.folderKind);
   AddMovieOrOfferConversion(view, *path, setup ? setup() : InstalledHandOverSetup());
 }
 

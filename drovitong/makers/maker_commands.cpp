@@ -75,15 +75,8 @@ void MakeQvo(WorkFolders& folders, QWidget* parent) {
 }
 
 void AddAudio(CDroviTongView& view, WorkFolders& folders) {
-  const MediaDialog kind = MediaDialogOf(kCmdAddAudio);
-  FileDialogRequest request;
-  request.filter = kind.filter;
-  request.defaultExtension = kind.defaultExtension;
-  request.fileName = kind.fileName;
-  request.folder = TongFolderOf(folders, kind.folderKind);
-  const std::optional<std::string> path = ShowFileDialog(request);
+  const std::optional<std::string> path = AskForMediaFile(kCmdAddAudio, &folders);
   if (!path) return;
-  RememberTongFolder(folders, *path, kind.folderKind);
   const std::string extension = MediaExtensionOf(*path);
   if (extension == "QVO") {
     view.AddMediaFile(*path, extension);

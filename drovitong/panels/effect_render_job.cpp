@@ -43,14 +43,15 @@ void CEffectRenderJob::Start(EffectRenderRequest request) {
     m_path.clear();
   }
   m_finished = false;
-  m_worker = std::jthread([this](std::stop_token stop) {
+  m_stop = std::stop_source();
+  m_worker = std::jthread([this, stop = m_stop.get_token()] {
     Run(stop, m_request);
     m_finished = true;
   });
 }
 
 void CEffectRenderJob::Stop() {
-  m_worker.request_stop();
+  m_stop.request_stop();
   Wait();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -47,8 +48,8 @@ class CEffectRenderJob : public IProgressJob {
   int Done() const override { return m_done.load(); }
   int Total() const override { return m_total.load(); }
   bool Finished() const override { return m_finished.load(); }
-  void RequestStop() override { m_worker.request_stop(); }
-  bool StopRequested() const { return m_worker.get_stop_token().stop_requested(); }
+  void RequestStop() override { m_stop.request_stop(); }
+  bool StopRequested() const { return m_stop.stop_requested(); }
 
   // After the worker ended: how, and the made block's path (kMade) or the
   // file the failure names (kFailed).
@@ -69,6 +70,9 @@ class CEffectRenderJob : public IProgressJob {
   EEffectRenderEnd m_end = EEffectRenderEnd::kRunning;  // under m_resultMutex
   std::string m_path;                                  // under m_resultMutex
   EffectRenderRequest m_request;  // the worker's; left alone while it runs
+  // Made before the worker starts and only asked afterwards, so any thread
+  // may stop the worker while m_worker itself is being assigned.
+  std::stop_source m_stop;
   std::jthread m_worker;
 };
 

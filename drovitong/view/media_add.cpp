@@ -5,6 +5,7 @@
 #include "drovitong/timeline/block_object.h"
 #include "drovitong/tong_commands.h"
 #include "drovitong/tong_folders.h"
+#include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 
@@ -72,4 +73,16 @@ std::string TongFolderOf(const WorkFolders& folders, int kind) {
     case kTongVideoFolder: return folders.video;
     default: return {};
   }
+}
+
+std::optional<std::string> AskForMediaFile(int command, WorkFolders* folders) {
+  const MediaDialog kind = MediaDialogOf(command);
+  FileDialogRequest request;
+  request.filter = kind.filter;
+  request.defaultExtension = kind.defaultExtension;
+  request.fileName = kind.fileName;
+  if (folders != nullptr) request.folder = TongFolderOf(*folders, kind.folderKind);
+  std::optional<std::string> path = ShowFileDialog(request);
+  if (path && folders != nullptr) RememberTongFolder(*folders, *path, kind.folderKind);
+  return path;
 }

@@ -3,6 +3,7 @@
 // extension stands for, the object made and opened, and the add operation
 // of that kind at the current position. Also the open dialogs of the add
 // commands (filter, default name, folder kind).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,3 +38,6 @@ struct MediaDialog {
 MediaDialog MediaDialogOf(int command);
 // The folder of a kind that dialogs start in.
 std::string TongFolderOf(const WorkFolders& folders, int kind);
+// Shows the add command's open dialog, starting in its kind's folder, and
+// remembers the folder of the file chosen (both only with folders).
+std::optional<std::string> AskForMediaFile(int command, WorkFolders* folders);

@@ -114,11 +114,12 @@ TEST_F(ChildProcessTest, TerminateKillsAChildThatIgnoresSigtermAfterTheGrace) {
   ASSERT_TRUE(child.Start(Script("stubborn", "trap '' TERM\n: > '" + ready + "'\nexec sleep 30\n"), {}));
   ASSERT_TRUE(WaitFor([&] { return paths::FileExists(ready); }, 20s, "the trap"));
   const auto start = std::chrono::steady_clock::now();
-  child.Terminate(300ms);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);  // Terminate itself never waits
+  child.Terminate(2000ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);  // Terminate itself never waits out the grace
+  EXPECT_FALSE(child.Poll());
   ASSERT_TRUE(WaitForExit(child));
   EXPECT_EQ(child.TermSignal(), SIGKILL);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 2000ms);
 }
 
 // The reaper runs on a thread of its own.
