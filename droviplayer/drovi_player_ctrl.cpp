@@ -215,7 +215,7 @@ bool CDroviPlayerCtrl::StartPlayer() {
   parts.output = m_services.output ? m_services.output : m_sdlOutput.get();
   parts.clock = m_services.clock ? m_services.clock : &SteadyClock();
   parts.pauseMark = PlayerPauseMark();
-  parts.subnail = static_cast<std::int64_t>(m_properties.subnail) + 1;
+  parts.subnail = m_properties.subnail;  // the engine takes F / (Subnail + 1) frames apart
   parts.events.progress = [this](std::uint32_t reached, std::uint32_t total) {
     m_total.store(total);
     m_indexed.store(reached);

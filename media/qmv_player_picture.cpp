@@ -43,7 +43,9 @@ bool CQmvPicture::Decode(std::span<const std::uint8_t> chunk, std::uint32_t flag
 void CQmvPicture::DecodeRun(const std::vector<std::vector<std::uint8_t>>& chunks,
                             const std::vector<std::uint32_t>& flags) {
   std::lock_guard lock(m_mutex);
-  if (!m_decoder) return;
+  // With nothing to decode (the target is a key frame itself) the picture
+  // shown stays, rather than turning black.
+  if (!m_decoder || chunks.empty()) return;
   std::fill(m_scratch.begin(), m_scratch.end(), 0);
   for (std::size_t i = 0; i < chunks.size() && i < flags.size(); ++i) m_decoder->Decode(chunks[i], m_scratch, flags[i]);
   m_display.swap(m_scratch);

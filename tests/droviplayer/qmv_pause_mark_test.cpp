@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "media/qmv_player_picture.h"
+#include "media/qmv_stream_header.h"
 #include "platform/video_format.h"
 
 namespace {
@@ -19,6 +23,17 @@ std::vector<std::uint8_t> NumberedMark() {
     }
   return mark;
 }
+
+// Paints the whole picture with the chunk's first byte.
+class CFillDecoder final : public IAviVideoDecoder {
+ public:
+  bool Open(const BitmapInfoHeader&) override { return true; }
+  bool Decode(std::span<const std::uint8_t> chunk, std::span<std::uint8_t> picture, std::uint32_t) override {
+    if (chunk.empty()) return false;
+    std::fill(picture.begin(), picture.end(), chunk[0]);
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -66,4 +81,16 @@ TEST(QmvPauseMarkTest, DrawnOncePerPicture) {
   std::vector<std::uint8_t> plain(72 * 72 * 3, 0);
   DrawQmvPauseMark(plain, 72, 72, std::vector<std::uint8_t>(100, 1));
   EXPECT_EQ(plain[0], 0);
+}
+
+// A pause whose target frame is a key frame decodes nothing: the picture
+// shown stays under the mark instead of going black.
+TEST(QmvPauseMarkTest, AnEmptyRunKeepsThePictureShown) {
+  CQmvPicture picture(8, 8, std::make_unique<CFillDecoder>(), std::vector<std::uint8_t>(kQmvPauseBytes, 0x40));
+  picture.DecodeRun({{0x77}}, {kQmvKeyFrame});
+  EXPECT_EQ(picture.Copy()[0], 0x77);
+  picture.DecodeRun({}, {});
+  EXPECT_EQ(picture.Copy()[0], 0x77);
+  picture.DecodeRun({{0x22}, {0x33}}, {kQmvKeyFrame, 0});
+  EXPECT_EQ(picture.Copy()[0], 0x33);
 }
