@@ -108,14 +108,9 @@ std::vector<uint8_t> CAviInspector::RepairHeaderBytes(bool final) const {
   out.U32(m_repairVideo);
 
   // The INFO list as a closed movie of the suite carries it.
-  out.FourCC("LIST");
-  out.U32(4 + kChunkHeaderBytes + CAviHeaderImage::kInfoTextRoom);
-  out.FourCC("INFO");
-  out.FourCC("ISFT");
-  out.U32(CAviHeaderImage::kFinalIsftSize);
-  std::array<uint8_t, CAviHeaderImage::kInfoTextRoom> text{};
-  std::memcpy(text.data(), CAviWriter::kStamp.data(), CAviWriter::kStamp.size());
-  out.Bytes(text.data(), text.size());
+  CAviHeaderImage closed;
+  closed.SetInfoText(CAviWriter::kStamp, CAviHeaderImage::kFinalIsftSize);
+  out.Bytes(closed.InfoList().data(), closed.InfoList().size());
 
   PutLe32(out.At(16), static_cast<uint32_t>(out.Size() - 20));
   out.FourCC("LIST");

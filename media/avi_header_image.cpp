@@ -61,10 +61,14 @@ CAviHeaderImage::CAviHeaderImage() {
   PutFourCC(326, "dmlh");
   Put32(330, 4);
 
-  PutFourCC(338, "LIST");
-  Put32(342, kInfoListSize);
+  PutFourCC(kInfoListOffset, "LIST");
+  Put32(kInfoListOffset + 4, kInfoListSize);
   PutFourCC(346, "INFO");
   PutFourCC(350, "ISFT");
+  // The zero fill behind the ISFT data is the body of a JUNK chunk: as bare
+  // zeros it would end a reader's header walk inside the INFO list.
+  PutFourCC(kInfoFillerOffset, "JUNK");
+  Put32(kInfoFillerOffset + 4, kInfoListOffset + kInfoListSize - kInfoFillerOffset);
 
   PutFourCC(430, "LIST");
   PutFourCC(438, "movi");
@@ -111,8 +115,12 @@ void CAviHeaderImage::SetAudioChunks(uint32_t count) { Put32(kAudioLengthOffset,
 void CAviHeaderImage::SetInfoText(std::string_view text, uint32_t isftSize) {
   Put32(kIsftSizeOffset, isftSize);
   uint8_t* room = m_bytes.data() + kInfoTextOffset;
-  std::fill(room, room + kInfoTextRoom, uint8_t{0});
-  std::memcpy(room, text.data(), std::min<size_t>(text.size(), kInfoTextRoom - 1));
+  std::fill(room, room + kFinalIsftSize, uint8_t{0});
+  std::memcpy(room, text.data(), std::min<size_t>(text.size(), kFinalIsftSize - 1));
+}
+
+std::span<const uint8_t> CAviHeaderImage::InfoList() const {
+  return std::span<const uint8_t>(m_bytes).subspan(kInfoListOffset, 8 + kInfoListSize);
 }
 
 void CAviHeaderImage::SetRiffSize(uint32_t size) { Put32(kRiffSizeOffset, size); }

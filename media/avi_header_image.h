@@ -23,8 +23,6 @@ class CAviHeaderImage {
   static constexpr uint32_t kFinalIsftSize = 44;
   // dwSuggestedBufferSize of avih and of the video stream header.
   static constexpr uint32_t kSuggestedBufferSize = 14054;
-  // Room for the INFO text with its terminating zero.
-  static constexpr uint32_t kInfoTextRoom = 72;
 
   // Offsets of the fields that change.
   static constexpr uint32_t kRiffSizeOffset = 4;
@@ -43,8 +41,13 @@ class CAviHeaderImage {
   static constexpr uint32_t kAudioSampleSizeOffset = 276;
   static constexpr uint32_t kAudioFormatOffset = 296;
   static constexpr uint32_t kOdmlFramesOffset = 334;
+  static constexpr uint32_t kInfoListOffset = 338;
   static constexpr uint32_t kIsftSizeOffset = 354;
   static constexpr uint32_t kInfoTextOffset = 358;
+  // Behind the ISFT data (the text with its terminating zero, kFinalIsftSize
+  // bytes) a JUNK chunk fills the INFO list to its end, so a reader walking
+  // the list meets only whole chunks and leaves it where the movie list starts.
+  static constexpr uint32_t kInfoFillerOffset = kInfoTextOffset + kFinalIsftSize;
   static constexpr uint32_t kMovieListSizeOffset = 434;
 
   // The provisional header of a movie with no stream details yet.
@@ -64,7 +67,7 @@ class CAviHeaderImage {
   void SetVideoFrames(uint32_t count);
   // Sound chunks written: the audio dwLength.
   void SetAudioChunks(uint32_t count);
-  // The ISFT text (at most kInfoTextRoom - 1 bytes, zero-filled behind) and
+  // The ISFT text (at most kFinalIsftSize - 1 bytes, zero-filled behind) and
   // its size field.
   void SetInfoText(std::string_view text, uint32_t isftSize);
   void SetRiffSize(uint32_t size);
@@ -72,6 +75,9 @@ class CAviHeaderImage {
   void SetMovieListSize(uint32_t size);
 
   std::span<const uint8_t, kBytes> Bytes() const { return m_bytes; }
+  // The INFO list as laid down: "LIST", its size, "INFO", the ISFT chunk and
+  // the JUNK filler (the inspector's repair writes the same list).
+  std::span<const uint8_t> InfoList() const;
 
  private:
   void PutFourCC(uint32_t offset, std::string_view text);

@@ -129,8 +129,8 @@ inline void PutFileU32(std::string& bytes, size_t offset, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
 }
 
-// ffmpeg's complaints while decoding every packet, less the one the format
-// brings (the zero fill behind the INFO text) and a last AC-3 frame cut off.
+// ffmpeg's complaints while decoding every packet, less a last AC-3 frame
+// cut off.
 inline std::vector<std::string> DecodeComplaints(const std::string& path, int* exitCode = nullptr) {
   const CommandResult run = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(path) + " -f null - ", true);
   if (exitCode != nullptr) *exitCode = run.exitCode;
@@ -141,7 +141,7 @@ inline std::vector<std::string> DecodeComplaints(const std::string& path, int* e
     if (end == std::string::npos) end = run.output.size();
     const std::string line = run.output.substr(start, end - start);
     start = end + 1;
-    if (line.empty() || line.find("tag [0][0][0][0]") != std::string::npos) continue;
+    if (line.empty()) continue;
     if (line.find("ac3") != std::string::npos && line.find("incomplete") != std::string::npos) continue;
     left.push_back(line);
   }

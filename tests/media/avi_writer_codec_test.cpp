@@ -35,16 +35,14 @@ std::string Field(const std::string& probe, const std::string& key) {
   return "";
 }
 
-// ffmpeg's complaints while decoding, less the two the format brings: the
-// zero fill behind the INFO text, and the last AC-3 frame cut off at the end
-// of the last chunk.
+// ffmpeg's complaints while decoding, less the one the format brings: the
+// last AC-3 frame cut off at the end of the last chunk.
 std::vector<std::string> UnexpectedComplaints(const std::string& log) {
   std::vector<std::string> left;
   std::istringstream lines(log);
   std::string line;
   while (std::getline(lines, line)) {
     if (line.empty()) continue;
-    if (line.find("header parsing, tag [0][0][0][0]") != std::string::npos) continue;
     if (line.find("ac3") != std::string::npos && line.find("incomplete") != std::string::npos) continue;
     left.push_back(line);
   }
@@ -86,10 +84,8 @@ TEST(AviWriterCodecs, XvidAndAc3MovieDecodesEverywhere) {
   EXPECT_EQ(Field(video, "r_frame_rate"), "25000/1001");
   EXPECT_NEAR(std::stod(Field(video, "duration")), kFrames * 1.001 / 25, 0.01);
 
-  // The zero fill behind the INFO text ends ffmpeg's header walk early, so it
-  // reads the chunks in file order without idx1 and gives the sound no
-  // duration of its own: the stream header's chunk count and the decoded
-  // length below stand for it.
+  // ffmpeg gives the sound no duration of its own: the stream header's chunk
+  // count and the decoded length below stand for it.
   const std::string audio = Probe(path, "a", "codec_name,sample_rate,channels,nb_frames");
   EXPECT_EQ(Field(audio, "codec_name"), "ac3") << audio;
   EXPECT_EQ(Field(audio, "sample_rate"), "48000");

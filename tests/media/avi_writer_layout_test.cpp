@@ -50,6 +50,14 @@ void ExpectFields(const std::string& file, const std::vector<Field>& fields) {
   }
 }
 
+// The INFO list behind the ISFT chunk header: the text zero-filled to the
+// 44 bytes of ISFT data, then a JUNK chunk of 20 zero bytes to the list's end.
+std::string InfoRoom(const std::string& text) {
+  std::string room(44, '\0');
+  room.replace(0, text.size(), text);
+  return room + std::string("JUNK\x14\0\0\0", 8) + std::string(20, '\0');
+}
+
 uint32_t U(uint32_t value) { return value; }
 uint16_t H(uint16_t value) { return value; }
 
@@ -141,9 +149,7 @@ TEST(AviWriterLayout, ClosedHeaderHoldsTheFinalValues) {
   });
   const auto format = StandInCompressedFormat(InputFormat()).ToBytes();
   EXPECT_EQ(file.substr(172, 40), std::string(format.begin(), format.end()));
-  std::string info(72, '\0');
-  info.replace(0, 40, "Orvanta 1.0 Video Maker Movie File (AVI)");
-  EXPECT_EQ(file.substr(358, 72), info);
+  EXPECT_EQ(file.substr(358, 72), InfoRoom("Orvanta 1.0 Video Maker Movie File (AVI)"));
 }
 
 TEST(AviWriterLayout, OpenFileHoldsTheProvisionalHeader) {
@@ -167,9 +173,7 @@ TEST(AviWriterLayout, OpenFileHoldsTheProvisionalHeader) {
     const std::string& file = state->bytes;
     ExpectFields(file, {{4, U(0)}, {16, U(72)}, {48, U(0)}, {140, U(0)}, {264, U(0)}, {334, U(0)},
                         {354, U(0)}, {434, U(0)}, {438, "movi"}, {442, "01wb"}, {446, U(12000)}});
-    std::string info(72, '\0');
-    info.replace(0, c.text.size(), c.text);
-    EXPECT_EQ(file.substr(358, 72), info);
+    EXPECT_EQ(file.substr(358, 72), InfoRoom(c.text));
     writer.reset();  // never closed: the provisional header stays
     EXPECT_EQ(FileU32(file, 434), 0u);
   }
