@@ -28,6 +28,7 @@
 #include "tests/droviplayer/drained_sound_output.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/playerhost/host_process.h"
+#include "tests/playerhost/host_setup.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/process.h"
 #include "tests/support/scoped_env.h"
@@ -107,37 +108,6 @@ std::string PlayerPage(const PlayerProperties& p) {
          param("Subnail", std::to_string(p.subnail)) + param("Protect", std::to_string(p.protect)) +
          param("LinkNum", std::to_string(p.linkNum)) + param("Link", p.link) +
          param("LinkScript", p.linkScript) + "</OBJECT></BODY></HTML>\r\n";
-}
-
-// Drovi as the installer leaves it, so the control plays.
-void InstallDrovi(const CIsolatedHome& home) {
-  const std::string software = home.Root() + "software/";
-  std::filesystem::create_directories(software);
-  WriteFileBytes(software + kDroviProgramName, "");
-  home.WriteUserStore("[Software\\drovi]\ndata=" + home.Home() + "\nsoftware=" + software + "\n");
-}
-
-std::string Printed(CHostProcess& host) {
-  std::string text;
-  for (const std::string& line : host.Lines()) text += line + "\n";
-  return text;
-}
-
-// Asks the host for GetCurrentPos and returns the new answer (-1: none).
-long AskCurrentPos(CHostProcess& host) {
-  const std::string prefix = "GetCurrentPos = ";
-  auto answers = [&] {
-    const std::vector<std::string>& lines = host.Lines();
-    return std::count_if(lines.begin(), lines.end(),
-                         [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-  };
-  const auto before = answers();
-  host.WriteLine("GetCurrentPos");
-  if (!WaitFor([&] { return answers() > before; }, 10s, "GetCurrentPos")) return -1;
-  long last = -1;
-  for (const std::string& line : host.Lines())
-    if (line.rfind(prefix, 0) == 0) last = std::stol(line.substr(prefix.size()));
-  return last;
 }
 
 // Runs xdotool (or another X client) on the display; its output.
@@ -253,7 +223,7 @@ TEST(PlayerHostWindowsShow, FullScreenStripAndTagThroughTheHost) {
   CIsolatedHome home;
   CTempDir dir;
   InstallDrovi(home);
-  ASSERT_EQ(RunCommand(ShellQuote(kHost) + " --register " + ShellQuote(ORVANTA_DROVIPLAYER_LIBRARY)).exitCode, 0);
+  ASSERT_EQ(RegisterPlayerLibrary(), 0);
   const std::string qmv = MakeMovie(dir);
   ASSERT_FALSE(qmv.empty()) << "the movie could not be made";
   const std::vector<QmvThumbnail> thumbnails = IndexedThumbnails(qmv);
