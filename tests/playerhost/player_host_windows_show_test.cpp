@@ -25,7 +25,7 @@
 #include "droviplayer/thumbnail_dlg.h"
 #include "drovitong/export/qmv_converter.h"
 #include "platform/product.h"
-#include "tests/droviplayer/drained_sound_output.h"
+#include "tests/droviplayer/indexed_thumbnails.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/playerhost/host_process.h"
 #include "tests/playerhost/host_setup.h"
@@ -60,24 +60,6 @@ std::string MakeMovie(const CTempDir& dir) {
   std::atomic<bool> cancel{false};
   QmvConversionProgress progress;
   return ConvertToQmv(avi, qmv, cancel, progress) == EQmvConversion::kDone ? qmv : std::string();
-}
-
-// The thumbnails the engine indexes for the movie with the page's Subnail
-// (the engine counts one more part than thumbnails wanted).
-std::vector<QmvThumbnail> IndexedThumbnails(const std::string& qmv) {
-  CVirtualClock clock;
-  CDrainedOutput output(clock);
-  QmvPlayerParts parts;
-  parts.decoders = InstalledAviVideoDecoder();
-  parts.output = &output;
-  parts.clock = &clock;
-  parts.subnail = kSubnail;
-  CQmvPlayer player(std::move(parts));
-  if (!player.StartLocal(qmv)) return {};
-  if (!WaitFor([&] { return player.IndexDone(); }, 60s, "the movie's index")) return {};
-  std::vector<QmvThumbnail> thumbnails = player.Thumbnails().Snapshot();
-  player.Close();
-  return thumbnails;
 }
 
 PlayerProperties PageProperties(const std::string& src) {
@@ -226,7 +208,7 @@ TEST(PlayerHostWindowsShow, FullScreenStripAndTagThroughTheHost) {
   ASSERT_EQ(RegisterPlayerLibrary(), 0);
   const std::string qmv = MakeMovie(dir);
   ASSERT_FALSE(qmv.empty()) << "the movie could not be made";
-  const std::vector<QmvThumbnail> thumbnails = IndexedThumbnails(qmv);
+  const std::vector<QmvThumbnail> thumbnails = IndexedThumbnails(qmv, kSubnail, 60s);
   ASSERT_EQ(thumbnails.size(), 5u) << "Subnail 5 on a 30 s movie";
 
   const PlayerProperties properties = PageProperties(qmv);
