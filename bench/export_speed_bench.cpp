@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/gradient_picture.h"
 #include "drovitong/document/tong_project.h"
 #include "drovitong/export/export_job.h"
 #include "drovitong/export/export_timing.h"
@@ -85,13 +86,7 @@ std::string Sources() {
     for (int block = 0, frame = 0; block < kBlocks; ++block) {
       if (!writer.WriteAudioBlock(sound.data() + static_cast<std::size_t>(block) * 48000, 48000)) return std::string{};
       for (; frame < (block + 1) * kFrames / kBlocks; ++frame) {
-        for (int y = 0; y < kHeight; ++y)
-          for (int x = 0; x < kWidth; ++x) {
-            std::uint8_t* p = picture.data() + (static_cast<std::size_t>(y) * kWidth + x) * 3;
-            p[0] = static_cast<std::uint8_t>((x + frame * 4) * 200 / kWidth);
-            p[1] = static_cast<std::uint8_t>(y * 200 / kHeight);
-            p[2] = static_cast<std::uint8_t>(60 + frame % 100);
-          }
+        PaintGradientPicture(picture, kWidth, kHeight, frame);
         if (!writer.WriteVideoFrame(picture.data(), static_cast<std::uint32_t>(picture.size()))) return std::string{};
       }
     }

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "droviplayer/qmv_sound_output.h"
+#include "bench/gradient_picture.h"
+#include "bench/qmv_bench_player.h"
 #include "drovitong/export/qmv_converter.h"
 #include "media/avi_byte_source.h"
 #include "media/avi_writer.h"
@@ -67,13 +68,7 @@ inline bool WriteGradientMovie(const std::string& path, int chunks) {
     }
     if (!writer.WriteAudioBlock(sound.data(), static_cast<std::uint32_t>(sound.size()))) return false;
     for (; frame < (chunk + 1) * 25 / 4; ++frame) {
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-          std::uint8_t* p = picture.data() + (static_cast<std::size_t>(y) * kWidth + x) * 3;
-          p[0] = static_cast<std::uint8_t>((x + frame * 4) * 200 / kWidth);
-          p[1] = static_cast<std::uint8_t>(y * 200 / kHeight);
-          p[2] = static_cast<std::uint8_t>(60 + frame % 100);
-        }
+      PaintGradientPicture(picture, kWidth, kHeight, frame);
       if (!writer.WriteVideoFrame(picture.data(), static_cast<std::uint32_t>(picture.size()))) return false;
     }
   }
@@ -134,20 +129,11 @@ inline bool WriteRepeatedMovie(const std::string& path, const std::vector<QmvChu
   return writer.WriteIndex() && writer.Close();
 }
 
-// A walk listener and a sound output that take everything and keep nothing.
+// A walk listener that takes everything and keeps nothing.
 class CNoListener final : public IQmvWalkListener {
  public:
   void OnSound(const QmvNode&) override {}
   void OnVideo(const QmvNode&) override {}
-};
-
-class CNoSound final : public IQmvSoundOutput {
- public:
-  void Queue(const std::uint8_t*, std::size_t) override {}
-  std::size_t QueuedBytes() const override { return 0; }
-  void Clear() override {}
-  void SetPaused(bool) override {}
-  void SetVolume(int) override {}
 };
 
 }  // namespace qmv_bench

@@ -9,15 +9,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/qmv_bench_player.h"
 #include "droviplayer/qmv_download.h"
 #include "droviplayer/qmv_player.h"
 #include "droviplayer/qmv_sound_output.h"
@@ -54,15 +53,6 @@ const Movie& TheMovie() {
   return *movie;
 }
 
-class CSilentOutput final : public IQmvSoundOutput {
- public:
-  void Queue(const std::uint8_t*, std::size_t) override {}
-  std::size_t QueuedBytes() const override { return 0; }
-  void Clear() override {}
-  void SetPaused(bool) override {}
-  void SetVolume(int) override {}
-};
-
 double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   const std::size_t at = std::min(values.size() - 1, static_cast<std::size_t>(p * (values.size() - 1) + 0.5));
@@ -85,23 +75,12 @@ void BM_QmvFirstPictureFromWebStart(benchmark::State& state) {
   }
   CLocalHttpServer server;
   server.SetPage("/movie.qmv", ReadFileBytes(TheMovie().qmv));
-  CSilentOutput output;
+  qmv_bench::CNoSound output;
   std::vector<double> ms;
   for (auto _ : state) {
     for (int run = 0; run < kRuns; ++run) {
-      std::mutex mutex;
-      std::condition_variable shown;
-      bool first = false;
-      QmvPlayerParts parts;
-      parts.decoders = InstalledAviVideoDecoder();
-      parts.output = &output;
-      parts.clock = &SteadyClock();
-      parts.events.firstPicture = [&] {
-        std::lock_guard lock(mutex);
-        first = true;
-        shown.notify_all();
-      };
-      CQmvPlayer player(std::move(parts));
+      qmv_bench::CFirstPictureWatch watch;
+      CQmvPlayer player(watch.Parts(output));
       CQmvDownload download(server.Url("/movie.qmv"));
       const auto start = Clock::now();
       if (!download.Prepare() || !player.StartWeb(download.CachePath(), download.Progress())) {
@@ -109,13 +88,11 @@ void BM_QmvFirstPictureFromWebStart(benchmark::State& state) {
         return;
       }
       download.Start();
-      std::unique_lock lock(mutex);
-      if (!shown.wait_for(lock, std::chrono::seconds(20), [&] { return first; })) {
+      if (!watch.Wait(std::chrono::seconds(20))) {
         state.SkipWithError("no first picture");
         return;
       }
       ms.push_back(MsSince(start));
-      lock.unlock();
       player.Close();
     }
   }

@@ -18,9 +18,7 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 
 #include "bench/qmv_bench_movies.h"
@@ -161,29 +159,14 @@ void BM_TimeToFirstPicture(benchmark::State& state) {
   }
   CNoSound output;
   for (auto _ : state) {
-    std::mutex mutex;
-    std::condition_variable shown;
-    bool first = false;
-    QmvPlayerParts parts;
-    parts.decoders = InstalledAviVideoDecoder();
-    parts.output = &output;
-    parts.clock = &SteadyClock();
-    parts.events.firstPicture = [&] {
-      std::lock_guard lock(mutex);
-      first = true;
-      shown.notify_all();
-    };
-    CQmvPlayer player(std::move(parts));
+    CFirstPictureWatch watch;
+    CQmvPlayer player(watch.Parts(output));
     const auto start = Clock::now();
     if (!player.StartLocal(movie.qmv)) {
       state.SkipWithError("the movie would not start");
       break;
     }
-    bool inTime = false;
-    {
-      std::unique_lock lock(mutex);
-      inTime = shown.wait_for(lock, std::chrono::seconds(10), [&] { return first; });
-    }
+    const bool inTime = watch.Wait(std::chrono::seconds(10));
     state.SetIterationTime(Seconds(Clock::now() - start));
     player.Close();
     if (!inTime) {

@@ -24,10 +24,12 @@
 #include "media/avi_examiner.h"
 #include "platform/paths.h"
 #include "tests/support/avi_chunk_list.h"
+#include "tests/support/hand_over_movie.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/process.h"
 #include "tests/support/screenshot_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_windows.h"
 
 extern char** environ;
 
@@ -83,15 +85,6 @@ bool Installed(const char* program) {
   return RunCommand("command -v " + std::string(program) + " >/dev/null 2>&1").exitCode == 0;
 }
 
-// The id of a visible window whose title matches, or empty.
-std::string FindWindow(const std::string& titlePattern) {
-  const CommandResult found =
-      RunCommand("xdotool search --onlyvisible --name " + ShellQuote(titlePattern) + " 2>/dev/null | head -n 1");
-  std::string id = found.output;
-  while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
-  return id;
-}
-
 // Polls with 500 ms between looks, as the editor polls for its result.
 template <typename Condition>
 bool PollEvery500Ms(Condition condition, std::chrono::seconds bound) {
@@ -117,14 +110,8 @@ void RunHandOverOnThisDisplay() {
   CIsolatedHome home;
   CTempDir movies;
   // 1. A 6-second MP4 with AAC sound at a path with a space and Korean letters.
-  const std::string folder = movies.File("시험 영화/");
-  std::filesystem::create_directories(folder);
-  const std::string movie = folder + "변환할 영화.mp4";
-  const CommandResult made =
-      RunCommand("ffmpeg -nostdin -v error -y -f lavfi -i color=c=0x20a040:size=320x240:rate=25 -f lavfi -i "
-                 "sine=frequency=440:sample_rate=44100 -t 6 -c:v mpeg4 -q:v 2 -c:a aac -shortest " +
-                     ShellQuote(movie),
-                 true);
+  std::string movie;
+  const CommandResult made = MakeHandOverMovie(movies, "color=c=0x20a040:size=320x240:rate=25", &movie);
   ASSERT_EQ(made.exitCode, 0) << made.output;
 
   // 2. The argument file, where drovi's temporary folder is in this home; the
@@ -161,10 +148,10 @@ void RunHandOverOnThisDisplay() {
   // 6. The end of the recording, then the converted message, each answered
   // with Return.
   std::string window;
-  ASSERT_TRUE(PollEvery500Ms([&] { return !(window = FindWindow("^영상편집$")).empty(); }, 30s))
+  ASSERT_TRUE(PollEvery500Ms([&] { return !(window = FindVisibleWindow("^영상편집$")).empty(); }, 30s))
       << "no end-of-recording box";
   RunCommand("xdotool windowfocus --sync " + window + " key Return");
-  ASSERT_TRUE(PollEvery500Ms([&] { return !(window = FindWindow("^Orvanta 메시지$")).empty(); }, 30s))
+  ASSERT_TRUE(PollEvery500Ms([&] { return !(window = FindVisibleWindow("^Orvanta 메시지$")).empty(); }, 30s))
       << "no converted message";
   ASSERT_FALSE(GrabScreen(kShotConverted).empty());
   RunCommand("xdotool windowfocus --sync " + window + " key Return");

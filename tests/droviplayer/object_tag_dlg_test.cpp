@@ -13,22 +13,16 @@
 
 #include "droviplayer/object_tag_dlg.h"
 #include "droviplayer/object_tag_text.h"
+#include "tests/droviplayer/object_tag_cases.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/modal_steps.h"
 
 namespace {
 
+// The page's Src with a query that needs escaping in the tag.
 PlayerProperties Page() {
-  PlayerProperties p;
-  p.width = 640;
-  p.height = 400;
+  PlayerProperties p = TagPageProperties();
   p.src = "http://host/a.qmv?t=\"1\"&u=2";
-  p.web = 1;
-  p.subnail = 5;
-  p.protect = 0;
-  p.link = "10,20,";
-  p.linkNum = 2;
-  p.linkScript = "f";
   return p;
 }
 

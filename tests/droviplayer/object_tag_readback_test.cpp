@@ -9,6 +9,7 @@
 #include "platform/product.h"
 #include "playerhost/object_tag_parser.h"
 #include "playerhost/tag_property_bag.h"
+#include "tests/droviplayer/object_tag_cases.h"
 #include "tests/support/isolated_home.h"
 
 namespace {
@@ -18,41 +19,13 @@ struct ReadBackCase {
   PlayerProperties properties;
 };
 
-PlayerProperties Page() {
-  PlayerProperties p;
-  p.width = 640;
-  p.height = 400;
-  p.src = "http://host/a.qmv";
-  p.web = 1;
-  p.subnail = 5;
-  p.protect = 0;
-  p.link = "10,20,";
-  p.linkNum = 2;
-  p.linkScript = "f";
-  return p;
-}
-
-PlayerProperties Protected() {
-  PlayerProperties p = Page();
-  p.protect = 1;
-  p.src = "http://host/protect.html";
-  return p;
-}
-
-PlayerProperties Quoted() {
-  PlayerProperties p = Page();
-  p.src = "http://host/a.qmv?x=\"1\"&y=<2>";
-  p.linkScript = "go(\"a&b\")";
-  return p;
-}
-
 TEST(ObjectTagReadBackTest, HostReadsTheSamePropertiesFromTheTag) {
   const CIsolatedHome home;
   const ReadBackCase cases[] = {
       {"defaults", PlayerProperties{}},
-      {"page", Page()},
-      {"protected", Protected()},
-      {"entities", Quoted()},
+      {"page", TagPageProperties()},
+      {"protected", TagProtectedProperties()},
+      {"entities", TagQuotedProperties()},
   };
   for (const ReadBackCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "droviplayer/object_tag_text.h"
+#include "tests/droviplayer/object_tag_cases.h"
 #include "tests/support/isolated_home.h"
 
 namespace {
@@ -37,37 +38,8 @@ struct TagCase {
   const char* script;
 };
 
-PlayerProperties Page() {
-  PlayerProperties p;
-  p.width = 640;
-  p.height = 400;
-  p.src = "http://host/a.qmv";
-  p.web = 1;
-  p.take = 1;
-  p.subnail = 5;
-  p.protect = 0;
-  p.link = "10,20,";
-  p.linkNum = 2;
-  p.linkScript = "f";
-  return p;
-}
-
-PlayerProperties Protected() {
-  PlayerProperties p = Page();
-  p.protect = 1;
-  p.src = "http://host/protect.html";  // the page's Src, not the movie the protection page names
-  return p;
-}
-
-PlayerProperties Quoted() {
-  PlayerProperties p = Page();
-  p.src = "http://host/a.qmv?x=\"1\"&y=<2>";
-  p.linkScript = "go(\"a&b\")";
-  return p;
-}
-
 PlayerProperties Korean() {
-  PlayerProperties p = Page();
+  PlayerProperties p = TagPageProperties();
   p.web = 0;
   p.src = "/home/사용자/영화 1.qmv";
   return p;
@@ -77,9 +49,9 @@ TEST(ObjectTagTextTest, TagIsTheFormatFilledWithTheProperties) {
   const CIsolatedHome home;  // the default product host
   const TagCase cases[] = {
       {"defaults", PlayerProperties{}, "\x01", "\x01", "\x01"},
-      {"page", Page(), "http://host/a.qmv", "10,20,", "f"},
-      {"protected", Protected(), "http://host/protect.html", "10,20,", "f"},
-      {"entities", Quoted(), "http://host/a.qmv?x=&quot;1&quot;&amp;y=&lt;2&gt;", "10,20,",
+      {"page", TagPageProperties(), "http://host/a.qmv", "10,20,", "f"},
+      {"protected", TagProtectedProperties(), "http://host/protect.html", "10,20,", "f"},
+      {"entities", TagQuotedProperties(), "http://host/a.qmv?x=&quot;1&quot;&amp;y=&lt;2&gt;", "10,20,",
        "go(&quot;a&amp;b&quot;)"},
       {"korean path byte for byte", Korean(), "/home/사용자/영화 1.qmv", "10,20,", "f"},
   };

@@ -13,7 +13,7 @@
 
 #include "droviplayer/qmv_player.h"
 #include "droviplayer/thumbnail_dlg.h"
-#include "tests/droviplayer/drained_sound_output.h"
+#include "tests/droviplayer/indexed_thumbnails.h"
 #include "tests/droviplayer/qmv_real_movie.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/screenshot_run.h"
@@ -51,19 +51,8 @@ TEST(ThumbnailScreenshot, FiveThumbnailsOfARealMovie) {
   CTempDir dir;
   const QmvRealMovie movie = MakeQmvRealMovie(dir);
   ASSERT_FALSE(movie.qmv.empty()) << "the web movie could not be made";
-  CVirtualClock clock;
-  CDrainedOutput output(clock);
-  QmvPlayerParts parts;
-  parts.decoders = InstalledAviVideoDecoder();
-  parts.output = &output;
-  parts.clock = &clock;
-  parts.subnail = 5;
-  CQmvPlayer player(std::move(parts));
-  ASSERT_TRUE(player.StartLocal(movie.qmv));
-  ASSERT_TRUE(WaitFor([&] { return player.IndexDone(); }, std::chrono::seconds(30), "the index"));
-  std::vector<QmvThumbnail> thumbnails = player.Thumbnails().Snapshot();
-  player.Close();
-  ASSERT_GE(thumbnails.size(), 5u);
+  std::vector<QmvThumbnail> thumbnails = IndexedThumbnails(movie.qmv, 5, std::chrono::seconds(30));
+  ASSERT_GE(thumbnails.size(), 5u) << "the movie would not start or its index did not end";
   thumbnails.resize(5);
 
   CThumbnailDlg strip(nullptr, thumbnails, [](std::uint32_t) {});

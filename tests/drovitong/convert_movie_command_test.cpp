@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/product.h"
 #include "platform/work_folders.h"
+#include "tests/drovitong/small_project.h"
 #include "tests/drovitong/tong_test_fixtures.h"
 #include "tests/support/child_state.h"
 #include "tests/support/file_dialog_recorder.h"
@@ -30,16 +31,7 @@ namespace {
 class ConvertMovieCommandTest : public ::testing::Test {
  protected:
   ConvertMovieCommandTest() {
-    m_doc.SetView(&m_view);
-    m_view.SetDocument(&m_doc);
-    m_doc.SetSettingsAsker([](TongProjectSettings& settings) {
-      settings.width = 64;
-      settings.height = 48;
-      settings.length = 4;
-      return true;
-    });
-    m_doc.OnNewDocument();
-    EXPECT_TRUE(m_doc.OnNewDocument());
+    EXPECT_TRUE(OpenSmallProject(m_doc, m_view));
     paths::MakeFolder(m_home.Root() + "software/");
     m_home.WriteUserStore("[Software\\drovi]\nsoftware=" + m_home.Root() + "software/\n");
     m_folders.avidata = m_home.Root() + "avidata/";

@@ -26,12 +26,14 @@
 #include "platform/product.h"
 #include "tests/support/child_state.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/hand_over_movie.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/modal_steps.h"
 #include "tests/support/process.h"
 #include "tests/support/screenshot_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_windows.h"
 
 namespace {
 
@@ -59,13 +61,6 @@ bool Installed(const char* program) {
   return RunCommand("command -v " + std::string(program) + " >/dev/null 2>&1").exitCode == 0;
 }
 
-std::string FindWindow(const std::string& titlePattern) {
-  std::string id =
-      RunCommand("xdotool search --onlyvisible --name " + ShellQuote(titlePattern) + " 2>/dev/null | head -n 1").output;
-  while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
-  return id;
-}
-
 // Looks every 500 ms, keeping the UI thread's events going.
 bool PollEvery500Ms(const std::function<bool()>& condition, std::chrono::seconds bound) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
@@ -80,14 +75,8 @@ void ConvertOnThisDisplay() {
   ASSERT_TRUE(paths::FileExists(ORVANTA_DROVI_PROGRAM)) << ORVANTA_DROVI_PROGRAM << " is not built";
   CIsolatedHome home;
   CTempDir movies;
-  const std::string folder = movies.File("시험 영화/");
-  paths::MakeFolder(folder);
-  const std::string movie = folder + "변환할 영화.mp4";
-  const CommandResult made =
-      RunCommand("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i "
-                 "sine=frequency=440:sample_rate=44100 -t 6 -c:v mpeg4 -q:v 2 -c:a aac -shortest " +
-                     ShellQuote(movie),
-                 true);
+  std::string movie;
+  const CommandResult made = MakeHandOverMovie(movies, "testsrc=size=320x240:rate=25", &movie);
   ASSERT_EQ(made.exitCode, 0) << made.output;
 
   const std::string software = home.Root() + "software/";
@@ -137,10 +126,10 @@ void ConvertOnThisDisplay() {
   // Drovi's end-of-recording box, then its converted message, each answered
   // with Return; Drovi then ends with 0.
   std::string window;
-  ASSERT_TRUE(PollEvery500Ms([&] { return !(window = FindWindow("^영상편집$")).empty(); }, 30s))
+  ASSERT_TRUE(PollEvery500Ms([&] { return !(window = FindVisibleWindow("^영상편집$")).empty(); }, 30s))
       << "no end-of-recording box";
   RunCommand("xdotool windowfocus --sync " + window + " key Return");
-  ASSERT_TRUE(PollEvery500Ms([&] { return !(window = FindWindow("^Orvanta 메시지$")).empty(); }, 30s))
+  ASSERT_TRUE(PollEvery500Ms([&] { return !(window = FindVisibleWindow("^Orvanta 메시지$")).empty(); }, 30s))
       << "no converted message";
   ASSERT_FALSE(GrabScreen(kShotAdded).empty());
   RunCommand("xdotool windowfocus --sync " + window + " key Return");

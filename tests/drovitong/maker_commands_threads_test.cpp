@@ -21,6 +21,7 @@
 #include "tests/support/media_fixture_test.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/drovitong/maker_modal_steps.h"
+#include "tests/drovitong/small_project.h"
 
 namespace {
 
@@ -40,17 +41,8 @@ class MakerCommandsThreads : public CMediaFixtureTest {
     m_folders.imgdata = m_dir.File("pictures/");
     std::filesystem::create_directories(m_folders.audio);
     std::filesystem::create_directories(m_folders.imgdata);
-    m_doc.SetView(&m_view);
-    m_view.SetDocument(&m_doc);
     m_view.SetFolders(&m_folders);
-    m_doc.SetSettingsAsker([](TongProjectSettings& settings) {
-      settings.width = 64;
-      settings.height = 48;
-      settings.length = 4;
-      return true;
-    });
-    m_doc.OnNewDocument();
-    ASSERT_TRUE(m_doc.OnNewDocument());
+    ASSERT_TRUE(OpenSmallProject(m_doc, m_view));
     InstallMakerCommands(m_view, m_folders);
   }
 

@@ -16,10 +16,10 @@
 #include <set>
 
 #include "drovitong/export/test_page.h"
-#include "platform/paths.h"
 #include "platform/product.h"
 #include "tests/droviplayer/qmv_real_movie.h"
 #include "tests/playerhost/host_process.h"
+#include "tests/playerhost/host_setup.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/process.h"
 #include "tests/support/scoped_env.h"
@@ -34,22 +34,6 @@ using namespace std::chrono_literals;
 
 const std::string kHost = ORVANTA_PLAYER_HOST_PROGRAM;
 constexpr const char* kShot = "test_page_in_host.png";
-
-long AskCurrentPos(CHostProcess& host) {
-  const std::string prefix = "GetCurrentPos = ";
-  auto answers = [&] {
-    size_t count = 0;
-    for (const std::string& line : host.Lines()) count += line.rfind(prefix, 0) == 0;
-    return count;
-  };
-  const size_t before = answers();
-  host.WriteLine("GetCurrentPos");
-  if (!WaitFor([&] { return answers() > before; }, 10s, "GetCurrentPos")) return -1;
-  long last = -1;
-  for (const std::string& line : host.Lines())
-    if (line.rfind(prefix, 0) == 0) last = std::stol(line.substr(prefix.size()));
-  return last;
-}
 
 constexpr QRgb kBarBackground = 0x2D2D2D;
 
@@ -92,12 +76,8 @@ TEST(TestPageScreenshot, ThePageOpensInThePlayerHostAndPlays) {
   if (!ScreenshotRunPossible()) GTEST_SKIP() << "needs Xvfb and ffmpeg";
   CIsolatedHome home;
   CTempDir dir;
-  // Installed: the software folder holds drovi and the host.
-  const std::string software = home.Root() + "software/";
-  paths::MakeFolder(software);
-  WriteFileBytes(software + kDroviProgramName, "");
-  home.WriteUserStore("[Software\\drovi]\ndata=" + home.Home() + "\nsoftware=" + software + "\n");
-  ASSERT_EQ(RunCommand(ShellQuote(kHost) + " --register " + ShellQuote(ORVANTA_DROVIPLAYER_LIBRARY)).exitCode, 0);
+  InstallDrovi(home);
+  ASSERT_EQ(RegisterPlayerLibrary(), 0);
 
   const QmvRealMovie movie = MakeQmvRealMovie(dir);
   ASSERT_FALSE(movie.qmv.empty());

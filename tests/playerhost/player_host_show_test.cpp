@@ -15,6 +15,7 @@
 #include "platform/product.h"
 #include "tests/droviplayer/qmv_real_movie.h"
 #include "tests/playerhost/host_process.h"
+#include "tests/playerhost/host_setup.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/process.h"
@@ -52,40 +53,6 @@ std::string WebMoviePage(const std::string& src, int width, int height) {
            std::string("</OBJECT>"), std::string("</BODY>"), std::string("</HTML>")})
     page += line + "\r\n";
   return page;
-}
-
-// Asks the host for GetCurrentPos and waits for the new answer.
-long AskCurrentPos(CHostProcess& host) {
-  const std::string prefix = "GetCurrentPos = ";
-  auto answers = [&] {
-    size_t count = 0;
-    for (const std::string& line : host.Lines()) count += line.rfind(prefix, 0) == 0;
-    return count;
-  };
-  const size_t before = answers();
-  host.WriteLine("GetCurrentPos");
-  if (!WaitFor([&] { return answers() > before; }, std::chrono::seconds(10), "GetCurrentPos"))
-    return -1;
-  long last = -1;
-  for (const std::string& line : host.Lines())
-    if (line.rfind(prefix, 0) == 0) last = std::stol(line.substr(prefix.size()));
-  return last;
-}
-
-// Drovi as the installer leaves it: the software folder in the store, drovi
-// in it, so the control plays instead of offering the setup program.
-void InstallDrovi(const CIsolatedHome& home) {
-  const std::string software = home.Root() + "software/";
-  std::filesystem::create_directories(software);
-  WriteFileBytes(software + kDroviProgramName, "");
-  home.WriteUserStore("[Software\\drovi]\ndata=" + home.Home() + "\nsoftware=" + software + "\n");
-}
-
-// What the host printed, one line each, for failure messages.
-std::string Printed(CHostProcess& host) {
-  std::string text;
-  for (const std::string& line : host.Lines()) text += line + "\n";
-  return text;
 }
 
 double SecondsSince(Clock::time_point start) {
@@ -144,9 +111,7 @@ TEST(PlayerHostShow, OpensTheEditorsPageUnderXvfb) {
   CIsolatedHome home;
   CTempDir dir;
   InstallDrovi(home);
-  ASSERT_EQ(RunCommand(ShellQuote(kHost) + " --register " + ShellQuote(ORVANTA_DROVIPLAYER_LIBRARY))
-                .exitCode,
-            0);
+  ASSERT_EQ(RegisterPlayerLibrary(), 0);
   const std::string page = dir.File("page.html");
   WriteFileBytes(page, WebMoviePage(dir.File("movie.qmv"), 640, 400));
   CXvfbServer xvfb(1024, 768);
@@ -169,9 +134,7 @@ TEST(PlayerHostShow, PlaysAWebMoviePageWithTimedLinksUnderXvfb) {
   CIsolatedHome home;
   CTempDir dir;
   InstallDrovi(home);
-  ASSERT_EQ(RunCommand(ShellQuote(kHost) + " --register " + ShellQuote(ORVANTA_DROVIPLAYER_LIBRARY))
-                .exitCode,
-            0);
+  ASSERT_EQ(RegisterPlayerLibrary(), 0);
 
   const QmvRealMovie movie = MakeQmvRealMovie(dir);
   ASSERT_FALSE(movie.qmv.empty());

@@ -25,9 +25,10 @@
 #include "droviplayer/thumbnail_dlg.h"
 #include "drovitong/export/qmv_converter.h"
 #include "platform/product.h"
-#include "tests/droviplayer/drained_sound_output.h"
+#include "tests/droviplayer/indexed_thumbnails.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/playerhost/host_process.h"
+#include "tests/playerhost/host_setup.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/process.h"
 #include "tests/support/scoped_env.h"
@@ -61,24 +62,6 @@ std::string MakeMovie(const CTempDir& dir) {
   return ConvertToQmv(avi, qmv, cancel, progress) == EQmvConversion::kDone ? qmv : std::string();
 }
 
-// The thumbnails the engine indexes for the movie with the page's Subnail
-// (the engine counts one more part than thumbnails wanted).
-std::vector<QmvThumbnail> IndexedThumbnails(const std::string& qmv) {
-  CVirtualClock clock;
-  CDrainedOutput output(clock);
-  QmvPlayerParts parts;
-  parts.decoders = InstalledAviVideoDecoder();
-  parts.output = &output;
-  parts.clock = &clock;
-  parts.subnail = kSubnail;
-  CQmvPlayer player(std::move(parts));
-  if (!player.StartLocal(qmv)) return {};
-  if (!WaitFor([&] { return player.IndexDone(); }, 60s, "the movie's index")) return {};
-  std::vector<QmvThumbnail> thumbnails = player.Thumbnails().Snapshot();
-  player.Close();
-  return thumbnails;
-}
-
 PlayerProperties PageProperties(const std::string& src) {
   PlayerProperties properties;
   properties.width = kMovieWidth;
@@ -107,37 +90,6 @@ std::string PlayerPage(const PlayerProperties& p) {
          param("Subnail", std::to_string(p.subnail)) + param("Protect", std::to_string(p.protect)) +
          param("LinkNum", std::to_string(p.linkNum)) + param("Link", p.link) +
          param("LinkScript", p.linkScript) + "</OBJECT></BODY></HTML>\r\n";
-}
-
-// Drovi as the installer leaves it, so the control plays.
-void InstallDrovi(const CIsolatedHome& home) {
-  const std::string software = home.Root() + "software/";
-  std::filesystem::create_directories(software);
-  WriteFileBytes(software + kDroviProgramName, "");
-  home.WriteUserStore("[Software\\drovi]\ndata=" + home.Home() + "\nsoftware=" + software + "\n");
-}
-
-std::string Printed(CHostProcess& host) {
-  std::string text;
-  for (const std::string& line : host.Lines()) text += line + "\n";
-  return text;
-}
-
-// Asks the host for GetCurrentPos and returns the new answer (-1: none).
-long AskCurrentPos(CHostProcess& host) {
-  const std::string prefix = "GetCurrentPos = ";
-  auto answers = [&] {
-    const std::vector<std::string>& lines = host.Lines();
-    return std::count_if(lines.begin(), lines.end(),
-                         [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-  };
-  const auto before = answers();
-  host.WriteLine("GetCurrentPos");
-  if (!WaitFor([&] { return answers() > before; }, 10s, "GetCurrentPos")) return -1;
-  long last = -1;
-  for (const std::string& line : host.Lines())
-    if (line.rfind(prefix, 0) == 0) last = std::stol(line.substr(prefix.size()));
-  return last;
 }
 
 // Runs xdotool (or another X client) on the display; its output.
@@ -253,10 +205,10 @@ TEST(PlayerHostWindowsShow, FullScreenStripAndTagThroughTheHost) {
   CIsolatedHome home;
   CTempDir dir;
   InstallDrovi(home);
-  ASSERT_EQ(RunCommand(ShellQuote(kHost) + " --register " + ShellQuote(ORVANTA_DROVIPLAYER_LIBRARY)).exitCode, 0);
+  ASSERT_EQ(RegisterPlayerLibrary(), 0);
   const std::string qmv = MakeMovie(dir);
   ASSERT_FALSE(qmv.empty()) << "the movie could not be made";
-  const std::vector<QmvThumbnail> thumbnails = IndexedThumbnails(qmv);
+  const std::vector<QmvThumbnail> thumbnails = IndexedThumbnails(qmv, kSubnail, 60s);
   ASSERT_EQ(thumbnails.size(), 5u) << "Subnail 5 on a 30 s movie";
 
   const PlayerProperties properties = PageProperties(qmv);
