@@ -7,19 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/ac3_decoder.h"
 
 extern "C" {
 #include <libavutil/log.h>
 }
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);

@@ -10,15 +10,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "fuzz/fuzz_check.h"
 #include "media/avi_examiner.h"
 #include "media/little_endian.h"
 #include "media/avi_video_decoder.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // Pictures larger than this are legal but only cost time here.
 constexpr uint64_t kMaxFuzzPixels = 1024 * 1024;

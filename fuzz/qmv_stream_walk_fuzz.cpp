@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "fuzz/fuzz_check.h"
 #include "media/qmv_player_picture.h"
 #include "media/qmv_stream_download_progress.h"
 #include "media/qmv_stream_file.h"
@@ -23,10 +24,6 @@
 #include "media/qmv_stream_walk.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // Paints the picture with the chunk's first byte, touching every byte.
 class CFillDecoder final : public IAviVideoDecoder {

@@ -7,13 +7,10 @@
 #include <cstring>
 #include <span>
 
+#include "fuzz/fuzz_check.h"
 #include "media/qmv_walker.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 class CBoundedSource : public IAviByteSource {
  public:
