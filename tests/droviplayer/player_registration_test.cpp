@@ -224,7 +224,7 @@ TEST_F(PlayerRegistration, CannotUnloadWhileAControlLives) {
   EXPECT_EQ(control->Widget()->size(), QSize(640, 412));
   EXPECT_EQ(m_canUnloadNow(), kS_FALSE);
 
-  // Its script methods do nothing yet and answer 0.
+  // Without a movie its script methods answer 0.
   IDispatchTarget* dispatch = control->Dispatch();
   ASSERT_NE(dispatch, nullptr);
   long dispid = 0;
