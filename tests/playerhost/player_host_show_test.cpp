@@ -146,10 +146,10 @@ TEST(PlayerHostShow, PlaysAWebMoviePageWithTimedLinksUnderXvfb) {
   twice.bytesPerSecond = static_cast<std::uint64_t>(2 * bytes.size() / seconds);
   server.SetBehaviour("/movie.qmv", twice);
   const std::string page = dir.File("page.html");
-  WriteFileBytes(page, WebMoviePage(server.Url("/movie.qmv"), QmvRealMovie::kWidth,
-                                    QmvRealMovie::kHeight));
+  // The editor's page size: the control scales the movie's picture into it.
+  WriteFileBytes(page, WebMoviePage(server.Url("/movie.qmv"), 640, 400));
 
-  CXvfbServer xvfb(640, 480);
+  CXvfbServer xvfb(1024, 768);
   ASSERT_TRUE(xvfb.Running());
   CScopedEnv display("DISPLAY", xvfb.Display());
   CScopedEnv platform("QT_QPA_PLATFORM", "xcb");
