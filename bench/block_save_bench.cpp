@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cp_seconds.h"
 #include "drovitong/makers/block_save.h"
 #include "drovitong/makers/picture_work_file.h"
 
@@ -41,16 +42,7 @@ struct BenchBlock {
   }
   std::string Path() const { return (folder / "block.pbl").string(); }
 
-  double CpSeconds() const {
-    const std::string command = "cp '" + Path() + "' '" + (folder / "copy.pbl").string() + "'";
-    double best = 1e9;
-    for (int i = 0; i < 5; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      if (std::system(command.c_str()) != 0) return 0;
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-  }
+  double CpSeconds() const { return BestCpSeconds(Path(), (folder / "copy.pbl").string()); }
 
   std::filesystem::path folder;
   CPictureWorkFile work;

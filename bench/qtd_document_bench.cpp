@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/cp_seconds.h"
 #include "drovitong/drovitong_doc.h"
 #include "platform/message_box.h"
 #include "tests/drovitong/tong_stand_in_objects.h"
@@ -47,7 +48,7 @@ class CBenchDocument {
     for (int i = 0; i < 2; ++i) project.AddAudio(StandIn(kTimelineAudio, "소리" + std::to_string(i)), 4000);
     for (int i = 0; i < 2; ++i) project.AddBlock(StandIn(kTimelineBlock, "블록" + std::to_string(i)), 3000, 10);
     m_ok = project.ObjectCount() == 10 && project.SlotCount() == 150000 && m_doc.OnSaveDocument(m_path);
-    m_cpSeconds = TimeCp();
+    m_cpSeconds = BestCpSeconds(m_path, Copy());
   }
   ~CBenchDocument() {
     std::error_code ignored;
@@ -61,17 +62,6 @@ class CBenchDocument {
   double CpSeconds() const { return m_cpSeconds; }
 
  private:
-  double TimeCp() const {
-    const std::string command = "cp '" + m_path + "' '" + Copy() + "'";
-    double best = 1e9;
-    for (int i = 0; i < 5; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      if (std::system(command.c_str()) != 0) return 0;
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-  }
-
   int m_startup = 0;
   CDroviTongDoc m_doc;
   std::filesystem::path m_folder;

@@ -109,7 +109,9 @@ CLocalHttpServer::~CLocalHttpServer() {
 
 void CLocalHttpServer::SetPage(const std::string& path, const std::string& body) {
   std::lock_guard lock(m_mutex);
-  m_pages[path].body = std::make_shared<const std::string>(body);
+  Page& page = m_pages[path];
+  page.body = std::make_shared<const std::string>(body);
+  page.etag = ETagOf(body);
 }
 
 void CLocalHttpServer::SetBehaviour(const std::string& path, const Behaviour& behaviour) {
@@ -176,10 +178,13 @@ void CLocalHttpServer::Answer(int client, std::stop_token stop) {
     if (found != m_pages.end()) page = found->second;
   }
   const bool known = page.body != nullptr;
-  if (!known) page.body = std::make_shared<const std::string>();
+  if (!known) {
+    page.body = std::make_shared<const std::string>();
+    page.etag = ETagOf(*page.body);
+  }
   const std::string& body = *page.body;
   const Behaviour& behaviour = page.behaviour;
-  const std::string etag = ETagOf(body);
+  const std::string& etag = page.etag;
 
   // What to send: [first, end) of the body under this status.
   int status = 200;

@@ -65,6 +65,7 @@ class CLocalHttpServer {
   };
   struct Page {
     std::shared_ptr<const std::string> body;
+    std::string etag;  // ETagOf(*body), worked out once when the body is set
     Behaviour behaviour;
   };
 
