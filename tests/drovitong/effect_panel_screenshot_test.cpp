@@ -32,6 +32,7 @@
 #include "media/dib_image.h"
 #include "platform/fonts.h"
 #include "platform/work_folders.h"
+#include "tests/drovitong/small_project.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_recorder.h"
@@ -84,16 +85,7 @@ class CFadedMovieScene {
 
     folders.imgdata = dir.Path();
     folders.softwareFolder = std::string(std::getenv("ORVANTA_SOURCE_DIR")) + "/resources/software/";
-    doc.SetView(&view);
-    view.SetDocument(&doc);
-    doc.SetSettingsAsker([](TongProjectSettings& settings) {
-      settings.width = kStageWidth;
-      settings.height = kStageHeight;
-      settings.length = 40;
-      return true;
-    });
-    doc.OnNewDocument();
-    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(OpenProject(doc, view, kStageWidth, kStageHeight, 40));
     panels = InstallViewPanels(view, folders);
     CTongProject& project = doc.Project();
     auto picture = std::make_unique<CPictureObject>();
