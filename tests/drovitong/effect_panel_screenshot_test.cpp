@@ -172,7 +172,8 @@ TEST(EffectPanelExportThreads, TheFadedInMovieGetsBrighterFrameByFrame) {
   scene.view.OnCommand(kCmdExport);
   ASSERT_EQ(scene.view.Busy(), EViewBusy::kExporting);
   ASSERT_TRUE(ProcessEventsUntil([&] { return !scene.view.IsBusy(); }, 120000)) << "the export never ended";
-  ASSERT_FALSE(boxes.Boxes().empty());
+  // The box is posted by the worker; it may arrive a turn after the view is idle.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !boxes.Boxes().empty(); })) << "no box after the export";
   EXPECT_EQ(boxes.Boxes().back().text, "내보내기 종료");
   std::vector<double> luma = FirstSecondLuma(output);
   ASSERT_GE(luma.size(), 25u) << "ffmpeg read " << luma.size() << " frames of the first second";
