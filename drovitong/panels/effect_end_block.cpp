@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "drovitong/compose/stage_composition.h"
 #include "drovitong/document/tong_project.h"
 #include "drovitong/panels/effect_actions.h"
+#include "drovitong/panels/effect_picture_copy.h"
 #include "drovitong/panels/effect_tables.h"
-#include "drovitong/timeline/frame_form.h"
 
 namespace {
 
@@ -22,30 +21,14 @@ std::optional<EffectPictures> TakeEndEffectPictures(CTongProject& project, CTime
   CTimeSlot* slot = project.Slots().Slot(c);
   CActionNode* node = slot != nullptr ? slot->FindPlacement(&object) : nullptr;
   if (node == nullptr) return std::nullopt;
-  EffectPictures pictures;
-  pictures.transparent = node->transparent != 0;
-  {
-    CPictureLease lease = object.PictureFor(*node);
-    if (!lease || FrameFormBytes(lease.Width(), lease.Height()) != lease.Pixels().size()) return std::nullopt;
-    pictures.width = lease.Width();
-    pictures.height = lease.Height();
-    pictures.object.assign(lease.Pixels().begin(), lease.Pixels().end());
-  }
-  pictures.under.assign(pictures.object.size(), 0);
-  const int w = project.Settings().width;
-  const int h = project.Settings().height;
-  std::vector<std::uint8_t> stage(FrameFormBytes(w, h));
-  CStageComposer composer;
-  if (composer.SetStage(stage, w, h)) {
-    // The stage behind the object: its own placement is left out for the
-    // one composition and given back at once.
-    const std::int32_t hidden = node->hidden;
-    node->hidden = 1;
-    composer.Clear();
-    composer.ComposeSlot(*slot);
-    node->hidden = hidden;
-    ReadBackRectangle(stage, w, h, node->x, node->y, pictures.width, pictures.height, pictures.under);
-  }
+  std::optional<EffectPictures> pictures = CopyPlacedPicture(object, *node);
+  if (!pictures) return std::nullopt;
+  // The stage behind the object: its own placement is left out for the one
+  // composition and given back at once.
+  const std::int32_t hidden = node->hidden;
+  node->hidden = 1;
+  ReadBackStageUnder(project, *slot, *node, *pictures);
+  node->hidden = hidden;
   return pictures;
 }
 

@@ -3,37 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drovitong/compose/stage_composition.h"
 #include "drovitong/document/tong_project.h"
+#include "drovitong/panels/effect_picture_copy.h"
 #include "drovitong/panels/effect_tables.h"
-#include "drovitong/timeline/frame_form.h"
 
 std::optional<EffectPictures> TakeStartEffectPictures(CTongProject& project, CTimelineObject& object) {
   const std::int32_t s = project.Slots().FirstSlotOf(&object);
-  CTimeSlot* slot = project.Slots().Slot(s);
+  const CTimeSlot* slot = project.Slots().Slot(s);
   const CActionNode* node = slot != nullptr ? slot->FindPlacement(&object) : nullptr;
   if (node == nullptr) return std::nullopt;
-  EffectPictures pictures;
-  pictures.transparent = node->transparent != 0;
-  {
-    CPictureLease lease = object.PictureFor(*node);
-    if (!lease || FrameFormBytes(lease.Width(), lease.Height()) != lease.Pixels().size()) return std::nullopt;
-    pictures.width = lease.Width();
-    pictures.height = lease.Height();
-    pictures.object.assign(lease.Pixels().begin(), lease.Pixels().end());
-  }
-  pictures.under.assign(pictures.object.size(), 0);
-  if (const CTimeSlot* previous = project.Slots().Slot(s - 1)) {
-    const int w = project.Settings().width;
-    const int h = project.Settings().height;
-    std::vector<std::uint8_t> stage(FrameFormBytes(w, h));
-    CStageComposer composer;
-    if (composer.SetStage(stage, w, h)) {
-      composer.Clear();
-      composer.ComposeSlot(*previous);
-      ReadBackRectangle(stage, w, h, node->x, node->y, pictures.width, pictures.height, pictures.under);
-    }
-  }
+  std::optional<EffectPictures> pictures = CopyPlacedPicture(object, *node);
+  if (!pictures) return std::nullopt;
+  if (const CTimeSlot* previous = project.Slots().Slot(s - 1)) ReadBackStageUnder(project, *previous, *node, *pictures);
   return pictures;
 }
 

@@ -32,6 +32,7 @@
 #include "media/dib_image.h"
 #include "platform/fonts.h"
 #include "platform/work_folders.h"
+#include "tests/drovitong/small_project.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_recorder.h"
@@ -84,16 +85,7 @@ class CFadedMovieScene {
 
     folders.imgdata = dir.Path();
     folders.softwareFolder = std::string(std::getenv("ORVANTA_SOURCE_DIR")) + "/resources/software/";
-    doc.SetView(&view);
-    view.SetDocument(&doc);
-    doc.SetSettingsAsker([](TongProjectSettings& settings) {
-      settings.width = kStageWidth;
-      settings.height = kStageHeight;
-      settings.length = 40;
-      return true;
-    });
-    doc.OnNewDocument();
-    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(OpenProject(doc, view, kStageWidth, kStageHeight, 40));
     panels = InstallViewPanels(view, folders);
     CTongProject& project = doc.Project();
     auto picture = std::make_unique<CPictureObject>();
@@ -180,7 +172,8 @@ TEST(EffectPanelExportThreads, TheFadedInMovieGetsBrighterFrameByFrame) {
   scene.view.OnCommand(kCmdExport);
   ASSERT_EQ(scene.view.Busy(), EViewBusy::kExporting);
   ASSERT_TRUE(ProcessEventsUntil([&] { return !scene.view.IsBusy(); }, 120000)) << "the export never ended";
-  ASSERT_FALSE(boxes.Boxes().empty());
+  // The box is posted by the worker; it may arrive a turn after the view is idle.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !boxes.Boxes().empty(); })) << "no box after the export";
   EXPECT_EQ(boxes.Boxes().back().text, "내보내기 종료");
   std::vector<double> luma = FirstSecondLuma(output);
   ASSERT_GE(luma.size(), 25u) << "ffmpeg read " << luma.size() << " frames of the first second";

@@ -17,6 +17,7 @@
 #include "drovitong/panels/effect_panel.h"
 #include "drovitong/panels/view_panels.h"
 #include "platform/work_folders.h"
+#include "tests/drovitong/small_project.h"
 #include "tests/drovitong/stage_painted_object.h"
 #include "tests/drovitong/tong_stand_in_objects.h"
 #include "tests/support/event_loop.h"
@@ -31,17 +32,8 @@ class EffectPanelWidgetFixture : public ::testing::Test {
   EffectPanelWidgetFixture() {
     m_folders.imgdata = m_pictures.Path();
     m_folders.softwareFolder = std::string(std::getenv("ORVANTA_SOURCE_DIR")) + "/resources/software/";
-    m_doc.SetView(&m_view);
-    m_view.SetDocument(&m_doc);
     m_doc.SetObjectMaker([](std::int32_t kind) { return StandIn(kind); });
-    m_doc.SetSettingsAsker([](TongProjectSettings& settings) {
-      settings.width = kStageWidth;
-      settings.height = kStageHeight;
-      settings.length = 12;
-      return true;
-    });
-    m_doc.OnNewDocument();
-    EXPECT_TRUE(m_doc.OnNewDocument());
+    EXPECT_TRUE(OpenProject(m_doc, m_view, kStageWidth, kStageHeight, 12));
     m_panels = InstallViewPanels(m_view, m_folders);
     m_view.resize(900, 700);
     m_view.show();

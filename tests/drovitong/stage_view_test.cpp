@@ -12,6 +12,7 @@
 #include "drovitong/compose/stage_composition.h"
 #include "drovitong/document/tong_project.h"
 #include "drovitong/stage/stage_widget.h"
+#include "tests/drovitong/small_project.h"
 #include "tests/drovitong/stage_painted_object.h"
 #include "tests/drovitong/tong_stand_in_objects.h"
 #include "tests/support/event_loop.h"
@@ -26,18 +27,9 @@ constexpr int kHeight = 30;
 class StageViewTest : public ::testing::Test {
  protected:
   StageViewTest() {
-    m_doc.SetView(&m_view);
-    m_view.SetDocument(&m_doc);
     m_view.resize(300, 200);
     m_doc.SetObjectMaker([](std::int32_t kind) { return StandIn(kind); });
-    m_doc.SetSettingsAsker([](TongProjectSettings& settings) {
-      settings.width = kWidth;
-      settings.height = kHeight;
-      settings.length = 4;  // one second: 25 slots
-      return true;
-    });
-    m_doc.OnNewDocument();  // the start-up document
-    EXPECT_TRUE(m_doc.OnNewDocument());
+    EXPECT_TRUE(OpenProject(m_doc, m_view, kWidth, kHeight, 4));  // one second: 25 slots
   }
   CTongProject& Project() { return m_doc.Project(); }
   // Adds a coded picture at (x, y) of the current slot on, named name.

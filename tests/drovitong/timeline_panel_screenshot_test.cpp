@@ -13,6 +13,7 @@
 #include "drovitong/panels/view_panels.h"
 #include "platform/fonts.h"
 #include "platform/work_folders.h"
+#include "tests/drovitong/small_project.h"
 #include "tests/drovitong/stage_painted_object.h"
 #include "tests/drovitong/tong_stand_in_objects.h"
 #include "tests/support/event_loop.h"
@@ -42,17 +43,8 @@ TEST(TimelinePanelScreenshot, RowsSelectionAndTheCurrentTime) {
   CDroviTongDoc doc{startup};
   CDroviTongView view;
   WorkFolders folders;
-  doc.SetView(&view);
-  view.SetDocument(&doc);
   doc.SetObjectMaker([](std::int32_t kind) { return StandIn(kind); });
-  doc.SetSettingsAsker([](TongProjectSettings& settings) {
-    settings.width = 640;
-    settings.height = 400;
-    settings.length = 120;
-    return true;
-  });
-  doc.OnNewDocument();
-  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(OpenProject(doc, view, 640, 400, 120));
   const ViewPanels panels = InstallViewPanels(view, folders);
   CTongProject& project = doc.Project();
   project.AddPicture(CodedPicture(1, 200, 150))->SetName("배경 그림");

@@ -16,6 +16,7 @@
 #include "drovitong/panels/view_panels.h"
 #include "drovitong/stage/stage_widget.h"
 #include "platform/work_folders.h"
+#include "tests/drovitong/small_project.h"
 #include "tests/drovitong/stage_painted_object.h"
 #include "tests/drovitong/tong_stand_in_objects.h"
 #include "tests/support/event_loop.h"
@@ -73,17 +74,8 @@ constexpr int kLength = 200;  // quarter seconds
 class TimelinePanelTest : public ::testing::Test {
  protected:
   TimelinePanelTest() {
-    m_doc.SetView(&m_view);
-    m_view.SetDocument(&m_doc);
     m_doc.SetObjectMaker([](std::int32_t kind) { return StandIn(kind); });
-    m_doc.SetSettingsAsker([](TongProjectSettings& settings) {
-      settings.width = kStageWidth;
-      settings.height = kStageHeight;
-      settings.length = kLength;
-      return true;
-    });
-    m_doc.OnNewDocument();
-    EXPECT_TRUE(m_doc.OnNewDocument());
+    EXPECT_TRUE(OpenProject(m_doc, m_view, kStageWidth, kStageHeight, kLength));
     m_panels = InstallViewPanels(m_view, m_folders);
     m_view.resize(500, 400);
     m_view.show();

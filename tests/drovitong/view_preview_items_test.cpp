@@ -28,6 +28,7 @@
 #include "drovitong/timeline/video_object.h"
 #include "drovitong/tong_folders.h"
 #include "media/pcm_block.h"
+#include "tests/drovitong/small_project.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/message_box_recorder.h"
@@ -45,17 +46,8 @@ constexpr int kNext = 1036;
 class ViewPreviewItemsThreads : public ::testing::Test {
  protected:
   ViewPreviewItemsThreads() {
-    m_doc.SetView(&m_view);
-    m_view.SetDocument(&m_doc);
     m_view.resize(700, 500);
-    m_doc.SetSettingsAsker([](TongProjectSettings& settings) {
-      settings.width = 160;
-      settings.height = 120;
-      settings.length = 400;  // 100 s
-      return true;
-    });
-    m_doc.OnNewDocument();  // the start-up document
-    EXPECT_TRUE(m_doc.OnNewDocument());
+    EXPECT_TRUE(OpenProject(m_doc, m_view, 160, 120, 400));  // 100 s
     m_folders.imgdata = m_dir.Path();
     m_panels = InstallViewPanels(m_view, m_folders);
     m_view.show();
