@@ -22,6 +22,7 @@
 #include "drovi/track_timing_dlg.h"
 #include "drovi/whiteboard_dlg.h"
 #include "media/sami_reader.h"
+#include "drovi/recording_page_chrome.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/fonts.h"
@@ -221,13 +222,7 @@ int CLectureRecorderDlg::Level(int sliderId) const {
 }
 
 void CLectureRecorderDlg::EnableButton(int id, bool enable) {
-  auto it = m_buttons.find(id);
-  if (it == m_buttons.end()) return;
-  if (enable) {
-    it->second->Enable();
-  } else {
-    it->second->Disable();
-  }
+  SetPageButtonEnabled(m_buttons, id, enable);
 }
 
 void CLectureRecorderDlg::EnableControls(bool idle) {
@@ -474,18 +469,7 @@ bool CLectureRecorderDlg::event(QEvent* event) {
 void CLectureRecorderDlg::OnHover(int id) {
   if (id == m_lastHoverId) return;
   m_lastHoverId = id;
-  const HoverHelp* help = FindLectureHoverHelp(id);
-  QWidget* control = Control(id);
-  if (help == nullptr || control == nullptr) {
-    m_helpText.clear();
-    m_balloon->hide();
-    update(kHelpBox);
-    return;
-  }
-  m_balloon->move(control->mapToGlobal(QPoint(0, control->height())));
-  m_balloon->SetText(QString::fromUtf8(help->caption));
-  m_balloon->Show();
-  m_helpText = QString::fromUtf8(help->description);
+  ShowPageHoverHelp(*m_balloon, Control(id), FindLectureHoverHelp(id), m_helpText);
   update(kHelpBox);
 }
 
@@ -538,19 +522,11 @@ void CLectureRecorderDlg::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(QPoint(0, 0), m_background, QRect(0, 0, kWidth, kHeight));
   painter.setFont(KoreanUiFont());
-  painter.setPen(QColor(0x24, 0x3C, 0x58));
-  painter.setBrush(Qt::white);
-  painter.drawEllipse(kProgramHelpSpot.adjusted(0, 0, -1, -1));
-  painter.drawText(kProgramHelpSpot, Qt::AlignCenter, QStringLiteral("?"));
+  PaintProgramHelpSpot(painter, kProgramHelpSpot);
   PaintStatusPanel(painter);
 
   // The help box.
-  painter.fillRect(kHelpBox, Qt::white);
-  QFont helpFont(QString::fromUtf8(KoreanFontFamily()));
-  helpFont.setPixelSize(12);
-  painter.setFont(helpFont);
-  painter.setPen(Qt::black);
-  painter.drawText(QRect(7, 487, kHelpBox.right() - 7, 20), Qt::AlignLeft | Qt::AlignTop, m_helpText);
+  PaintHelpStrip(painter, kHelpBox, m_helpText);
 }
 
 void CLectureRecorderDlg::PaintStatusPanel(QPainter& painter) {
