@@ -32,22 +32,12 @@
 #include "widgets/korean_ui_font.h"
 #include "widgets/skin_bitmaps.h"
 #include "widgets/skin_button_states.h"
+#include "widgets/skin_hover_button.h"
 #include "widgets/skin_slider.h"
-#include "widgets/skin_state_button.h"
 
 namespace {
 
-// Each button's four pictures (normal, pressed, hover, disabled) start here.
-struct ButtonPlace {
-  int id;
-  int firstPicture;
-  int x;
-  int y;
-  int width;
-  int height;
-};
-
-constexpr ButtonPlace kButtonPlaces[] = {
+constexpr PageButtonPlace kButtonPlaces[] = {
     // The tab row.
     {kLectureIdEditTab, 800, 2, 2, 100, 30},
     {kLectureIdLeave, 804, 102, 2, 100, 30},
@@ -143,8 +133,7 @@ void CLectureRecorderDlg::SetWhiteboard(CWhiteboardDlg* whiteboard) {
 // ---- controls --------------------------------------------------------------
 
 void CLectureRecorderDlg::CreateControls() {
-  for (const ButtonPlace& place : kButtonPlaces)
-    AddButton(place.id, place.firstPicture, place.x, place.y, place.width, place.height);
+  AddPageButtons(this, kButtonPlaces, m_buttons, [this](int id) { OnCommand(id); });
 
   for (int i = 0; i < 3; ++i) {
     auto* combo = new QComboBox(this);
@@ -188,14 +177,6 @@ void CLectureRecorderDlg::CreateControls() {
   // Key-downs open the program's help; Enter and Esc never close the page.
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
-}
-
-void CLectureRecorderDlg::AddButton(int id, int firstPicture, int x, int y, int width, int height) {
-  auto* button = new CSkinStateButton(id, this);
-  button->LoadBitmaps(this, firstPicture, firstPicture + 1, firstPicture + 2, firstPicture + 3, width, height);
-  button->move(x, y);
-  m_buttons[id] = button;
-  connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
 }
 
 QWidget* CLectureRecorderDlg::Control(int id) const {

@@ -41,18 +41,9 @@
 
 namespace {
 
-// Where the page's skinned pictures start: four state pictures a button
-// (normal, pressed, hover, disabled), six for the echo toggle.
-struct ButtonPlace {
-  int id;
-  int firstPicture;
-  int x;
-  int y;
-  int width;
-  int height;
-};
-
-constexpr ButtonPlace kButtonPlaces[] = {
+// Where the page's skinned buttons sit; the echo toggle (six pictures) is
+// made apart.
+constexpr PageButtonPlace kButtonPlaces[] = {
     // The tab row.
     {kIdEditTab, 600, 0, 0, 100, 30},
     {kIdLeave, 604, 200, 0, 100, 30},
@@ -146,8 +137,7 @@ void CMovieRecordDlg::ReleaseRecording() {
 // ---- controls --------------------------------------------------------------
 
 void CMovieRecordDlg::CreateControls() {
-  for (const ButtonPlace& place : kButtonPlaces)
-    AddButton(place.id, place.firstPicture, place.x, place.y, place.width, place.height);
+  AddPageButtons(this, kButtonPlaces, m_buttons, [this](int id) { OnCommand(id); });
   // The make-movie tab: this page; shown disabled.
   auto* makeMovie = new CSkinStateButton(kIdMakeMovieTab, this);
   makeMovie->LoadBitmaps(this, 290, 292, 289, 291, 100, 30);
@@ -204,15 +194,6 @@ void CMovieRecordDlg::CreateControls() {
   // Every key-down on its way to the page or its controls is swallowed.
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
-}
-
-CSkinHoverButton* CMovieRecordDlg::AddButton(int id, int firstPicture, int x, int y, int width, int height) {
-  auto* button = new CSkinStateButton(id, this);
-  button->LoadBitmaps(this, firstPicture, firstPicture + 1, firstPicture + 2, firstPicture + 3, width, height);
-  button->move(x, y);
-  m_buttons[id] = button;
-  connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
-  return button;
 }
 
 QWidget* CMovieRecordDlg::Control(int id) const {

@@ -9,6 +9,19 @@
 #include "platform/fonts.h"
 #include "widgets/balloon_tip.h"
 #include "widgets/skin_hover_button.h"
+#include "widgets/skin_state_button.h"
+
+void AddPageButtons(QWidget* page, std::span<const PageButtonPlace> places, std::map<int, CSkinHoverButton*>& buttons,
+                    const std::function<void(int)>& onClick) {
+  for (const PageButtonPlace& place : places) {
+    auto* button = new CSkinStateButton(place.id, page);
+    const int first = place.firstPicture;
+    button->LoadBitmaps(page, first, first + 1, first + 2, first + 3, place.width, place.height);
+    button->move(place.x, place.y);
+    buttons[place.id] = button;
+    QObject::connect(button, &QAbstractButton::clicked, page, [onClick, id = place.id] { onClick(id); });
+  }
+}
 
 void SetPageButtonEnabled(const std::map<int, CSkinHoverButton*>& buttons, int id, bool enable) {
   auto it = buttons.find(id);
