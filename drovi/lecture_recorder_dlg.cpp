@@ -22,6 +22,7 @@
 #include "drovi/track_timing_dlg.h"
 #include "drovi/whiteboard_dlg.h"
 #include "media/sami_reader.h"
+#include "drovi/recording_page_chrome.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/fonts.h"
@@ -31,22 +32,12 @@
 #include "widgets/korean_ui_font.h"
 #include "widgets/skin_bitmaps.h"
 #include "widgets/skin_button_states.h"
+#include "widgets/skin_hover_button.h"
 #include "widgets/skin_slider.h"
-#include "widgets/skin_state_button.h"
 
 namespace {
 
-// Each button's four pictures (normal, pressed, hover, disabled) start here.
-struct ButtonPlace {
-  int id;
-  int firstPicture;
-  int x;
-  int y;
-  int width;
-  int height;
-};
-
-constexpr ButtonPlace kButtonPlaces[] = {
+constexpr PageButtonPlace kButtonPlaces[] = {
     // The tab row.
     {kLectureIdEditTab, 800, 2, 2, 100, 30},
     {kLectureIdLeave, 804, 102, 2, 100, 30},
@@ -142,8 +133,7 @@ void CLectureRecorderDlg::SetWhiteboard(CWhiteboardDlg* whiteboard) {
 // ---- controls --------------------------------------------------------------
 
 void CLectureRecorderDlg::CreateControls() {
-  for (const ButtonPlace& place : kButtonPlaces)
-    AddButton(place.id, place.firstPicture, place.x, place.y, place.width, place.height);
+  AddPageButtons(this, kButtonPlaces, m_buttons, [this](int id) { OnCommand(id); });
 
   for (int i = 0; i < 3; ++i) {
     auto* combo = new QComboBox(this);
@@ -189,14 +179,6 @@ void CLectureRecorderDlg::CreateControls() {
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-void CLectureRecorderDlg::AddButton(int id, int firstPicture, int x, int y, int width, int height) {
-  auto* button = new CSkinStateButton(id, this);
-  button->LoadBitmaps(this, firstPicture, firstPicture + 1, firstPicture + 2, firstPicture + 3, width, height);
-  button->move(x, y);
-  m_buttons[id] = button;
-  connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
-}
-
 QWidget* CLectureRecorderDlg::Control(int id) const {
   if (auto it = m_buttons.find(id); it != m_buttons.end()) return it->second;
   if (auto it = m_combos.find(id); it != m_combos.end()) return it->second;
@@ -221,13 +203,7 @@ int CLectureRecorderDlg::Level(int sliderId) const {
 }
 
 void CLectureRecorderDlg::EnableButton(int id, bool enable) {
-  auto it = m_buttons.find(id);
-  if (it == m_buttons.end()) return;
-  if (enable) {
-    it->second->Enable();
-  } else {
-    it->second->Disable();
-  }
+  SetPageButtonEnabled(m_buttons, id, enable);
 }
 
 void CLectureRecorderDlg::EnableControls(bool idle) {
@@ -474,18 +450,7 @@ bool CLectureRecorderDlg::event(QEvent* event) {
 void CLectureRecorderDlg::OnHover(int id) {
   if (id == m_lastHoverId) return;
   m_lastHoverId = id;
-  const HoverHelp* help = FindLectureHoverHelp(id);
-  QWidget* control = Control(id);
-  if (help == nullptr || control == nullptr) {
-    m_helpText.clear();
-    m_balloon->hide();
-    update(kHelpBox);
-    return;
-  }
-  m_balloon->move(control->mapToGlobal(QPoint(0, control->height())));
-  m_balloon->SetText(QString::fromUtf8(help->caption));
-  m_balloon->Show();
-  m_helpText = QString::fromUtf8(help->description);
+  ShowPageHoverHelp(*m_balloon, Control(id), FindLectureHoverHelp(id), m_helpText);
   update(kHelpBox);
 }
 
@@ -538,19 +503,11 @@ void CLectureRecorderDlg::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(QPoint(0, 0), m_background, QRect(0, 0, kWidth, kHeight));
   painter.setFont(KoreanUiFont());
-  painter.setPen(QColor(0x24, 0x3C, 0x58));
-  painter.setBrush(Qt::white);
-  painter.drawEllipse(kProgramHelpSpot.adjusted(0, 0, -1, -1));
-  painter.drawText(kProgramHelpSpot, Qt::AlignCenter, QStringLiteral("?"));
+  PaintProgramHelpSpot(painter, kProgramHelpSpot);
   PaintStatusPanel(painter);
 
   // The help box.
-  painter.fillRect(kHelpBox, Qt::white);
-  QFont helpFont(QString::fromUtf8(KoreanFontFamily()));
-  helpFont.setPixelSize(12);
-  painter.setFont(helpFont);
-  painter.setPen(Qt::black);
-  painter.drawText(QRect(7, 487, kHelpBox.right() - 7, 20), Qt::AlignLeft | Qt::AlignTop, m_helpText);
+  PaintHelpStrip(painter, kHelpBox, m_helpText);
 }
 
 void CLectureRecorderDlg::PaintStatusPanel(QPainter& painter) {

@@ -108,7 +108,6 @@ class CLectureRecorderDlg : public QWidget {
  private:
   // lecture_recorder_dlg.cpp: controls, commands, hover help, painting.
   void CreateControls();
-  void AddButton(int id, int firstPicture, int x, int y, int width, int height);
   void EnableButton(int id, bool enable);
   void EnableControls(bool idle);
   void ShowMovieControls(bool loaded);

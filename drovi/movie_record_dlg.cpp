@@ -17,6 +17,7 @@
 #include "drovi/main_dlg.h"
 #include "drovi/preview_dlg.h"
 #include "drovi/record_dlg.h"
+#include "drovi/recording_page_chrome.h"
 #include "drovi/recording/movie_record_help.h"
 #include "drovi/recording/movie_record_names.h"
 #include "drovi/recording/movie_record_output_size.h"
@@ -27,7 +28,6 @@
 #include "media/mic_capture.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
-#include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/user_messages.h"
@@ -41,18 +41,9 @@
 
 namespace {
 
-// Where the page's skinned pictures start: four state pictures a button
-// (normal, pressed, hover, disabled), six for the echo toggle.
-struct ButtonPlace {
-  int id;
-  int firstPicture;
-  int x;
-  int y;
-  int width;
-  int height;
-};
-
-constexpr ButtonPlace kButtonPlaces[] = {
+// Where the page's skinned buttons sit; the echo toggle (six pictures) is
+// made apart.
+constexpr PageButtonPlace kButtonPlaces[] = {
     // The tab row.
     {kIdEditTab, 600, 0, 0, 100, 30},
     {kIdLeave, 604, 200, 0, 100, 30},
@@ -146,8 +137,7 @@ void CMovieRecordDlg::ReleaseRecording() {
 // ---- controls --------------------------------------------------------------
 
 void CMovieRecordDlg::CreateControls() {
-  for (const ButtonPlace& place : kButtonPlaces)
-    AddButton(place.id, place.firstPicture, place.x, place.y, place.width, place.height);
+  AddPageButtons(this, kButtonPlaces, m_buttons, [this](int id) { OnCommand(id); });
   // The make-movie tab: this page; shown disabled.
   auto* makeMovie = new CSkinStateButton(kIdMakeMovieTab, this);
   makeMovie->LoadBitmaps(this, 290, 292, 289, 291, 100, 30);
@@ -206,15 +196,6 @@ void CMovieRecordDlg::CreateControls() {
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-CSkinHoverButton* CMovieRecordDlg::AddButton(int id, int firstPicture, int x, int y, int width, int height) {
-  auto* button = new CSkinStateButton(id, this);
-  button->LoadBitmaps(this, firstPicture, firstPicture + 1, firstPicture + 2, firstPicture + 3, width, height);
-  button->move(x, y);
-  m_buttons[id] = button;
-  connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
-  return button;
-}
-
 QWidget* CMovieRecordDlg::Control(int id) const {
   if (auto it = m_buttons.find(id); it != m_buttons.end()) return it->second;
   if (auto it = m_combos.find(id); it != m_combos.end()) return it->second;
@@ -228,13 +209,7 @@ bool CMovieRecordDlg::IsButtonEnabled(int id) const {
 }
 
 void CMovieRecordDlg::EnableButton(int id, bool enable) {
-  auto it = m_buttons.find(id);
-  if (it == m_buttons.end()) return;
-  if (enable) {
-    it->second->Enable();
-  } else {
-    it->second->Disable();
-  }
+  SetPageButtonEnabled(m_buttons, id, enable);
 }
 
 void CMovieRecordDlg::ShowControl(int id, bool show) {
@@ -995,18 +970,7 @@ void CMovieRecordDlg::OnWriterFinished() {
 void CMovieRecordDlg::OnHover(int id) {
   if (id == m_lastHoverId) return;
   m_lastHoverId = id;
-  const HoverHelp* help = FindMovieRecordHoverHelp(id);
-  QWidget* control = Control(id);
-  if (help == nullptr || control == nullptr) {
-    m_helpText.clear();
-    m_balloon->hide();
-    update(kHelpStrip);
-    return;
-  }
-  m_balloon->move(control->mapToGlobal(QPoint(0, control->height())));
-  m_balloon->SetText(QString::fromUtf8(help->caption));
-  m_balloon->Show();
-  m_helpText = QString::fromUtf8(help->description);
+  ShowPageHoverHelp(*m_balloon, Control(id), FindMovieRecordHoverHelp(id), m_helpText);
   update(kHelpStrip);
 }
 
@@ -1056,10 +1020,7 @@ void CMovieRecordDlg::paintEvent(QPaintEvent*) {
   painter.setFont(KoreanUiFont());
 
   // The program's help spot.
-  painter.setPen(QColor(0x24, 0x3C, 0x58));
-  painter.setBrush(Qt::white);
-  painter.drawEllipse(kProgramHelpSpot.adjusted(0, 0, -1, -1));
-  painter.drawText(kProgramHelpSpot, Qt::AlignCenter, QStringLiteral("?"));
+  PaintProgramHelpSpot(painter, kProgramHelpSpot);
 
   // The three names in boxes with curved corners.
   const QColor frame(0xA5, 0x9F, 0xBE);  // COLORREF 0x00BE9FA5
@@ -1106,10 +1067,5 @@ void CMovieRecordDlg::paintEvent(QPaintEvent*) {
   }
 
   // The help strip.
-  painter.fillRect(kHelpStrip, Qt::white);
-  QFont helpFont(QString::fromUtf8(KoreanFontFamily()));
-  helpFont.setPixelSize(12);
-  painter.setFont(helpFont);
-  painter.setPen(Qt::black);
-  painter.drawText(QRect(7, 487, kHelpStrip.right() - 7, 20), Qt::AlignLeft | Qt::AlignTop, m_helpText);
+  PaintHelpStrip(painter, kHelpStrip, m_helpText);
 }

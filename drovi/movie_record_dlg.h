@@ -125,7 +125,6 @@ class CMovieRecordDlg : public QWidget {
 
  private:
   void CreateControls();
-  CSkinHoverButton* AddButton(int id, int firstPicture, int x, int y, int width, int height);
   void EnableButton(int id, bool enable);
   void ShowControl(int id, bool show);
   void ShowTransport(bool show);
