@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <cmath>
 
+#include "droviplayer/dib_rows_image.h"
 #include "droviplayer/full_screen_dlg.h"
 #include "droviplayer/install_check.h"
 #include "droviplayer/object_tag_dlg.h"
@@ -285,11 +286,7 @@ QImage CDroviPlayerCtrl::CurrentPicture() const {
   if (!m_player) return QImage();
   const int w = m_player->PictureWidth();
   const int h = m_player->PictureHeight();
-  const std::vector<std::uint8_t> pixels = m_player->Picture();
-  const qsizetype stride = ((w * 3 + 3) / 4) * 4;
-  if (w <= 0 || h <= 0 || pixels.size() < static_cast<std::size_t>(stride * h)) return QImage();
-  const QImage bottomUp(pixels.data(), w, h, stride, QImage::Format_BGR888);
-  return bottomUp.mirrored();
+  return TopDownImageOfDibRows(m_player->Picture(), w, h);
 }
 
 void CDroviPlayerCtrl::PaintMessage(const std::string& text) {
