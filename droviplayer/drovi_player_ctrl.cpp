@@ -146,7 +146,6 @@ void CDroviPlayerCtrl::OnProtectionPage(const PageFetchResult& result) {
     if (!self) return;
   } else {
     const ProtectionPage page = ParseProtectionPage(result.body);
-    m_pageMessage = page.message;
     if (page.failed) {
       Fail(page.statusText);
     } else {

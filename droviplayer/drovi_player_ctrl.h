@@ -149,7 +149,6 @@ class CDroviPlayerCtrl final : public QWidget, public IPlayerControl, private ID
   bool m_pictureShown = false;
   int m_volumeLevel = kPlayerVolumeLevels;
   std::string m_statusText;
-  std::string m_pageMessage;
   std::string m_movieAddress;
 
   QTimer m_barTimer;      // timer 1
