@@ -123,7 +123,6 @@ void CDroviPlayerCtrl::Fail(const std::string& text) {
 // ---- creation -------------------------------------------------------------
 
 void CDroviPlayerCtrl::StartProtectionFetch() {
-  m_fetching = true;
   ProtectionPageFetch fetch = m_services.fetchPage;
   if (!fetch) fetch = FetchProtectionPage;
   m_fetch = std::jthread([this, fetch = std::move(fetch), url = m_properties.src](std::stop_token stop) {
@@ -134,7 +133,6 @@ void CDroviPlayerCtrl::StartProtectionFetch() {
 }
 
 void CDroviPlayerCtrl::OnProtectionPage(const PageFetchResult& result) {
-  m_fetching = false;
   if (m_fetch.joinable()) m_fetch.join();
   if (!result.found) {
     Fail(kMovieNotFoundText);
