@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <cmath>
 
+#include "droviplayer/dib_rows_image.h"
 #include "droviplayer/full_screen_dlg.h"
 #include "droviplayer/install_check.h"
 #include "droviplayer/object_tag_dlg.h"
@@ -122,7 +123,6 @@ void CDroviPlayerCtrl::Fail(const std::string& text) {
 // ---- creation -------------------------------------------------------------
 
 void CDroviPlayerCtrl::StartProtectionFetch() {
-  m_fetching = true;
   ProtectionPageFetch fetch = m_services.fetchPage;
   if (!fetch) fetch = FetchProtectionPage;
   m_fetch = std::jthread([this, fetch = std::move(fetch), url = m_properties.src](std::stop_token stop) {
@@ -133,7 +133,6 @@ void CDroviPlayerCtrl::StartProtectionFetch() {
 }
 
 void CDroviPlayerCtrl::OnProtectionPage(const PageFetchResult& result) {
-  m_fetching = false;
   if (m_fetch.joinable()) m_fetch.join();
   if (!result.found) {
     Fail(kMovieNotFoundText);
@@ -145,7 +144,6 @@ void CDroviPlayerCtrl::OnProtectionPage(const PageFetchResult& result) {
     if (!self) return;
   } else {
     const ProtectionPage page = ParseProtectionPage(result.body);
-    m_pageMessage = page.message;
     if (page.failed) {
       Fail(page.statusText);
     } else {
@@ -285,11 +283,7 @@ QImage CDroviPlayerCtrl::CurrentPicture() const {
   if (!m_player) return QImage();
   const int w = m_player->PictureWidth();
   const int h = m_player->PictureHeight();
-  const std::vector<std::uint8_t> pixels = m_player->Picture();
-  const qsizetype stride = ((w * 3 + 3) / 4) * 4;
-  if (w <= 0 || h <= 0 || pixels.size() < static_cast<std::size_t>(stride * h)) return QImage();
-  const QImage bottomUp(pixels.data(), w, h, stride, QImage::Format_BGR888);
-  return bottomUp.mirrored();
+  return TopDownImageOfDibRows(m_player->Picture(), w, h);
 }
 
 void CDroviPlayerCtrl::PaintMessage(const std::string& text) {

@@ -55,7 +55,8 @@ class CDroviPlayerCtrl final : public QWidget, public IPlayerControl, private ID
   // What the control is doing, for its host and its tests.
   bool Installed() const { return m_installed; }
   bool Failed() const { return m_failed; }
-  bool Fetching() const { return m_fetching; }
+  // The fetch thread is joined when its page is taken on the UI thread.
+  bool Fetching() const { return m_fetch.joinable(); }
   bool Playing() const { return m_playing; }
   bool FullScreenShown() const { return m_fullScreen; }
   bool PictureShown() const { return m_pictureShown; }
@@ -142,14 +143,12 @@ class CDroviPlayerCtrl final : public QWidget, public IPlayerControl, private ID
 
   bool m_installed = false;
   bool m_failed = false;
-  bool m_fetching = false;
   bool m_setUp = false;
   bool m_playing = false;
   bool m_fullScreen = false;
   bool m_pictureShown = false;
   int m_volumeLevel = kPlayerVolumeLevels;
   std::string m_statusText;
-  std::string m_pageMessage;
   std::string m_movieAddress;
 
   QTimer m_barTimer;      // timer 1

@@ -1,6 +1,5 @@
 #include "droviplayer/player_links.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +13,6 @@ constexpr std::size_t kLongestEntry = 79;
 // The standard integer conversion of an entry, held to the range of a long
 // of 32 bits instead of overflowing.
 long EntrySeconds(const std::string& entry) {
-  errno = 0;
   const long long value = std::strtoll(entry.c_str(), nullptr, 10);
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;

@@ -7,14 +7,13 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <system_error>
 
 #include "droviplayer/qmv_download_name.h"
 #include "media/qmv_format.h"
 #include "media/qmv_stream_header.h"
+#include "platform/clock.h"
 #include "platform/http_stream.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -48,15 +47,6 @@ int WriteAll(int file, const char* data, std::size_t size, std::size_t* written)
 std::string ValidatorOf(const HttpResponseHeaders& headers) {
   if (!headers.etag.empty() && headers.etag.rfind("W/", 0) != 0) return headers.etag;
   return headers.lastModified;
-}
-
-// Waits for the pause; false when stop came first.
-bool PauseUnlessStopped(std::chrono::milliseconds pause, const std::stop_token& stop) {
-  std::mutex mutex;
-  std::condition_variable_any never;
-  std::unique_lock lock(mutex);
-  never.wait_for(lock, stop, pause, [] { return false; });
-  return !stop.stop_requested();
 }
 
 std::atomic<std::uint64_t> g_nextCacheNumber{0};
@@ -208,7 +198,7 @@ void CQmvDownload::Run(std::stop_token stop) {
       Fail(breakText);
       break;
     }
-    if (!PauseUnlessStopped(m_timing.resumePause, stop)) break;
+    if (!SleepUnlessStopped(m_timing.resumePause, stop)) break;
   }
   if (stop.stop_requested()) m_progress.Stop();
   ::close(m_file);  // the handle goes with the thread

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "droviplayer/dib_rows_image.h"
+
 namespace {
 
 constexpr int kStripWidth = kQmvThumbnailWidth;
@@ -14,9 +16,7 @@ constexpr int kStripHeight = CThumbnailStripState::kShownEntries * CThumbnailStr
 // gives an empty picture, which paints nothing.
 QImage PictureOf(const QmvThumbnail& thumbnail) {
   if (thumbnail.pixels.size() != kQmvThumbnailBytes) return {};
-  const QImage bottomUp(thumbnail.pixels.data(), kQmvThumbnailWidth, kQmvThumbnailHeight, kQmvThumbnailWidth * 3,
-                        QImage::Format_BGR888);
-  return bottomUp.mirrored();
+  return TopDownImageOfDibRows(thumbnail.pixels, kQmvThumbnailWidth, kQmvThumbnailHeight);
 }
 
 QFont LabelFont() {
