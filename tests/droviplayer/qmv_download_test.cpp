@@ -315,9 +315,9 @@ TEST_F(QmvDownloadThreads, AnErrorPageIsNeverWrittenAndShowsOneBox) {
   EXPECT_EQ(run.state, State::kFailed);
   EXPECT_TRUE(run.cache.empty());
   EXPECT_TRUE(run.indexDone);
-  EXPECT_EQ(download->Progress().FailureText(), "HTTP 404");
+  EXPECT_EQ(download->Progress().FailureText(), "서버에 파일이 없습니다. (HTTP 404)");
   ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-  EXPECT_EQ(m_boxes.Boxes()[0].text, "HTTP 404");
+  EXPECT_EQ(m_boxes.Boxes()[0].text, "서버에 파일이 없습니다. (HTTP 404)");
   EXPECT_EQ(m_server.Requests(), 1);
 }
 
@@ -330,7 +330,7 @@ TEST_F(QmvDownloadThreads, ARefusedPortFails) {
   EXPECT_TRUE(run.cache.empty());
   EXPECT_TRUE(run.indexDone);
   ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-  EXPECT_NE(m_boxes.Boxes()[0].text.find("onnect"), std::string::npos) << m_boxes.Boxes()[0].text;
+  EXPECT_EQ(m_boxes.Boxes()[0].text, "서버가 연결을 거부했습니다. (오류 7)");
 }
 
 TEST_F(QmvDownloadThreads, StopDuringAStallJoinsAtOnceAndDeletesTheFile) {
