@@ -261,6 +261,8 @@ void CDroviPlayerCtrl::OnEnded() {
 void CDroviPlayerCtrl::OnNotPlayable() {
   const bool downloadFailed =
       m_download && m_download->Progress().CurrentState() == CDownloadProgress::State::kFailed;
+  // Nothing more of a rejected movie is fetched, and its copy goes at once.
+  if (m_download) m_download->Stop();
   Fail(downloadFailed ? kMovieNotFoundText : kPlayerDamagedMovieText);
 }
 
