@@ -215,7 +215,7 @@ bool CDroviPlayerCtrl::StartPlayer() {
   parts.pauseMark = PlayerPauseMark();
   parts.subnail = m_properties.subnail;  // the engine takes F / (Subnail + 1) frames apart
   parts.events.progress = [this](std::uint32_t reached, std::uint32_t total) {
-    m_total.store(total);
+    m_total.store(PlayerShownTotal(total, reached));
     m_indexed.store(reached);
   };
   parts.events.firstPicture = [this] { PostToControl([this] { OnFirstPicture(); }); };
