@@ -3,7 +3,7 @@
 // for a 640 × 480, 25 fps movie, median and p95 of 50 runs, beside ffmpeg
 // opening the same movie as an AVI over HTTP and decoding its first frame.
 // Throughput: a 64 MiB body into the cache file, beside `curl -o /dev/null`.
-// Needs the tests' support library: configure with -DORVANTA_TESTS=ON.
+// Built in the bench preset with the few test helpers it uses.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "droviplayer/qmv_player.h"
 #include "droviplayer/qmv_sound_output.h"
 #include "drovitong/export/qmv_converter.h"
+#include "media/qmv_format.h"
 #include "platform/clock.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/support/local_http_server.h"
@@ -124,6 +125,7 @@ void BM_FfmpegFirstFrameOverHttp(benchmark::State& state) {
 }
 BENCHMARK(BM_FfmpegFirstFrameOverHttp)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A web movie's header (the download stops at any other) over random bytes.
 const std::string& BigBody() {
   static const std::string body = [] {
     std::string bytes(64u << 20, '\0');
@@ -132,6 +134,13 @@ const std::string& BigBody() {
       const std::uint64_t value = random();
       std::memcpy(bytes.data() + i, &value, 8);
     }
+    QmvHeader header;
+    header.totalLength = static_cast<std::uint32_t>(bytes.size());
+    header.microSecPerFrame = 40000;
+    header.width = 640;
+    header.height = 480;
+    const auto encoded = EncodeQmvHeader(header);
+    std::memcpy(bytes.data(), encoded.data(), encoded.size());
     return bytes;
   }();
   return body;

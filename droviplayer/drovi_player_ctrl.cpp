@@ -215,7 +215,7 @@ bool CDroviPlayerCtrl::StartPlayer() {
   parts.pauseMark = PlayerPauseMark();
   parts.subnail = m_properties.subnail;  // the engine takes F / (Subnail + 1) frames apart
   parts.events.progress = [this](std::uint32_t reached, std::uint32_t total) {
-    m_total.store(total);
+    m_total.store(PlayerShownTotal(total, reached));
     m_indexed.store(reached);
   };
   parts.events.firstPicture = [this] { PostToControl([this] { OnFirstPicture(); }); };
@@ -261,6 +261,8 @@ void CDroviPlayerCtrl::OnEnded() {
 void CDroviPlayerCtrl::OnNotPlayable() {
   const bool downloadFailed =
       m_download && m_download->Progress().CurrentState() == CDownloadProgress::State::kFailed;
+  // Nothing more of a rejected movie is fetched, and its copy goes at once.
+  if (m_download) m_download->Stop();
   Fail(downloadFailed ? kMovieNotFoundText : kPlayerDamagedMovieText);
 }
 

@@ -71,3 +71,7 @@ std::string PlayerChunkTime(std::int64_t chunks) {
 std::string PlayerTimeText(std::int64_t current, std::uint32_t total) {
   return PlayerChunkTime(current) + "/" + PlayerChunkTime(total);
 }
+
+std::uint32_t PlayerShownTotal(std::uint32_t headerTotal, std::uint32_t found) {
+  return headerTotal <= kPlayerMostChunksShown ? headerTotal : found;
+}

@@ -83,3 +83,10 @@ std::uint32_t PlayerVolumeForStep(int step);
 std::string PlayerChunkTime(std::int64_t chunks);
 // "%s/%s" of the current and the total time.
 std::string PlayerTimeText(std::int64_t current, std::uint32_t total);
+
+// The most sound chunks "mmm:ss" holds (999:59).
+inline constexpr std::uint32_t kPlayerMostChunksShown = 240065;
+// The total the bar, the seek track and the script's times stand on: the
+// header's count of sound chunks, or the chunks the index has found when the
+// header claims more than the bar can show (web data is not trusted).
+std::uint32_t PlayerShownTotal(std::uint32_t headerTotal, std::uint32_t found);

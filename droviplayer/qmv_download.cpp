@@ -1,6 +1,7 @@
 #include "droviplayer/qmv_download.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "media/qmv_format.h"
 #include "media/qmv_stream_header.h"
 #include "platform/clock.h"
+#include "platform/http_error_text.h"
 #include "platform/http_stream.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -24,6 +26,8 @@ constexpr const char* kNoTempFolder = "임시 폴더를 쓸 수 없습니다.";
 constexpr const char* kCannotCreate = "임시 파일을 만들 수 없습니다.";
 constexpr const char* kCannotWrite = "임시 파일에 쓸 수 없습니다.";
 constexpr const char* kEndedShort = "전송이 끝나기 전에 연결이 끊어졌습니다.";
+constexpr const char* kCannotResume = "서버가 끊긴 곳부터 이어 보내지 않아 영화를 끝까지 받지 못했습니다.";
+constexpr const char* kNoRoom = "임시 폴더에 남은 공간이 부족하여 영화를 더 받을 수 없습니다.";
 
 std::string WithReason(const char* text, int error) {
   return std::string(text) + " (" + std::system_category().message(error) + ")";
@@ -43,10 +47,25 @@ int WriteAll(int file, const char* data, std::size_t size, std::size_t* written)
   return 0;
 }
 
+// True when the file system of the file keeps at least margin bytes free
+// after size more; a file system that cannot say is taken at its word.
+bool RoomFor(int file, std::uint64_t size, std::uint64_t margin) {
+  struct statvfs space {};
+  if (::fstatvfs(file, &space) != 0) return true;
+  const std::uint64_t available = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+  return available >= size && available - size >= margin;
+}
+
 // The validator a resume names: a strong ETag, else Last-Modified.
 std::string ValidatorOf(const HttpResponseHeaders& headers) {
   if (!headers.etag.empty() && headers.etag.rfind("W/", 0) != 0) return headers.etag;
   return headers.lastModified;
+}
+
+// Why a resume was not answered with the rest: the break that needed it,
+// then that it cannot be had.
+std::string CannotResumeText(const std::string& breakText) {
+  return breakText.empty() ? kCannotResume : breakText + "\n" + kCannotResume;
 }
 
 std::atomic<std::uint64_t> g_nextCacheNumber{0};
@@ -58,13 +77,14 @@ struct CQmvDownload::Attempt {
   std::uint64_t count = 0;                         // bytes in the file
   std::uint64_t movieEnd = kLargestMovie;          // L once the header is in
   bool lengthFromHeader = false;
+  bool notAMovie = false;                          // the header is not a web movie's
   std::array<std::uint8_t, kQmvHeaderBytes> header{};
   std::string validator;                           // of the first answer
   bool anyAnswerTaken = false;                     // a 200 head was accepted
 };
 
-CQmvDownload::CQmvDownload(std::string src, QmvDownloadTiming timing)
-    : m_src(std::move(src)), m_timing(timing) {}
+CQmvDownload::CQmvDownload(std::string src, QmvDownloadTiming timing, std::uint64_t freeSpaceMargin)
+    : m_src(std::move(src)), m_timing(timing), m_freeSpaceMargin(freeSpaceMargin) {}
 
 CQmvDownload::~CQmvDownload() { Stop(); }
 
@@ -126,7 +146,7 @@ void CQmvDownload::Run(std::stop_token stop) {
     stream.OnHeaders([&](const HttpResponseHeaders& headers) {
       if (state.count == 0) {
         if (headers.status != 200) {
-          fatal = "HTTP " + std::to_string(headers.status);
+          fatal = HttpStatusFailureText(headers.status);
           return false;
         }
         if (headers.contentLength) answerEnd = *headers.contentLength;
@@ -135,7 +155,7 @@ void CQmvDownload::Run(std::stop_token stop) {
         // Only the rest of the same file, from the count on, goes on.
         const auto& range = headers.contentRange;
         if (headers.status != 206 || !range || range->first != state.count) {
-          fatal = breakText.empty() ? "HTTP " + std::to_string(headers.status) : breakText;
+          fatal = CannotResumeText(breakText);
           return false;
         }
         if (range->total) answerEnd = *range->total;
@@ -151,6 +171,10 @@ void CQmvDownload::Run(std::stop_token stop) {
         std::uint64_t take = std::min<std::uint64_t>(piece.size(), end - state.count);
         // The header is taken on its own so that L bounds what follows it.
         if (state.count < kQmvHeaderBytes) take = std::min<std::uint64_t>(take, kQmvHeaderBytes - state.count);
+        if (!RoomFor(m_file, take, m_freeSpaceMargin)) {
+          fatal = kNoRoom;
+          return false;
+        }
         std::size_t written = 0;
         const int error = WriteAll(m_file, piece.data(), take, &written);
         if (state.count < kQmvHeaderBytes) std::memcpy(state.header.data() + state.count, piece.data(), written);
@@ -161,19 +185,26 @@ void CQmvDownload::Run(std::stop_token stop) {
           fatal = WithReason(kCannotWrite, error);
           return false;
         }
-        if (state.count == kQmvHeaderBytes) {
-          if (const auto header = ParseQmvHeader(state.header, QmvStart::kWeb)) {
-            state.movieEnd = std::min<std::uint64_t>(state.movieEnd, header->totalLength);
-            state.lengthFromHeader = true;
-          }
-        }
         m_progress.SetBytes(state.count);
+        if (state.count == kQmvHeaderBytes) {
+          const auto header = ParseQmvHeader(state.header, QmvStart::kWeb);
+          if (!header) {
+            state.notAMovie = true;  // nothing after it is wanted
+            return false;
+          }
+          state.movieEnd = std::min<std::uint64_t>(state.movieEnd, header->totalLength);
+          state.lengthFromHeader = true;
+        }
       }
       return state.count < std::min(answerEnd, state.movieEnd);
     });
     const HttpStreamResult result = stream.Run(stop);
 
     if (stop.stop_requested()) break;
+    if (state.notAMovie) {
+      m_progress.Stop();  // the reader finds the header wrong and says so
+      break;
+    }
     if (!fatal.empty()) {
       Fail(fatal);
       break;
@@ -188,8 +219,12 @@ void CQmvDownload::Run(std::stop_token stop) {
       m_progress.Complete();  // no movie length to hold it to: what came is all
       break;
     }
-    if (!state.anyAnswerTaken || (result.opened && result.headers.status >= 400)) {
-      Fail(result.error.empty() ? "HTTP " + std::to_string(result.headers.status) : result.error);
+    if (!state.anyAnswerTaken) {
+      Fail(result.error.empty() ? HttpStatusFailureText(result.headers.status) : result.error);
+      break;
+    }
+    if (result.opened && result.headers.status >= 400) {
+      Fail(CannotResumeText(breakText));  // an error answer to the resume
       break;
     }
     // A break-off: the transfer failed, stalled or ended short of L.

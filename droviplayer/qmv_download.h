@@ -3,7 +3,13 @@
 // the engine plays what has arrived. The byte count published through
 // CDownloadProgress only counts bytes already in the file, and the progress
 // always ends: complete, failed (with a box) or stopped. A transfer that
-// breaks off is resumed from the count with a byte range. No widgets here.
+// breaks off is resumed from the count with a byte range; one that cannot be
+// resumed fails with a box saying so. The file never grows past the length
+// the server declared nor past the movie's own length once its header is in;
+// a body whose header is not a web movie's ends there (the progress stops and
+// the reader reports the movie), and the transfer fails with a box before a
+// write would leave less than the margin free in the temporary folder. No
+// widgets here.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -24,7 +30,11 @@ class CQmvDownload {
   // The largest movie: its length must fit header word 1.
   static constexpr std::uint64_t kLargestMovie = 0xFFFFFFFFull;
 
-  explicit CQmvDownload(std::string src, QmvDownloadTiming timing = {});
+  // Bytes the temporary folder (normally in memory) keeps free.
+  static constexpr std::uint64_t kFreeSpaceMargin = 64ull << 20;
+
+  explicit CQmvDownload(std::string src, QmvDownloadTiming timing = {},
+                        std::uint64_t freeSpaceMargin = kFreeSpaceMargin);
   // Stops, joins and deletes the cache file.
   ~CQmvDownload();
   CQmvDownload(const CQmvDownload&) = delete;
@@ -50,6 +60,7 @@ class CQmvDownload {
 
   std::string m_src;
   QmvDownloadTiming m_timing;
+  std::uint64_t m_freeSpaceMargin;
   std::string m_path;
   int m_file = -1;  // written only by the thread while it runs
   CDownloadProgress m_progress;

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "platform/http_error_text.h"
+
 namespace {
 
 struct Sink {
@@ -33,7 +35,7 @@ HttpResult HttpGet(std::string_view url, const HttpOptions& options) {
   HttpResult result;
   CURL* curl = curl_easy_init();
   if (curl == nullptr) {
-    result.error = "curl_easy_init failed";
+    result.error = HttpFailureText(CURLE_FAILED_INIT);
     return result;
   }
   const std::string address(url);
@@ -51,7 +53,9 @@ HttpResult HttpGet(std::string_view url, const HttpOptions& options) {
     result.opened = true;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   } else {
-    result.error = curl_easy_strerror(code);
+    long osError = 0;
+    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
+    result.error = HttpFailureText(code, static_cast<int>(osError));
   }
   curl_easy_cleanup(curl);
   return result;

@@ -9,7 +9,7 @@ struct HttpResult {
   long status = 0;       // HTTP status code
   std::string body;      // at most maxBytes of the body
   bool truncated = false;
-  std::string error;     // curl's text when nothing was opened
+  std::string error;     // the Korean reason (HttpFailureText) when nothing was opened
 };
 
 struct HttpOptions {

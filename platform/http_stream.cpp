@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/http_error_text.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -14,8 +16,6 @@ void InitCurlOnce() {
   static std::once_flag init;
   std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
-
-std::string StatusText(long status) { return "HTTP " + std::to_string(status); }
 
 // The longest wait between two looks at the stop token and the stall clock.
 constexpr std::chrono::milliseconds kMaxPollStep{50};
@@ -37,7 +37,7 @@ struct HttpStream::Transfer {
     result.opened = true;
     if (result.headers.status >= 400) {
       endedBy = HttpStreamResult::End::kFailed;
-      result.error = StatusText(result.headers.status);
+      result.error = HttpStatusFailureText(result.headers.status);
       return false;
     }
     if (stream->m_onHeaders && !stream->m_onHeaders(result.headers)) {
@@ -91,11 +91,10 @@ HttpStreamResult HttpStream::Run(std::stop_token stop) {
   if (easy == nullptr || multi == nullptr) {
     if (easy) curl_easy_cleanup(easy);
     if (multi) curl_multi_cleanup(multi);
-    result.error = "curl could not be initialised";
+    result.error = HttpFailureText(CURLE_FAILED_INIT);
     return result;
   }
 
-  char errorText[CURL_ERROR_SIZE] = {};
   const long stallSeconds =
       std::max<long>(1, static_cast<long>((m_options.stallTimeout.count() + 999) / 1000));
   curl_easy_setopt(easy, CURLOPT_URL, m_url.c_str());
@@ -104,7 +103,6 @@ HttpStreamResult HttpStream::Run(std::stop_token stop) {
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_options.connectTimeout.count()));
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds);
@@ -149,8 +147,7 @@ HttpStreamResult HttpStream::Run(std::stop_token stop) {
         }
       } else if (Clock::now() - transfer.lastByte >= m_options.stallTimeout) {
         transfer.endedBy = HttpStreamResult::End::kFailed;
-        result.error = "Operation too slow: nothing received for " +
-                       std::to_string(m_options.stallTimeout.count()) + " ms";
+        result.error = HttpStallText();
         break;
       }
       curl_multi_poll(multi, nullptr, 0, static_cast<int>(pollStep.count()), nullptr);
@@ -168,8 +165,9 @@ HttpStreamResult HttpStream::Run(std::stop_token stop) {
     result.end = transfer.HandleHeaders() ? HttpStreamResult::End::kComplete : *transfer.endedBy;
   } else {
     result.end = HttpStreamResult::End::kFailed;
-    if (finished) result.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(*finished);
-    if (result.error.empty()) result.error = "transfer ended without a result";
+    long osError = 0;
+    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osError);
+    result.error = HttpFailureText(finished ? *finished : CURLE_RECV_ERROR, static_cast<int>(osError));
   }
   if (result.end != HttpStreamResult::End::kFailed) result.error.clear();
   if (result.headers.status > 0 && !result.opened) result.opened = true;

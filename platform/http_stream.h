@@ -38,7 +38,7 @@ struct HttpStreamResult {
   bool opened = false;          // a response head arrived
   HttpResponseHeaders headers;  // of the last response (after redirects)
   std::uint64_t bodyBytes = 0;  // bytes handed to the body callback
-  std::string error;            // curl's own text, or "HTTP 404"; empty unless failed
+  std::string error;            // the Korean reason (HttpFailureText); empty unless failed
 };
 
 class HttpStream {

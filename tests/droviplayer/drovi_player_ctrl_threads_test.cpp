@@ -285,6 +285,21 @@ TEST_F(DroviPlayerCtrlDispatchThreads, ADamagedMovieFailsWithItsText) {
   EXPECT_EQ(Call(*m_control, "GetTotalTime"), 0);
 }
 
+TEST_F(DroviPlayerCtrlDispatchThreads, HugeHeaderCountsGiveWayToWhatTheIndexFound) {
+  Open();
+  const QImage trueBar = m_control->grab().toImage().copy(0, 400, 640, CDroviPlayerCtrl::kBarHeight);
+  m_control.reset();
+  // Index entries, video frames and sound chunks all claim 4294967280.
+  std::string bytes = ReadFileBytes(SharedQmvMovie().qmv);
+  for (const std::size_t word : {5u, 6u, 7u}) bytes.replace(word * 4, 4, std::string("\xF0\xFF\xFF\xFF", 4));
+  CTempDir dir;
+  WriteFileBytes(dir.File("huge.qmv"), bytes);
+  Open(LocalMovieParams(dir.File("huge.qmv")));  // the total is the 40 chunks found
+  EXPECT_EQ(Call(*m_control, "GetTotalTime"), 9);
+  const QImage bar = m_control->grab().toImage().copy(0, 400, 640, CDroviPlayerCtrl::kBarHeight);
+  EXPECT_EQ(bar, trueBar) << "the bar reads as the true movie's";
+}
+
 class DroviPlayerCtrlInstallThreads : public ::testing::Test {};
 
 TEST_F(DroviPlayerCtrlInstallThreads, ThePlayerStartsWithoutAReloadOnceDroviAppears) {

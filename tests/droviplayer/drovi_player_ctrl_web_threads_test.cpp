@@ -115,6 +115,24 @@ TEST_F(DroviPlayerCtrlServedThreads, APageNamesAWebMovieThatPlaysWhileItDownload
   EXPECT_FALSE(std::filesystem::exists(cache));
 }
 
+TEST_F(DroviPlayerCtrlServedThreads, ARejectedMovieStopsItsTransferAndItsCopyGoes) {
+  // Not a web movie, and more of it than the server declares.
+  m_server.SetPage("/junk.qmv", std::string(4 << 20, 'x'));
+  CLocalHttpServer::Behaviour lying;
+  lying.declaredLength = 1 << 20;
+  lying.bodyPastDeclared = true;
+  m_server.SetBehaviour("/junk.qmv", lying);
+  CPlayerParams params = LocalMovieParams(m_server.Url("/junk.qmv"));
+  params.Set("Web", "1");
+  auto control = std::make_unique<CDroviPlayerCtrl>(nullptr, params, nullptr);
+  const std::string cache = control->CacheFile();
+  ASSERT_FALSE(cache.empty());
+  ASSERT_TRUE(ProcessEventsUntil([&] { return control->Failed(); }, 10000));
+  EXPECT_EQ(control->StatusText(), kPlayerDamagedMovieText);
+  EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(cache); }, 1s, "the copy's removal"));
+  EXPECT_EQ(m_server.Requests(), 1) << "no more is fetched";
+}
+
 TEST_F(DroviPlayerCtrlServedThreads, DestructionWhileDownloadingEndsTheTransferAndDeletesTheCache) {
   CLocalHttpServer::Behaviour slow;
   slow.bytesPerSecond = 20000;

@@ -118,4 +118,22 @@ TEST(PlayerBarLayout, TimesAreMinutesAndSecondsOfTheChunks) {
   EXPECT_EQ(PlayerTimeText(40, 240), "000:10/001:00");
 }
 
+TEST(PlayerBarLayout, AHeaderCountPastWhatTheBarShowsGivesWayToTheFoundCount) {
+  EXPECT_EQ(PlayerChunkTime(kPlayerMostChunksShown), "999:59");
+  EXPECT_EQ(PlayerChunkTime(kPlayerMostChunksShown + 1), "1000:00");
+  struct Case {
+    std::uint32_t header;
+    std::uint32_t found;
+    std::uint32_t shown;
+  };
+  const std::vector<Case> cases = {
+      {240, 12, 240},
+      {240, 300, 240},
+      {kPlayerMostChunksShown, 40, kPlayerMostChunksShown},
+      {kPlayerMostChunksShown + 1, 40, 40},
+      {0xFFFFFFFFu, 40, 40},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlayerShownTotal(c.header, c.found), c.shown) << c.header;
+}
+
 }  // namespace

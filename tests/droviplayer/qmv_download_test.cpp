@@ -305,6 +305,91 @@ TEST_F(QmvDownloadThreads, AWrongDeclaredLengthIsResumedToCompleteAndNeverPastTh
   EXPECT_EQ(m_server.RangeHeaders(), std::vector<std::string>{"Range: bytes=50000-"});
 }
 
+TEST_F(QmvDownloadThreads, TheCopyNeverPassesTheDeclaredLengthNorTheMovies) {
+  const std::string junk(4 << 20, 'x');
+  struct Case {
+    const char* what;
+    std::string body;
+    CLocalHttpServer::Behaviour behaviour;
+    State state;
+    std::string copy;
+  };
+  CLocalHttpServer::Behaviour pastDeclared;
+  pastDeclared.declaredLength = 1 << 20;
+  pastDeclared.bodyPastDeclared = true;
+  CLocalHttpServer::Behaviour endless;
+  endless.endless = true;
+  CLocalHttpServer::Behaviour pastTheMovie = pastDeclared;
+  pastTheMovie.declaredLength = Movie().size() + 5000;
+  const Case cases[] = {
+      {"a movie with more behind it than declared", Movie() + junk, pastTheMovie, State::kComplete, Movie()},
+      {"an endless movie", Movie(), endless, State::kComplete, Movie()},
+      // Not a web movie: nothing after its first 32 bytes is fetched.
+      {"more than declared of something else", junk, pastDeclared, State::kStopped, junk.substr(0, 32)},
+      {"an endless something else", junk, endless, State::kStopped, junk.substr(0, 32)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_server.SetPage("/a.qmv", c.body);
+    Behave(c.behaviour);
+    auto download = Download();
+    const Run run = RunToEnd(*download);
+    EXPECT_EQ(run.state, c.state);
+    EXPECT_EQ(run.cache.size(), c.copy.size());
+    EXPECT_TRUE(run.cache == c.copy);
+    EXPECT_TRUE(run.indexDone);
+  }
+  EXPECT_TRUE(m_boxes.Boxes().empty()) << m_boxes.Boxes()[0].text;
+}
+
+TEST_F(QmvDownloadThreads, AnEarlyEndThatCannotBeResumedSaysSo) {
+  const std::string cannotResume = "서버가 끊긴 곳부터 이어 보내지 않아 영화를 끝까지 받지 못했습니다.";
+  struct Case {
+    const char* what;
+    std::string body;
+    CLocalHttpServer::Behaviour behaviour;
+    std::string reason;  // why it broke off
+  };
+  CLocalHttpServer::Behaviour shortBody;  // declares the whole movie, sends part
+  shortBody.declaredLength = Movie().size();
+  shortBody.ranges = false;
+  CLocalHttpServer::Behaviour shortLength;  // declares and sends part
+  shortLength.declaredLength = 100000;
+  shortLength.ranges = false;
+  const Case cases[] = {
+      {"a short body without ranges", Movie().substr(0, 100000), shortBody, "전송 중에 연결이 끊어졌습니다. (오류 18)"},
+      {"a short length without ranges", Movie(), shortLength, "전송이 끝나기 전에 연결이 끊어졌습니다."},
+      // Ranges, but the file on the server is the part: the resume is refused.
+      {"a short file", Movie().substr(0, 100000), {}, "전송이 끝나기 전에 연결이 끊어졌습니다."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t boxes = m_boxes.Boxes().size();
+    m_server.SetPage("/a.qmv", c.body);
+    Behave(c.behaviour);
+    auto download = Download();
+    const Run run = RunToEnd(*download);
+    EXPECT_EQ(run.state, State::kFailed);
+    EXPECT_EQ(run.cache, Movie().substr(0, 100000));
+    EXPECT_EQ(download->Progress().FailureText(), c.reason + "\n" + cannotResume);
+    ASSERT_EQ(m_boxes.Boxes().size(), boxes + 1);
+    EXPECT_EQ(m_boxes.Boxes().back().text, download->Progress().FailureText());
+  }
+}
+
+TEST_F(QmvDownloadThreads, AFolderWithoutRoomBeyondTheMarginStopsTheCopyWithABox) {
+  QmvDownloadTiming timing;
+  timing.resumePause = 50ms;
+  // No folder keeps this much free: the first write would go under the margin.
+  CQmvDownload download(m_server.Url("/a.qmv"), timing, std::uint64_t{1} << 62);
+  const Run run = RunToEnd(download);
+  EXPECT_EQ(run.state, State::kFailed);
+  EXPECT_TRUE(run.cache.empty());
+  EXPECT_EQ(download.Progress().FailureText(), "임시 폴더에 남은 공간이 부족하여 영화를 더 받을 수 없습니다.");
+  ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+  EXPECT_EQ(m_server.Requests(), 1);
+}
+
 TEST_F(QmvDownloadThreads, AnErrorPageIsNeverWrittenAndShowsOneBox) {
   m_server.SetPage("/a.qmv", "<html>not here</html>");
   CLocalHttpServer::Behaviour missing;
@@ -315,9 +400,9 @@ TEST_F(QmvDownloadThreads, AnErrorPageIsNeverWrittenAndShowsOneBox) {
   EXPECT_EQ(run.state, State::kFailed);
   EXPECT_TRUE(run.cache.empty());
   EXPECT_TRUE(run.indexDone);
-  EXPECT_EQ(download->Progress().FailureText(), "HTTP 404");
+  EXPECT_EQ(download->Progress().FailureText(), "서버에 파일이 없습니다. (HTTP 404)");
   ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-  EXPECT_EQ(m_boxes.Boxes()[0].text, "HTTP 404");
+  EXPECT_EQ(m_boxes.Boxes()[0].text, "서버에 파일이 없습니다. (HTTP 404)");
   EXPECT_EQ(m_server.Requests(), 1);
 }
 
@@ -330,7 +415,7 @@ TEST_F(QmvDownloadThreads, ARefusedPortFails) {
   EXPECT_TRUE(run.cache.empty());
   EXPECT_TRUE(run.indexDone);
   ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-  EXPECT_NE(m_boxes.Boxes()[0].text.find("onnect"), std::string::npos) << m_boxes.Boxes()[0].text;
+  EXPECT_EQ(m_boxes.Boxes()[0].text, "서버가 연결을 거부했습니다. (오류 7)");
 }
 
 TEST_F(QmvDownloadThreads, StopDuringAStallJoinsAtOnceAndDeletesTheFile) {

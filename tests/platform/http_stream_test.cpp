@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/http_error_text.h"
 #include "platform/http_response_headers.h"
 #include "platform/http_stream.h"
 #include "tests/support/local_http_server.h"
@@ -168,19 +169,19 @@ TEST_F(HttpStreamThreads, ErrorStatusesFailWithoutDeliveringTheirBody) {
     const Collected got = Fetch(m_server.Url("/movie"));
     EXPECT_EQ(got.result.end, End::kFailed);
     EXPECT_TRUE(got.result.opened);
-    EXPECT_EQ(got.result.error, "HTTP " + std::to_string(status));
+    EXPECT_EQ(got.result.error, HttpStatusFailureText(status));
     EXPECT_TRUE(got.body.empty());
     EXPECT_EQ(got.headerCalls, 0);
   }
   const Collected missing = Fetch(m_server.Url("/nothing"));
-  EXPECT_EQ(missing.result.error, "HTTP 404");
+  EXPECT_EQ(missing.result.error, "서버에 파일이 없습니다. (HTTP 404)");
 }
 
-TEST(HttpStreamRefused, ARefusedPortFailsWithCurlsText) {
+TEST(HttpStreamRefused, ARefusedPortFailsWithItsKoreanReason) {
   const Collected got = Fetch("http://127.0.0.1:" + std::to_string(UnusedLocalPort()) + "/movie");
   EXPECT_EQ(got.result.end, End::kFailed);
   EXPECT_FALSE(got.result.opened);
-  EXPECT_NE(got.result.error.find("onnect"), std::string::npos) << got.result.error;
+  EXPECT_EQ(got.result.error, "서버가 연결을 거부했습니다. (오류 7)");
 }
 
 TEST(HttpStreamRefused, OnlyWebAddressesAreFetched) {

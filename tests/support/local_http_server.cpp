@@ -216,15 +216,21 @@ void CLocalHttpServer::Answer(int client, std::stop_token stop) {
               std::to_string(body.size()) + "\r\n";
     } else if (behaviour.declaredLength) {
       declared = *behaviour.declaredLength;
-      end = std::min<std::uint64_t>(end, declared);
+      if (!behaviour.bodyPastDeclared) end = std::min<std::uint64_t>(end, declared);
     }
   }
   if (behaviour.ranges) extra += "Accept-Ranges: bytes\r\n";
+  const bool endless = behaviour.endless && status == 200 && !body.empty();
+  const std::string length = endless ? "" : "Content-Length: " + std::to_string(declared) + "\r\n";
   const std::string head = "HTTP/1.1 " + std::to_string(status) + " " + ReasonOf(status) +
-                           "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(declared) +
-                           "\r\nETag: " + etag + "\r\nLast-Modified: " + kLastModified + "\r\n" + extra +
-                           "Connection: close\r\n\r\n";
+                           "\r\nContent-Type: text/html\r\n" + length + "ETag: " + etag +
+                           "\r\nLast-Modified: " + kLastModified + "\r\n" + extra + "Connection: close\r\n\r\n";
   if (!SendAll(client, head.data(), head.size(), stop)) return;
+  if (endless) {
+    while (SendAll(client, body.data(), body.size(), stop)) {
+    }
+    return;
+  }
 
   // The body, paced and cut where the behaviour says.
   const auto began = Clock::now();

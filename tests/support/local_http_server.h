@@ -2,8 +2,9 @@
 // A small HTTP server on 127.0.0.1 for tests of the suite's web reads. It
 // answers every request with the body set for its path (404 otherwise), each
 // client on its own thread. A path can be given a behaviour: a rate, a stall
-// or a drop at a byte of the body, a wrong declared length, byte ranges on or
-// off, a fixed status. In stall mode it accepts and never answers.
+// or a drop at a byte of the body, a wrong declared length (or a body past
+// it), an endless body, byte ranges on or off, a fixed status. In stall mode
+// it accepts and never answers.
 #include <atomic>
 #include <cstdint>
 #include <list>
@@ -27,8 +28,13 @@ class CLocalHttpServer {
     std::optional<std::uint64_t> stallAt;
     std::optional<std::uint64_t> dropAt;
     // Content-Length declared in a whole (non-range) answer instead of the
-    // body's size; a shorter one ends the body there.
+    // body's size; a shorter one ends the body there unless bodyPastDeclared.
     std::optional<std::uint64_t> declaredLength;
+    // A lying server: the whole body follows a shorter declared length.
+    bool bodyPastDeclared = false;
+    // No Content-Length: the body is sent again and again until the client
+    // leaves (a whole answer only).
+    bool endless = false;
     // "Range: bytes=N-" answered with 206 and Content-Range (If-Range must
     // match the ETag or Last-Modified, else the whole body comes with 200).
     bool ranges = true;
