@@ -1,13 +1,13 @@
-// Transitions: each id at 640 x 480, L = 10 s (250 frames at 25 a second)
-// into a sink that only counts (no encoding), on one thread, beside ffmpeg's
-// xfade filter making the nearest transition from the same two pictures on
-// one thread. ffmpeg loops each picture 250 times in memory (the loop
-// filter) and only the transition itself is timed, between its bench=start
-// and bench=stop filters, so neither the process start nor reading frames
-// counts. P and N are the last frame of one 640 x 480 clip and the first
+// Transitions: each id at 640 x 480, L = 10 s (250 frames at 25 a second;
+// the fades last 1 s, 25 frames) into a sink that only counts (no encoding),
+// on one thread, beside ffmpeg's xfade filter making the nearest transition
+// over as many frames from the same two pictures on one thread. ffmpeg loops
+// each picture in memory (the loop filter) and only the transition itself
+// is timed, between its bench=start and bench=stop filters, so neither the
+// process start nor reading frames counts. P and N are the last frame of one 640 x 480 clip and the first
 // frame of another, both movies of the suite written through XviD and read
 // back by the own-movie reader. Eleven alternated runs of each side; the row
-// gives each side's minimum and median seconds for the 250 frames and, last,
+// gives each side's minimum and median seconds for the transition and, last,
 // vs_ffmpeg_xfade: xfade's time over the transition's (the minima), so 2
 // means twice xfade's speed.
 #include <benchmark/benchmark.h>
@@ -36,7 +36,6 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr uint32_t kPeriod = 40000;
 constexpr uint32_t kSeconds = 10;
-constexpr int kFrames = 250;
 
 // The xfade transition nearest to each id.
 const char* const kXfade[19] = {"",          "fadeblack", "fade",       "squeezeh",  "squeezeh",
@@ -150,40 +149,43 @@ class CCountingSink : public ITransitionSink {
   int blocks = 0;
 };
 
-// The transition's seconds for its 250 frames; negative when refused.
-double TransitionSeconds(const TransitionRequest& request) {
+// The transition's seconds and its frame count (250, or 25 for the fades,
+// which last one second whatever L is); negative seconds when refused.
+double TransitionSeconds(const TransitionRequest& request, int& frames) {
   CCountingSink sink;
   const auto start = std::chrono::steady_clock::now();
   const bool written = WriteTransition(request, sink);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return written && sink.frames == kFrames ? seconds : -1;
+  frames = sink.frames;
+  return written && frames > 0 ? seconds : -1;
 }
 
-// xfade's seconds for the 250 frames: the sum of the per-frame times that
-// bench=stop logs (lines of "[bench @ …] t:seconds avg:…"); negative when ffmpeg fails.
-double XfadeSeconds(const CBenchPictures& pictures, const char* transition) {
-  const std::string loop = "loop=loop=" + std::to_string(kFrames - 1) + ":size=1:start=0";
+// xfade's seconds for a transition of frames frames (at 25 a second): the
+// sum of the per-frame times that bench=stop logs (lines of
+// "[bench @ …] t:seconds avg:…"); negative when ffmpeg fails.
+double XfadeSeconds(const CBenchPictures& pictures, const char* transition, int frames) {
+  const std::string loop = "loop=loop=" + std::to_string(frames - 1) + ":size=1:start=0";
   const std::string input = " -f rawvideo -pix_fmt gbrp -s 640x480 -framerate 25 -i ";
   const std::string log = pictures.Gbrp("xfade") + ".log";
   const std::string command =
       "ffmpeg -nostdin -nostats -hide_banner -loglevel info -threads 1 -filter_threads 1 "
       "-filter_complex_threads 1" + input + Quote(pictures.Gbrp("previous")) + input + Quote(pictures.Gbrp("next")) +
       " -filter_complex \"[0:v]" + loop + ",bench=start[p];[1:v]" + loop + "[n];[p][n]xfade=transition=" +
-      transition + ":duration=" + std::to_string(kSeconds) + ":offset=0,bench=stop\" -f null - 2>" + Quote(log);
+      transition + ":duration=" + std::to_string(frames / 25.0) + ":offset=0,bench=stop\" -f null - 2>" + Quote(log);
   if (!Run(command)) return -1;
   std::ifstream lines(log);
   std::string line;
   double seconds = 0;
-  int frames = 0;
+  int logged = 0;
   while (std::getline(lines, line)) {
     const size_t at = line.find("] t:");
     if (line.find("[bench @") == std::string::npos || at == std::string::npos) continue;
     seconds += std::atof(line.c_str() + at + 4);
-    ++frames;
+    ++logged;
   }
   // A frame or two may come out before the log's lines settle: their mean
   // stands in for them.
-  return frames > kFrames / 2 ? seconds * kFrames / frames : -1;
+  return logged > frames / 2 ? seconds * frames / logged : -1;
 }
 
 void BM_TransitionVsXfade(benchmark::State& state) {
@@ -200,9 +202,10 @@ void BM_TransitionVsXfade(benchmark::State& state) {
   CRunTimes own;
   CRunTimes xfade;
   for (auto _ : state) {
-    const double ownSeconds = TransitionSeconds(request);
+    int frames = 0;
+    const double ownSeconds = TransitionSeconds(request, frames);
     if (ownSeconds < 0) return state.SkipWithError("the transition was refused");
-    const double xfadeSeconds = XfadeSeconds(*pictures, kXfade[state.range(0)]);
+    const double xfadeSeconds = XfadeSeconds(*pictures, kXfade[state.range(0)], frames);
     if (xfadeSeconds < 0) return state.SkipWithError("ffmpeg's xfade failed");
     own.Add(ownSeconds);
     xfade.Add(xfadeSeconds);
