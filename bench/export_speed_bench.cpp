@@ -1,15 +1,20 @@
-// The export's and the web movie conversion's speed against the obvious
-// ffmpeg and cp commands.
+// The export's and the web movie conversion's speed against the equivalent
+// ffmpeg commands, each side a whole job timed alone, alternated.
 //
-// BM_ExportVersusFfmpeg: a 60 s, 640 × 480 document (a full-stage movie, a
-// picture over it with black as transparent, a QVO) exported through the
-// installed XviD and AC-3, side by side with one ffmpeg command making XviD
-// and AC-3 at 384 kbit/s from the same sources with colorkey + overlay and
-// amix. Counters: export_s, ffmpeg_s and ratio (export ÷ ffmpeg).
+// BM_ExportVersusFfmpeg: a 60 s, 640 × 480 document as a user's project has
+// it: a full-stage movie, a frame picture over it with black as transparent,
+// a second picture in the middle, a picture block fading in from black
+// (2 s, 320 × 240 at 160, 120, from 4 s on) and a QVO, exported through the
+// installed XviD and AC-3, beside one ffmpeg command making XviD and AC-3
+// at 384 kbit/s from the same sources with colorkey, overlay, fade and amix.
+// Five alternated runs; each side's min and median seconds and, last,
+// vs_ffmpeg: the export's time over ffmpeg's (the minima).
 //
-// BM_QmvVersusCp: the same minute of 640 × 480 own movie turned into a QMV,
-// in MB/s of source read, against cp copying the file. Counters: qmv_MBps,
-// cp_MBps and ratio (QMV ÷ cp).
+// BM_QmvVersusRemux: the same minute of 640 × 480 own movie turned into a
+// QMV, beside ffmpeg remuxing it into a web container (mp4 with the index
+// in front: -c copy -movflags +faststart). Eleven alternated runs; each
+// side's min and median seconds and, last, vs_remux: the conversion's time
+// over the remux's (the minima).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,15 +31,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/alternated_runs.h"
 #include "bench/gradient_picture.h"
 #include "drovitong/document/tong_project.h"
 #include "drovitong/export/export_job.h"
 #include "drovitong/export/export_timing.h"
 #include "drovitong/export/qmv_converter.h"
 #include "drovitong/timeline/audio_object.h"
+#include "drovitong/timeline/block_object.h"
 #include "drovitong/timeline/picture_object.h"
 #include "drovitong/timeline/time_slot.h"
 #include "drovitong/timeline/video_object.h"
+#include "drovitong/timeline/frame_form.h"
 #include "media/avi_writer.h"
 #include "media/dib_image.h"
 #include "platform/video_codec.h"
@@ -48,6 +56,13 @@ constexpr int kSeconds = 60;
 constexpr int kBlocks = kSeconds * 4;
 constexpr int kFrames = kSeconds * 25;
 constexpr std::uint32_t kFramePeriodUs = 40000;
+// The fading picture block: its size, place, first slot and frames.
+constexpr int kBlockWidth = 320;
+constexpr int kBlockHeight = 240;
+constexpr int kBlockX = 160;
+constexpr int kBlockY = 120;
+constexpr int kBlockStartSeconds = 4;
+constexpr int kBlockFrames = 50;
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -64,8 +79,36 @@ std::vector<std::uint8_t> Tone(double hz, int amplitude) {
   return bytes;
 }
 
+// The block's picture at full strength (blue-green across, red down; the
+// same either way up), a pixel of the frame form or of a DIB row.
+void PaintBlockPixel(std::uint8_t* pixel, int x, int y, double strength) {
+  pixel[0] = static_cast<std::uint8_t>(strength * (60 + 180 * x / kBlockWidth));
+  pixel[1] = static_cast<std::uint8_t>(strength * (220 - 120 * x / kBlockWidth));
+  pixel[2] = static_cast<std::uint8_t>(strength * (80 + 100 * std::abs(2 * y - kBlockHeight) / kBlockHeight));
+}
+
+// A picture of width × height in one colour with a darker square in the
+// middle, saved as a JPEG; false when it cannot be saved.
+bool SavePlainPicture(const std::string& path, int width, int height, std::uint8_t shade) {
+  CDibImage picture(width, height, 24, shade);
+  for (int y = height / 4; y < height * 3 / 4; ++y)
+    std::fill_n(picture.Bits() + static_cast<std::size_t>(y) * picture.Stride() + width / 4 * 3, width / 2 * 3,
+                static_cast<std::uint8_t>(shade / 2));
+  return picture.SaveFile(path) == 1;
+}
+
+// The block's full picture as a JPEG, ffmpeg's source for the fade.
+bool SaveBlockPicture(const std::string& path) {
+  CDibImage picture(kBlockWidth, kBlockHeight, 24, 0);
+  for (int y = 0; y < kBlockHeight; ++y)
+    for (int x = 0; x < kBlockWidth; ++x)
+      PaintBlockPixel(picture.Bits() + static_cast<std::size_t>(y) * picture.Stride() + x * 3, x, y, 1.0);
+  return picture.SaveFile(path) == 1;
+}
+
 // The sources, made once: movie.avi (a moving gradient with a 440 Hz tone,
-// written by the suite's writer), picture.jpg (a frame on black) and
+// written by the suite's writer), picture.jpg (a frame on black),
+// logo.jpg (a 160 × 120 picture), block.jpg (the block's picture) and
 // sound.qvo (a 1000 Hz tone), removed at exit. Empty when a source could
 // not be made.
 struct SourceFolder {
@@ -98,6 +141,8 @@ std::string Sources() {
         if (x < 40 || x >= kWidth - 40 || y < 40 || y >= kHeight - 40)
           std::fill_n(frame.Bits() + static_cast<std::size_t>(y) * frame.Stride() + x * 3, 3, std::uint8_t{0xE0});
     if (frame.SaveFile(dir + "picture.jpg") != 1) return std::string{};
+    if (!SavePlainPicture(dir + "logo.jpg", 160, 120, 0xC8) || !SaveBlockPicture(dir + "block.jpg"))
+      return std::string{};
 
     const std::vector<std::uint8_t> qvo = Tone(1000, 6000);
     std::ofstream(dir + "sound.qvo", std::ios::binary)
@@ -123,20 +168,54 @@ bool BuildDocument(CTongProject& project, const std::string& dir) {
   if (placed == nullptr) return false;
   for (std::int32_t n = 1; n <= project.SlotCount(); ++n)
     if (CActionNode* node = project.Slots().Slot(n)->FindPlacement(placed)) node->transparent = 1;
+  auto logo = std::make_unique<CPictureObject>();
+  logo->SetSourcePath(dir + "logo.jpg");
+  if (!logo->Open(dir + "logo.jpg") || project.AddPicture(std::move(logo)) == nullptr) return false;
+  // The block fades in from black over its frames.
+  auto block = std::make_unique<CBlockObject>();
+  if (!block->CreateBlock(dir, kBlockFrames, kBlockWidth, kBlockHeight)) return false;
+  std::vector<std::uint8_t> pixels(FrameFormBytes(kBlockWidth, kBlockHeight));
+  for (int n = 0; n < kBlockFrames; ++n) {
+    for (int y = 0; y < kBlockHeight; ++y)
+      for (int x = 0; x < kBlockWidth; ++x)
+        PaintBlockPixel(pixels.data() + (static_cast<std::size_t>(y) * kBlockWidth + x) * 3, x, y,
+                        static_cast<double>(n) / (kBlockFrames - 1));
+    if (!block->WriteFrame(n, pixels)) return false;
+  }
+  if (project.AddEffectBlock(std::move(block), kBlockFrames, kBlockX, kBlockY, kBlockStartSeconds * 25 + 1) ==
+      nullptr)
+    return false;
   auto sound = std::make_unique<CAudioObject>();
   return sound->Open(dir + "sound.qvo") && project.AddAudio(std::move(sound), kBlocks) != nullptr;
 }
 
-bool ExportWithFfmpeg(const std::string& dir) {
-  const std::string command =
-      "ffmpeg -y -v error -i '" + dir + "movie.avi' -loop 1 -framerate 25 -i '" + dir +
-      "picture.jpg' -f s16le -ar 48000 -ac 2 -i '" + dir +
-      "sound.qvo' -filter_complex "
-      "'[1:v]colorkey=black:0.05[k];[0:v][k]overlay=shortest=1[v];[0:a][2:a]amix=inputs=2[a]' "
-      "-map '[v]' -map '[a]' -t " + std::to_string(kSeconds) + " -c:v libxvid -b:v " +
-      std::to_string(DefaultVideoBitRate(kWidth, kHeight, kFramePeriodUs)) +
-      " -g 10 -bf 0 -c:a ac3 -b:a 384000 -ar 48000 '" + dir + "ffmpeg.avi'";
-  return std::system(command.c_str()) == 0;
+// The same document as one ffmpeg command.
+std::string FfmpegExportCommand(const std::string& dir) {
+  const std::string block = "[3:v]fade=t=in:d=" + std::to_string(kBlockFrames / 25) +
+                            ",setpts=PTS+" + std::to_string(kBlockStartSeconds) + "/TB[b];";
+  return "ffmpeg -nostdin -y -v error -i '" + dir + "movie.avi' -loop 1 -framerate 25 -i '" + dir +
+         "picture.jpg' -loop 1 -framerate 25 -i '" + dir + "logo.jpg' -loop 1 -framerate 25 -t " +
+         std::to_string(kBlockFrames / 25) + " -i '" + dir + "block.jpg' -f s16le -ar 48000 -ac 2 -i '" + dir +
+         "sound.qvo' -filter_complex '[1:v]colorkey=black:0.05[k];[0:v][k]overlay=shortest=1[s];"
+         "[s][2:v]overlay=(W-w)/2:(H-h)/2:shortest=1[l];" + block + "[l][b]overlay=" + std::to_string(kBlockX) + ":" +
+         std::to_string(kBlockY) + ":eof_action=pass[v];[0:a][4:a]amix=inputs=2[a]' "
+         "-map '[v]' -map '[a]' -t " + std::to_string(kSeconds) + " -c:v libxvid -b:v " +
+         std::to_string(DefaultVideoBitRate(kWidth, kHeight, kFramePeriodUs)) +
+         " -g 10 -bf 0 -c:a ac3 -b:a 384000 -ar 48000 '" + dir + "ffmpeg.avi'";
+}
+
+// The export of the document into export.avi; negative seconds when it
+// failed.
+double ExportSeconds(CTongProject& project, const std::string& dir, std::string& failure) {
+  const auto start = std::chrono::steady_clock::now();
+  CExportJob job(project);
+  std::promise<void> ended;
+  job.Start(dir + "export.avi", kDefaultAudioSync, [&ended] { ended.set_value(); });
+  ended.get_future().wait();
+  const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+  if (job.Succeeded()) return seconds;
+  failure = job.FinishText();
+  return -1;
 }
 
 void BM_ExportVersusFfmpeg(benchmark::State& state) {
@@ -146,69 +225,53 @@ void BM_ExportVersusFfmpeg(benchmark::State& state) {
     state.SkipWithError("the sources could not be made (XviD or AC-3 missing?)");
     return;
   }
-  double exportSeconds = 0, ffmpegSeconds = 0;
+  const std::string ffmpegCommand = FfmpegExportCommand(dir);
+  CRunTimes exported, ffmpeg;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    CExportJob job(project);
-    std::promise<void> ended;
-    job.Start(dir + "export.avi", kDefaultAudioSync, [&ended] { ended.set_value(); });
-    ended.get_future().wait();
-    const double exported = Seconds(std::chrono::steady_clock::now() - start);
-    if (!job.Succeeded()) {
-      state.SkipWithError(job.FinishText().c_str());
-      break;
-    }
-    start = std::chrono::steady_clock::now();
-    if (!ExportWithFfmpeg(dir)) {
-      state.SkipWithError("ffmpeg failed");
-      break;
-    }
-    const double ffmpeg = Seconds(std::chrono::steady_clock::now() - start);
-    state.SetIterationTime(exported);
-    exportSeconds += exported;
-    ffmpegSeconds += ffmpeg;
+    std::string failure;
+    const double exportSeconds = ExportSeconds(project, dir, failure);
+    if (exportSeconds < 0) return state.SkipWithError(failure.c_str());
+    const RunCost peer = CostOfCommand(ffmpegCommand);
+    if (peer.wall < 0) return state.SkipWithError("ffmpeg failed");
+    exported.Add(exportSeconds);
+    ffmpeg.Add(peer.wall);
+    state.SetIterationTime(exportSeconds);
   }
-  const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["export_s"] = exportSeconds / runs;
-  state.counters["ffmpeg_s"] = ffmpegSeconds / runs;
-  state.counters["ratio"] = ffmpegSeconds > 0 ? exportSeconds / ffmpegSeconds : 0;
+  ReportSide(state, "export", exported);
+  ReportSide(state, "ffmpeg", ffmpeg);
+  ReportRatio(state, "ffmpeg", exported, ffmpeg);
 }
 
-void BM_QmvVersusCp(benchmark::State& state) {
+void BM_QmvVersusRemux(benchmark::State& state) {
   const std::string dir = Sources();
   if (dir.empty()) {
     state.SkipWithError("the movie could not be made (XviD or AC-3 missing?)");
     return;
   }
-  const double megabytes = static_cast<double>(std::filesystem::file_size(dir + "movie.avi")) / 1e6;
-  double qmvSeconds = 0, cpSeconds = 0;
+  const std::string remux = "ffmpeg -nostdin -y -v error -i '" + dir +
+                            "movie.avi' -map 0 -c copy -movflags +faststart -f mp4 '" + dir + "remux.mp4'";
+  CRunTimes converted, remuxed;
   for (auto _ : state) {
     const std::atomic<bool> cancel{false};
     QmvConversionProgress progress;
-    auto start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     if (ConvertToQmv(dir + "movie.avi", dir + "movie.qmv", cancel, progress) != EQmvConversion::kDone) {
-      state.SkipWithError("the conversion failed");
-      break;
+      return state.SkipWithError("the conversion failed");
     }
     const double qmv = Seconds(std::chrono::steady_clock::now() - start);
-    start = std::chrono::steady_clock::now();
-    if (std::system(("cp '" + dir + "movie.avi' '" + dir + "copy.avi'").c_str()) != 0) {
-      state.SkipWithError("cp failed");
-      break;
-    }
-    const double cp = Seconds(std::chrono::steady_clock::now() - start);
+    const RunCost peer = CostOfCommand(remux);
+    if (peer.wall < 0) return state.SkipWithError("ffmpeg's remux failed");
+    converted.Add(qmv);
+    remuxed.Add(peer.wall);
     state.SetIterationTime(qmv);
-    qmvSeconds += qmv;
-    cpSeconds += cp;
   }
-  const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["source_MB"] = megabytes;
-  state.counters["qmv_MBps"] = qmvSeconds > 0 ? megabytes * runs / qmvSeconds : 0;
-  state.counters["cp_MBps"] = cpSeconds > 0 ? megabytes * runs / cpSeconds : 0;
-  state.counters["ratio"] = cpSeconds > 0 ? cpSeconds / qmvSeconds : 0;
+  state.counters["source_MB"] = static_cast<double>(std::filesystem::file_size(dir + "movie.avi")) / 1e6;
+  ReportSide(state, "qmv", converted);
+  ReportSide(state, "remux", remuxed);
+  ReportRatio(state, "remux", converted, remuxed);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ExportVersusFfmpeg)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
-BENCHMARK(BM_QmvVersusCp)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportVersusFfmpeg)->UseManualTime()->Iterations(5)->Unit(benchmark::kSecond);
+BENCHMARK(BM_QmvVersusRemux)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);

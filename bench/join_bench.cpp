@@ -1,51 +1,35 @@
-// The join of three one-minute 640 x 480 movies of the suite in copy mode
-// with two transitions (a cross-dissolve and a push), side by side with the
-// ffmpeg command that only concatenates them:
+// The join of three 640 x 480 movies of the suite in copy mode with two
+// transitions (a cross-dissolve and a push), side by side with the ffmpeg
+// command that only concatenates them:
 //   ffmpeg -f concat -safe 0 -i list.txt -c copy joined.avi
-// The movies are written once through the installed XviD and AC-3 encoders
-// into the temp folder and deleted at exit; the files are in the page cache.
-// BM_Join reports the time against ffmpeg's (vs_ffmpeg, goal: at most 3) and
-// how far the resident memory rose during the join (rss_rise_MB), for movies
-// of 20 and of 60 seconds: the rise stays flat as the movies grow.
+// Both sides are whole processes: the join runs in join_bench_driver (built
+// beside this bench), which opens the clips, prepares and runs the join job
+// and closes the movie, as the program does from its list. The movies are
+// written once through the installed XviD and AC-3 encoders into the temp
+// folder and deleted at exit; the files are in the page cache. Eleven
+// alternated runs of each side, for movies of 20 and of 60 seconds; the row
+// gives each side's minimum and median seconds, the join's peak resident
+// memory (flat as the movies grow), and last vs_ffmpeg: the join's time over
+// ffmpeg's (the minima).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
-
 #include <algorithm>
-#include <array>
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "drovi/editing/join_job.h"
-#include "drovi/editing/source_clip.h"
+#include "bench/alternated_runs.h"
 #include "media/avi_writer.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-
-// The clips' thumbnails need an application object.
-QGuiApplication& App() {
-  static int argc = 1;
-  static char name[] = "join_bench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QGuiApplication app(argc, argv);
-  return app;
-}
 
 // A gradient with a square moving over it, 24-bit bottom-up.
 std::vector<uint8_t> Picture(int frame, int seed) {
@@ -121,87 +105,58 @@ CBenchMovies* MoviesOrSkip(benchmark::State& state) {
   return nullptr;
 }
 
-// ffmpeg's concatenation of the same movies, in seconds.
-double FfmpegConcat(CBenchMovies& movies, int seconds) {
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+// ffmpeg's concatenation of the movies as a command.
+std::string FfmpegConcatCommand(CBenchMovies& movies, int seconds) {
   const std::string list = movies.Folder() + "/list.txt";
   {
     std::ofstream out(list);
     for (const std::string& path : movies.Paths(seconds)) out << "file '" << path << "'\n";
   }
-  const std::string command =
-      "ffmpeg -nostdin -v quiet -y -f concat -safe 0 -i '" + list + "' -c copy '" + movies.Folder() + "/ffmpeg.avi'";
-  const Clock::time_point start = Clock::now();
-  if (std::system(command.c_str()) != 0) return -1;
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return "ffmpeg -nostdin -v quiet -y -f concat -safe 0 -i " + Quote(list) + " -c copy " +
+         Quote(movies.Folder() + "/ffmpeg.avi");
 }
 
-// The resident set in bytes, from /proc.
-double ResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+// The driver's join of the movies, a cross-dissolve after the first and a
+// push after the second, its figures into figures.
+std::string JoinCommand(CBenchMovies& movies, int seconds, const std::string& figures) {
+  const std::vector<std::string>& paths = movies.Paths(seconds);
+  return std::string(ORVANTA_JOIN_BENCH_DRIVER) + " " + Quote(movies.Output()) + " " + Quote(paths[0] + ":2") + " " +
+         Quote(paths[1] + ":9") + " " + Quote(paths[2]) + " >" + Quote(figures);
 }
 
 void BM_Join(benchmark::State& state) {
-  App();
   CBenchMovies* found = MoviesOrSkip(state);
   if (found == nullptr) return;
   const int seconds = static_cast<int>(state.range(0));
-  std::vector<std::unique_ptr<CSourceClip>> owned;
-  std::vector<CSourceClip*> clips;
-  for (const std::string& path : found->Paths(seconds)) {
-    owned.push_back(std::make_unique<CSourceClip>());
-    if (owned.back()->OpenOwnMovie(path, path) != 1) return state.SkipWithError("a clip did not open");
-    clips.push_back(owned.back().get());
-  }
-  clips[0]->SetTransitionId(2);
-  clips[1]->SetTransitionId(9);
-  double joinSeconds = 0;
-  double rise = 0;
-  int shown = 0;
-  uint32_t frames = 0;
-  uint32_t blocks = 0;
+  const std::string figures = found->Folder() + "/figures.txt";
+  const std::string join = JoinCommand(*found, seconds, figures);
+  const std::string ffmpeg = FfmpegConcatCommand(*found, seconds);
+  CRunTimes joinRuns, ffmpegRuns;
+  long peakKiB = 0;
+  long frames = 0, blocks = 0, shown = 0;
   for (auto _ : state) {
-    std::atomic<int> snapshots{0};
-    CJoinJob job(clips, found->Output(), [&](const JobProgressSnapshot&) { ++snapshots; });
-    if (!job.Prepare()) return state.SkipWithError(job.ErrorText().c_str());
-    // The resident set, sampled while the job runs.
-    const double before = ResidentBytes();
-    std::atomic<bool> sampling{true};
-    std::atomic<double> peak{before};
-    std::thread sampler([&] {
-      while (sampling) {
-        peak = std::max(peak.load(), ResidentBytes());
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-    });
-    const Clock::time_point start = Clock::now();
-    job.Start();
-    while (!job.IsFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    job.Wait();
-    joinSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    sampling = false;
-    sampler.join();
-    if (job.State() != EJobState::kDone) return state.SkipWithError(job.ErrorText().c_str());
-    rise = std::max(rise, peak.load() - before);
-    shown = job.Progress().FramesPublished();
-    frames = job.Writer()->VideoFrames();
-    blocks = job.Writer()->AudioChunks();
+    const RunCost joined = CostOfCommand(join);
+    if (joined.wall < 0) return state.SkipWithError("the join driver failed");
+    const RunCost concatenated = CostOfCommand(ffmpeg);
+    if (concatenated.wall < 0) return state.SkipWithError("ffmpeg failed");
+    long peak = 0;
+    std::ifstream(figures) >> frames >> blocks >> shown >> peak;
+    peakKiB = std::max(peakKiB, peak);
+    joinRuns.Add(joined.wall);
+    ffmpegRuns.Add(concatenated.wall);
+    state.SetIterationTime(joined.wall);
   }
-  const double join = joinSeconds / static_cast<double>(state.iterations());
-  double ffmpeg = 1e9;
-  for (int i = 0; i < 3; ++i) ffmpeg = std::min(ffmpeg, FfmpegConcat(*found, seconds));
-  state.counters["join_s"] = join;
-  state.counters["ffmpeg_s"] = ffmpeg;
-  state.counters["vs_ffmpeg"] = join / ffmpeg;
-  state.counters["rss_rise_MB"] = rise / 1e6;
-  state.counters["pictures_shown"] = shown;
-  state.counters["frames"] = frames;
-  state.counters["blocks"] = blocks;
+  state.counters["blocks"] = static_cast<double>(blocks);
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["peak_rss_MB"] = static_cast<double>(peakKiB) * 1024 / 1e6;
+  state.counters["pictures_shown"] = static_cast<double>(shown);
+  ReportSide(state, "ffmpeg", ffmpegRuns);
+  ReportSide(state, "join", joinRuns);
+  ReportRatio(state, "ffmpeg", joinRuns, ffmpegRuns);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Join)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Join)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(11)->UseManualTime();

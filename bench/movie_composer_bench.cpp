@@ -1,11 +1,17 @@
-// The movie composer's own cost per recorded second at 640 x 480, 25 frames a
-// second: producers that run free (no playback pacing) hand frames and sound
-// blocks to the composer, which composes, compresses with XviD, encodes AC-3
-// and writes; beside it the XviD compressor alone on the same pictures. And
-// the resident memory over a simulated ten-minute recording, sampled every
-// simulated minute: it must stay flat.
+// The movie composer's own cost at 640 x 480, 25 frames a second: producers
+// that run free (no playback pacing) hand 20 s of frames and sound blocks to
+// the composer, which composes, compresses with XviD, encodes AC-3 and
+// writes the file on its workers. Its floor is the same work done plainly in
+// one thread: the suite's AVI writer compressing the same frames with XviD,
+// encoding the same sound blocks to AC-3 and writing its file. Five
+// alternated runs of each side; the row gives the processor time (user +
+// system, every thread of the process) and the wall time of each side, min
+// and median, and last vs_floor_cpu: the composer's processor time over the
+// floor's (the minima). And the resident memory over a simulated ten-minute
+// recording, sampled every simulated minute: it must stay flat.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +21,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/alternated_runs.h"
 #include "drovi/recording/movie_composer.h"
 #include "media/avi_codecs.h"
+#include "media/avi_examiner.h"
+#include "media/avi_writer.h"
 #include "media/pcm_block.h"
 #include "platform/video_format.h"
 
@@ -121,41 +130,53 @@ std::int64_t Record(int seconds, Sample sample) {
   return composer.FramesDropped();
 }
 
-void BM_ComposerRecordedSecond(benchmark::State& state) {
-  constexpr int kSeconds = 20;
-  std::int64_t dropped = 0;
-  for (auto _ : state) dropped += Record(kSeconds, [](int) {});
-  state.counters["frames_dropped"] = static_cast<double>(dropped);
-  state.counters["frames_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kSeconds * 25, benchmark::Counter::kIsRate);
-  state.counters["recorded_s_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kSeconds, benchmark::Counter::kIsRate);
-  std::filesystem::remove(OutputPath());
-}
-BENCHMARK(BM_ComposerRecordedSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-void BM_XvidAloneSameFrames(benchmark::State& state) {
-  const std::vector<std::vector<std::uint8_t>> pictures = Pictures();
-  std::unique_ptr<IAviVideoCompressor> compressor = InstalledAviCodecs().makeVideoCompressor();
-  if (!compressor->Open(Rgb24Format(kWidth, kHeight))) {
-    state.SkipWithError("no XviD");
-    return;
-  }
-  std::vector<std::uint8_t> output(static_cast<std::size_t>(compressor->MaxCompressedSize()) * 2);
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < 500; ++i, ++frames) {
-      std::uint32_t size = 0, key = 0;
-      const auto& picture = pictures[static_cast<std::size_t>(frames) % pictures.size()];
-      compressor->CompressFrame(picture, output, size, key);
-      benchmark::DoNotOptimize(size);
+// The floor: the composer's output frames and the sound blocks fed with
+// them, through one AVI writer (XviD, AC-3, the file) in this thread.
+bool WriteFloor(std::uint32_t frames, const std::string& path) {
+  static const std::vector<std::vector<std::uint8_t>> pictures = Pictures();
+  static const std::vector<std::uint8_t> block = SoundBlock();
+  CAviWriter writer(Rgb24Format(kWidth, kHeight), 40000, 25000);
+  if (!writer.OpenFile(path)) return false;
+  for (std::uint32_t frame = 0, blocks = 0; frame < frames; ++blocks) {
+    if (!writer.WriteAudioBlock(block.data(), kPcmBlockBytes)) return false;
+    for (const std::uint32_t until = std::min(frames, (blocks + 1) * 25 / 4); frame < until; ++frame) {
+      const auto& picture = pictures[frame % pictures.size()];
+      if (!writer.WriteVideoFrame(picture.data(), static_cast<std::uint32_t>(picture.size()))) return false;
     }
   }
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  state.counters["recorded_s_per_s"] =
-      benchmark::Counter(static_cast<double>(frames) / 25.0, benchmark::Counter::kIsRate);
+  return writer.WriteIndex() && writer.Close();
 }
-BENCHMARK(BM_XvidAloneSameFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_ComposerVsFloor(benchmark::State& state) {
+  constexpr int kSeconds = 20;
+  const std::string floorPath = OutputPath() + ".floor.avi";
+  std::int64_t dropped = 0;
+  CRunTimes composerCpu, composerWall, floorCpu, floorWall;
+  for (auto _ : state) {
+    const RunCost composer = CostInProcess([&] { dropped += Record(kSeconds, [](int) {}); });
+    CAviInspector written;
+    if (written.Inspect(OutputPath()) != 1 || written.GetTotalFrames() == 0) {
+      return state.SkipWithError("the composer's movie could not be read");
+    }
+    bool floorWritten = false;
+    const RunCost floor = CostInProcess([&] { floorWritten = WriteFloor(written.GetTotalFrames(), floorPath); });
+    if (!floorWritten) return state.SkipWithError("the floor's movie could not be written");
+    composerCpu.Add(composer.cpu);
+    composerWall.Add(composer.wall);
+    floorCpu.Add(floor.cpu);
+    floorWall.Add(floor.wall);
+    state.SetIterationTime(composer.wall);
+  }
+  state.counters["frames_dropped"] = static_cast<double>(dropped);
+  ReportSide(state, "composer_cpu", composerCpu);
+  ReportSide(state, "composer_wall", composerWall);
+  ReportSide(state, "floor_cpu", floorCpu);
+  ReportSide(state, "floor_wall", floorWall);
+  ReportRatio(state, "floor_cpu", composerCpu, floorCpu);
+  std::filesystem::remove(OutputPath());
+  std::filesystem::remove(floorPath);
+}
+BENCHMARK(BM_ComposerVsFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // Ten simulated minutes; the resident size after the first and after the last
 // minute, and the largest growth between two minutes.

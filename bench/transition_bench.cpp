@@ -1,12 +1,19 @@
-// Transitions: each id at 640 x 480, L = 10 s (250 frames at 25 a second)
-// into a sink that only counts (no encoding), on one thread, beside ffmpeg's
-// xfade filter making the nearest transition from the same two pictures
-// (raw gbrp streams of 250 frames, one filter thread). P and N are the last
-// frame of one 640 x 480 clip and the first frame of another, both movies of
-// the suite written through XviD and read back by the own-movie reader.
-// Figures are frames a second (the "fps" counter).
+// Transitions: each id at 640 x 480, L = 10 s (250 frames at 25 a second;
+// the fades last 1 s, 25 frames) into a sink that only counts (no encoding),
+// on one thread, beside ffmpeg's xfade filter making the nearest transition
+// over as many frames from the same two pictures on one thread. ffmpeg loops
+// each picture in memory (the loop filter) and only the transition itself
+// is timed, between its bench=start and bench=stop filters, so neither the
+// process start nor reading frames counts. P and N are the last frame of one 640 x 480 clip and the first
+// frame of another, both movies of the suite written through XviD and read
+// back by the own-movie reader. Eleven alternated runs of each side; the row
+// gives each side's minimum and median seconds for the transition and, last,
+// vs_ffmpeg_xfade: xfade's time over the transition's (the minima), so 2
+// means twice xfade's speed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alternated_runs.h"
 #include "drovi/editing/dib_picture.h"
 #include "drovi/editing/transition_writer.h"
 #include "media/avi_examiner.h"
@@ -28,7 +36,6 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr uint32_t kPeriod = 40000;
 constexpr uint32_t kSeconds = 10;
-constexpr int kFrames = 250;
 
 // The xfade transition nearest to each id.
 const char* const kXfade[19] = {"",          "fadeblack", "fade",       "squeezeh",  "squeezeh",
@@ -84,7 +91,7 @@ class CBenchPictures {
     return writer.Close();
   }
 
-  // A picture as one raw gbrp frame, top row first.
+  // A picture as one raw gbrp frame, top row first: ffmpeg's input.
   bool WriteGbrp(const std::vector<uint8_t>& picture, const char* name) {
     const std::string raw = m_folder + name + ".bgr";
     std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(picture.data()),
@@ -142,7 +149,46 @@ class CCountingSink : public ITransitionSink {
   int blocks = 0;
 };
 
-void BM_Transition(benchmark::State& state) {
+// The transition's seconds and its frame count (250, or 25 for the fades,
+// which last one second whatever L is); negative seconds when refused.
+double TransitionSeconds(const TransitionRequest& request, int& frames) {
+  CCountingSink sink;
+  const auto start = std::chrono::steady_clock::now();
+  const bool written = WriteTransition(request, sink);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  frames = sink.frames;
+  return written && frames > 0 ? seconds : -1;
+}
+
+// xfade's seconds for a transition of frames frames (at 25 a second): the
+// sum of the per-frame times that bench=stop logs (lines of
+// "[bench @ …] t:seconds avg:…"); negative when ffmpeg fails.
+double XfadeSeconds(const CBenchPictures& pictures, const char* transition, int frames) {
+  const std::string loop = "loop=loop=" + std::to_string(frames - 1) + ":size=1:start=0";
+  const std::string input = " -f rawvideo -pix_fmt gbrp -s 640x480 -framerate 25 -i ";
+  const std::string log = pictures.Gbrp("xfade") + ".log";
+  const std::string command =
+      "ffmpeg -nostdin -nostats -hide_banner -loglevel info -threads 1 -filter_threads 1 "
+      "-filter_complex_threads 1" + input + Quote(pictures.Gbrp("previous")) + input + Quote(pictures.Gbrp("next")) +
+      " -filter_complex \"[0:v]" + loop + ",bench=start[p];[1:v]" + loop + "[n];[p][n]xfade=transition=" +
+      transition + ":duration=" + std::to_string(frames / 25.0) + ":offset=0,bench=stop\" -f null - 2>" + Quote(log);
+  if (!Run(command)) return -1;
+  std::ifstream lines(log);
+  std::string line;
+  double seconds = 0;
+  int logged = 0;
+  while (std::getline(lines, line)) {
+    const size_t at = line.find("] t:");
+    if (line.find("[bench @") == std::string::npos || at == std::string::npos) continue;
+    seconds += std::atof(line.c_str() + at + 4);
+    ++logged;
+  }
+  // A frame or two may come out before the log's lines settle: their mean
+  // stands in for them.
+  return logged > frames / 2 ? seconds * frames / logged : -1;
+}
+
+void BM_TransitionVsXfade(benchmark::State& state) {
   CBenchPictures* pictures = PicturesOrSkip(state);
   if (pictures == nullptr) return;
   TransitionRequest request;
@@ -153,33 +199,23 @@ void BM_Transition(benchmark::State& state) {
   request.height = kHeight;
   request.previous = pictures->Previous();
   request.next = pictures->Next();
-  int64_t frames = 0;
+  CRunTimes own;
+  CRunTimes xfade;
   for (auto _ : state) {
-    CCountingSink sink;
-    if (!WriteTransition(request, sink)) state.SkipWithError("the transition was refused");
-    frames += sink.frames;
+    int frames = 0;
+    const double ownSeconds = TransitionSeconds(request, frames);
+    if (ownSeconds < 0) return state.SkipWithError("the transition was refused");
+    const double xfadeSeconds = XfadeSeconds(*pictures, kXfade[state.range(0)], frames);
+    if (xfadeSeconds < 0) return state.SkipWithError("ffmpeg's xfade failed");
+    own.Add(ownSeconds);
+    xfade.Add(xfadeSeconds);
+    state.SetIterationTime(ownSeconds);
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-}
-
-void BM_FfmpegXfade(benchmark::State& state) {
-  CBenchPictures* pictures = PicturesOrSkip(state);
-  if (pictures == nullptr) return;
-  const std::string input = " -stream_loop " + std::to_string(kFrames - 1) +
-                            " -f rawvideo -pix_fmt gbrp -s 640x480 -framerate 25 -i ";
-  const std::string command =
-      "ffmpeg -nostdin -v error -threads 1 -filter_threads 1 -filter_complex_threads 1" + input +
-      Quote(pictures->Gbrp("previous")) + input + Quote(pictures->Gbrp("next")) +
-      " -filter_complex \"[0:v][1:v]xfade=transition=" + kXfade[state.range(0)] + ":duration=" +
-      std::to_string(kSeconds) + ":offset=0\" -f null -";
-  for (auto _ : state) {
-    if (!Run(command)) state.SkipWithError("ffmpeg failed");
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kFrames), benchmark::Counter::kIsRate);
+  ReportSide(state, "transition", own);
+  ReportSide(state, "ffmpeg_xfade", xfade);
+  ReportRatio(state, "ffmpeg_xfade", xfade, own);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Transition)->DenseRange(1, 18)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FfmpegXfade)->DenseRange(1, 18)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TransitionVsXfade)->DenseRange(1, 18)->Unit(benchmark::kMillisecond)->Iterations(11)->UseManualTime();

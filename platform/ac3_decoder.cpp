@@ -77,7 +77,17 @@ void CAc3Decoder::Reset() {
   AppendSilence(kAc3FrameSamples);
 }
 
-void CAc3Decoder::AppendSilence(std::size_t frames) { m_pcm.resize(m_pcm.size() + frames * kAc3Channels, 0); }
+void CAc3Decoder::AppendSilence(std::size_t frames) {
+  std::size_t samples = frames * kAc3Channels;
+  const std::size_t intoRun = std::min(samples, m_runLeft);
+  if (intoRun > 0) {
+    std::memset(m_run, 0, intoRun * sizeof(std::int16_t));
+    m_run += intoRun * sizeof(std::int16_t);
+    m_runLeft -= intoRun;
+    samples -= intoRun;
+  }
+  if (samples > 0) m_pcm.resize(m_pcm.size() + samples, std::int16_t{0});
+}
 
 bool CAc3Decoder::Decode(std::span<const std::uint8_t> ac3, std::span<std::uint8_t> pcm) {
   if (!IsOpen() || pcm.size() != ac3.size() * kAc3PcmFrameBytes) return false;
@@ -85,19 +95,26 @@ bool CAc3Decoder::Decode(std::span<const std::uint8_t> ac3, std::span<std::uint8
   m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(m_bytesStart));
   m_bytesStart = 0;
   m_bytes.insert(m_bytes.end(), ac3.begin(), ac3.end());
+
+  // The run is the PCM carry first, then the samples decoded now; those go
+  // straight into the run while it has room, and into the carry after it.
+  const std::size_t wanted = ac3.size() * kAc3Channels;
+  const std::size_t carried = std::min(wanted, m_pcm.size() - m_pcmStart);
+  if (carried > 0) std::memcpy(pcm.data(), m_pcm.data() + m_pcmStart, carried * sizeof(std::int16_t));
+  m_pcmStart += carried;
   m_pcm.erase(m_pcm.begin(), m_pcm.begin() + static_cast<std::ptrdiff_t>(m_pcmStart));
   m_pcmStart = 0;
+  m_run = pcm.data() + carried * sizeof(std::int16_t);
+  m_runLeft = wanted - carried;
 
   DecodeAvailableFrames();
 
-  const std::size_t wanted = ac3.size() * kAc3Channels;
-  const std::size_t have = std::min(wanted, m_pcm.size());
-  std::memcpy(pcm.data(), m_pcm.data(), have * sizeof(std::int16_t));
-  // Only a stream that is not ours can leave the carry short: the rest of
-  // the run is silence.
-  std::memset(pcm.data() + have * sizeof(std::int16_t), 0, (wanted - have) * sizeof(std::int16_t));
-  m_pcmStart = have;
-  if (m_pcm.size() - m_pcmStart > kMaxCarrySamples) m_pcmStart = m_pcm.size() - kMaxCarrySamples;
+  // Only a stream that is not ours can leave the run short: the rest of it
+  // is silence.
+  if (m_runLeft > 0) std::memset(m_run, 0, m_runLeft * sizeof(std::int16_t));
+  m_run = nullptr;
+  m_runLeft = 0;
+  if (m_pcm.size() > kMaxCarrySamples) m_pcmStart = m_pcm.size() - kMaxCarrySamples;
   return true;
 }
 
@@ -146,32 +163,38 @@ bool CAc3Decoder::DecodeFrame(const std::uint8_t* data, std::size_t size) {
 bool CAc3Decoder::AppendDecoded(const AVFrame& frame) {
   const int channels = frame.ch_layout.nb_channels;
   if (channels < 1 || frame.nb_samples <= 0) return false;
-  const int right = channels > 1 ? 1 : 0;  // mono plays on both sides
-  const std::size_t start = m_pcm.size();
+  if (frame.format != AV_SAMPLE_FMT_FLTP && frame.format != AV_SAMPLE_FMT_S16P) return false;
   const std::size_t count = static_cast<std::size_t>(frame.nb_samples);
-  m_pcm.resize(start + count * kAc3Channels);
-  std::int16_t* out = m_pcm.data() + start;
-  switch (frame.format) {
-    case AV_SAMPLE_FMT_FLTP: {
-      const float* l = reinterpret_cast<const float*>(frame.extended_data[0]);
-      const float* r = reinterpret_cast<const float*>(frame.extended_data[right]);
-      for (std::size_t i = 0; i < count; ++i) {
-        out[2 * i] = Pcm16FromFloat(l[i]);
-        out[2 * i + 1] = Pcm16FromFloat(r[i]);
-      }
-      return true;
-    }
-    case AV_SAMPLE_FMT_S16P: {
-      const std::int16_t* l = reinterpret_cast<const std::int16_t*>(frame.extended_data[0]);
-      const std::int16_t* r = reinterpret_cast<const std::int16_t*>(frame.extended_data[right]);
-      for (std::size_t i = 0; i < count; ++i) {
-        out[2 * i] = l[i];
-        out[2 * i + 1] = r[i];
-      }
-      return true;
-    }
-    default:
-      m_pcm.resize(start);
-      return false;
+  // The first sample frames into the run, the rest into the PCM carry.
+  const std::size_t intoRun = std::min(count, m_runLeft / kAc3Channels);
+  if (intoRun > 0) {
+    ConvertSamples(frame, 0, intoRun, m_run);
+    m_run += intoRun * kAc3PcmFrameBytes;
+    m_runLeft -= intoRun * kAc3Channels;
+  }
+  if (intoRun < count) {
+    const std::size_t start = m_pcm.size();
+    m_pcm.resize(start + (count - intoRun) * kAc3Channels);
+    ConvertSamples(frame, intoRun, count - intoRun, reinterpret_cast<std::uint8_t*>(m_pcm.data() + start));
+  }
+  return true;
+}
+
+void CAc3Decoder::ConvertSamples(const AVFrame& frame, std::size_t first, std::size_t count, std::uint8_t* out) {
+  const int right = frame.ch_layout.nb_channels > 1 ? 1 : 0;  // mono plays on both sides
+  // Samples are stored byte-wise: out need not be aligned.
+  const auto put = [&out](std::int16_t left, std::int16_t rightSample) {
+    const std::int16_t pair[kAc3Channels] = {left, rightSample};
+    std::memcpy(out, pair, sizeof pair);
+    out += sizeof pair;
+  };
+  if (frame.format == AV_SAMPLE_FMT_FLTP) {
+    const float* l = reinterpret_cast<const float*>(frame.extended_data[0]) + first;
+    const float* r = reinterpret_cast<const float*>(frame.extended_data[right]) + first;
+    for (std::size_t i = 0; i < count; ++i) put(Pcm16FromFloat(l[i]), Pcm16FromFloat(r[i]));
+  } else {
+    const std::int16_t* l = reinterpret_cast<const std::int16_t*>(frame.extended_data[0]) + first;
+    const std::int16_t* r = reinterpret_cast<const std::int16_t*>(frame.extended_data[right]) + first;
+    for (std::size_t i = 0; i < count; ++i) put(l[i], r[i]);
   }
 }

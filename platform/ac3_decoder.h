@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/default_init_allocator.h"
 #include "platform/ffmpeg_handles.h"
 
 class CAc3Decoder {
@@ -45,15 +46,26 @@ class CAc3Decoder {
  private:
   void DecodeAvailableFrames();
   bool DecodeFrame(const std::uint8_t* data, std::size_t size);
+  // Decoded samples and silence go into the run being handed out while it
+  // has room, then into the PCM carry.
   bool AppendDecoded(const AVFrame& frame);
   void AppendSilence(std::size_t frames);
+  // count sample frames of a planar frame from first on, as interleaved
+  // 16-bit stereo bytes at out.
+  static void ConvertSamples(const AVFrame& frame, std::size_t first, std::size_t count, std::uint8_t* out);
 
   AvCodecContextPtr m_context;
   AvFramePtr m_frame;
   AvPacketPtr m_packet;
   std::vector<std::uint8_t> m_bytes;  // byte carry
   std::size_t m_bytesStart = 0;
-  std::vector<std::int16_t> m_pcm;     // PCM carry, interleaved stereo
+  // PCM carry, interleaved stereo; decoded samples are written straight
+  // over its new elements, so growing it does not zero them first.
+  std::vector<std::int16_t, CDefaultInitAllocator<std::int16_t>> m_pcm;
   std::size_t m_pcmStart = 0;          // in samples
   int m_damagedFrames = 0;
+  // Within Decode: where the next sample goes in the caller's run, and how
+  // many samples it still takes.
+  std::uint8_t* m_run = nullptr;
+  std::size_t m_runLeft = 0;
 };

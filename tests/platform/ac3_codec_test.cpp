@@ -47,6 +47,34 @@ std::vector<std::int16_t> DecodeChunks(CAc3Decoder& decoder, const std::vector<s
   return BytesToSamples(pcm);
 }
 
+// The stream decoded by FFmpeg's AC-3 decoder used directly, frame by frame,
+// each sample converted as the decoder layer does.
+std::vector<std::int16_t> DecodeWithFfmpeg(const std::vector<std::uint8_t>& stream) {
+  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_AC3);
+  AvCodecContextPtr context(avcodec_alloc_context3(codec));
+  AvFramePtr frame(av_frame_alloc());
+  AvPacketPtr packet(av_packet_alloc());
+  std::vector<std::int16_t> samples;
+  if (codec == nullptr || !context || avcodec_open2(context.get(), codec, nullptr) < 0) return samples;
+  for (std::size_t at = 0; at + kAc3FrameBytes <= stream.size(); at += kAc3FrameBytes) {
+    if (av_new_packet(packet.get(), static_cast<int>(kAc3FrameBytes)) < 0) return {};
+    std::memcpy(packet->data, stream.data() + at, kAc3FrameBytes);
+    const int sent = avcodec_send_packet(context.get(), packet.get());
+    av_packet_unref(packet.get());
+    if (sent < 0) return {};
+    while (avcodec_receive_frame(context.get(), frame.get()) == 0) {
+      const auto* left = reinterpret_cast<const float*>(frame->extended_data[0]);
+      const auto* right = reinterpret_cast<const float*>(frame->extended_data[1]);
+      for (int i = 0; i < frame->nb_samples; ++i) {
+        samples.push_back(Pcm16FromFloat(left[i]));
+        samples.push_back(Pcm16FromFloat(right[i]));
+      }
+      av_frame_unref(frame.get());
+    }
+  }
+  return samples;
+}
+
 }  // namespace
 
 TEST(Ac3FrameHeader, FrameLengthFollowsRateAndSizeCode) {
@@ -108,6 +136,36 @@ TEST(Ac3Codec, ToneRoundTripKeepsSizesAndQualityAcrossChunks) {
     EXPECT_GT(SnrDb(tone, decoded, delay, block * kBlockFrames, kBlockFrames), 60.0) << "block " << block;
   for (int block = 1; block < kBlocks; ++block)
     EXPECT_LE(MaxAbsError(tone, decoded, delay, block * kBlockFrames - 32, 64), 16) << "boundary " << block;
+}
+
+TEST(Ac3Codec, DecodedRunsMatchFfmpegUsedDirectlyByteForByte) {
+  const auto chunks = EncodeBlocks(TestTone());
+  std::vector<std::uint8_t> stream;
+  for (const auto& chunk : chunks) stream.insert(stream.end(), chunk.begin(), chunk.end());
+  // The layer's output is one frame of silence, then every decoded sample.
+  std::vector<std::int16_t> expected(kAc3FrameSamples * 2, 0);
+  const std::vector<std::int16_t> direct = DecodeWithFfmpeg(stream);
+  ASSERT_EQ(direct.size(), stream.size() / kAc3FrameBytes * kAc3FrameSamples * 2);
+  expected.insert(expected.end(), direct.begin(), direct.end());
+  expected.resize(stream.size() * 2);
+
+  // Chunk by chunk and in uneven runs (frames cut anywhere) alike.
+  const std::vector<std::size_t> byChunk = {kChunkBytes};
+  const std::vector<std::size_t> uneven = {1, 7, 1535, 1536, 1537, 12000, 3, 40000};
+  for (const auto& runs : {byChunk, uneven}) {
+    CAc3Decoder decoder;
+    ASSERT_TRUE(decoder.Open());
+    std::vector<std::uint8_t> decoded;
+    for (std::size_t at = 0, k = 0; at < stream.size(); ++k) {
+      const std::size_t bytes = std::min(runs[k % runs.size()], stream.size() - at);
+      std::vector<std::uint8_t> out(bytes * 4);
+      ASSERT_TRUE(decoder.Decode({stream.data() + at, bytes}, out));
+      decoded.insert(decoded.end(), out.begin(), out.end());
+      at += bytes;
+    }
+    EXPECT_TRUE(BytesToSamples(decoded) == expected) << "runs of " << runs.front();
+    EXPECT_EQ(decoder.DamagedFrames(), 0);
+  }
 }
 
 TEST(Ac3Codec, RunsOfAnyLengthGiveTheSameStream) {
