@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "drovi/editing/join_job.h"
+#include "drovi/editing/sound_timeline.h"
 #include "drovi/editing/source_clip.h"
 #include "media/avi_writer.h"
 
@@ -202,6 +203,37 @@ void BM_Join(benchmark::State& state) {
   state.counters["blocks"] = blocks;
 }
 
+// The joined sound alone: the three clips' sounds decoded and encoded anew
+// run after run on one thread (sound_s), and a second a second of sound
+// (ms_per_s).
+void BM_JoinSound(benchmark::State& state) {
+  App();
+  CBenchMovies* found = MoviesOrSkip(state);
+  if (found == nullptr) return;
+  const int seconds = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<CSourceClip>> owned;
+  CSoundTimeline timeline;
+  for (const std::string& path : found->Paths(seconds)) {
+    owned.push_back(std::make_unique<CSourceClip>());
+    if (owned.back()->OpenOwnMovie(path, path) != 1 || !owned.back()->PrepareRead())
+      return state.SkipWithError("a clip did not open");
+    timeline.AddClip(owned.back()->SoundSource(), 0, owned.back()->ReadStatistics().soundBlocks * 12000LL);
+  }
+  const int64_t runs = (timeline.Samples() + kSoundRunSamples - 1) / kSoundRunSamples;
+  for (auto _ : state) {
+    for (int64_t run = 0; run < runs; ++run) {
+      const EncodedSoundRun encoded = EncodeSoundRun(timeline, run);
+      if (!encoded.failure.empty()) return state.SkipWithError(encoded.failure.c_str());
+      benchmark::DoNotOptimize(encoded.bytes.data());
+    }
+  }
+  state.counters["ms_per_s"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()) /
+                                                      (static_cast<double>(timeline.Samples()) / 48000.0),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_JoinSound)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Join)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
