@@ -11,8 +11,12 @@
 // gives each side's minimum and median seconds, the join's peak resident
 // memory (flat as the movies grow), and last vs_ffmpeg: the join's time over
 // ffmpeg's (the minima).
+// BM_JoinSound times the joined sound alone (decoded and encoded anew) on one
+// thread.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +24,27 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/alternated_runs.h"
+#include "drovi/editing/join_job.h"
+#include "drovi/editing/sound_timeline.h"
+#include "drovi/editing/source_clip.h"
 #include "media/avi_writer.h"
 
 namespace {
+
+// The clips' thumbnails need an application object.
+QGuiApplication& App() {
+  static int argc = 1;
+  static char name[] = "join_bench";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QGuiApplication app(argc, argv);
+  return app;
+}
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -157,6 +175,34 @@ void BM_Join(benchmark::State& state) {
   ReportRatio(state, "ffmpeg", joinRuns, ffmpegRuns);
 }
 
+// The joined sound alone: the three clips' sounds decoded and encoded anew
+// run after run on one thread; sound_s is the seconds of sound each
+// iteration encodes.
+void BM_JoinSound(benchmark::State& state) {
+  App();
+  CBenchMovies* found = MoviesOrSkip(state);
+  if (found == nullptr) return;
+  const int seconds = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<CSourceClip>> owned;
+  CSoundTimeline timeline;
+  for (const std::string& path : found->Paths(seconds)) {
+    owned.push_back(std::make_unique<CSourceClip>());
+    if (owned.back()->OpenOwnMovie(path, path) != 1 || !owned.back()->PrepareRead())
+      return state.SkipWithError("a clip did not open");
+    timeline.AddClip(owned.back()->SoundSource(), 0, owned.back()->ReadStatistics().soundBlocks * 12000LL);
+  }
+  const int64_t runs = (timeline.Samples() + kSoundRunSamples - 1) / kSoundRunSamples;
+  for (auto _ : state) {
+    for (int64_t run = 0; run < runs; ++run) {
+      const EncodedSoundRun encoded = EncodeSoundRun(timeline, run);
+      if (!encoded.failure.empty()) return state.SkipWithError(encoded.failure.c_str());
+      benchmark::DoNotOptimize(encoded.bytes.data());
+    }
+  }
+  state.counters["sound_s"] = static_cast<double>(timeline.Samples()) / 48000.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_JoinSound)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Join)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(11)->UseManualTime();

@@ -7,6 +7,12 @@ int IntegerFramesPerSecond(uint32_t microSecPerFrame) {
 
 float FramesPerSoundBlock(uint32_t rate) { return static_cast<float>(rate) * 0.00025f; }
 
+int FramesForBlocks(int blocks, uint32_t rate) {
+  const double frames =
+      blocks * static_cast<double>(249.9f) * static_cast<double>(0.001f) * (rate * static_cast<double>(0.001f)) + 0.5;
+  return static_cast<int>(frames);
+}
+
 ClipReadStatistics ComputeClipReadStatistics(int soundBlocks, int framesFromBlocks, int videoEntries,
                                              int indexEntries, uint32_t microSecPerFrame, uint32_t rate) {
   ClipReadStatistics statistics;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct ClipReadStatistics {
-  int soundBlocks = 0;        // "01wb" entries less one
+  int soundBlocks = 0;        // "01wb" entries, the last one too
   int frames = 0;             // the frames the blocks span, or every "00dc" entry without sound
   uint32_t framePeriodUs = 0;  // avih dwMicroSecPerFrame
   int framesPerSecond = 0;    // (int)(1 / (period x 0.000001))
@@ -18,6 +18,11 @@ struct ClipReadStatistics {
 int IntegerFramesPerSecond(uint32_t microSecPerFrame);
 // rate x 0.00025 in single precision (rate = frames a second x 1000).
 float FramesPerSoundBlock(uint32_t rate);
+
+// The frames a run of sound blocks spans: a 250 ms block spans 249.9 ms of
+// video at the stream rate (frames a second x 1000), rounded; the constants
+// are single precision.
+int FramesForBlocks(int blocks, uint32_t rate);
 
 // soundBlocks and framesFromBlocks as the reader counts them; videoEntries
 // and indexEntries from its index. A movie without sound blocks reads all of

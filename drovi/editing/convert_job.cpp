@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drovi/editing/dib_picture.h"
+#include "drovi/editing/encoded_sound_track.h"
 #include "drovi/editing/frame_placement.h"
 #include "drovi/editing/job_output.h"
 #include "drovi/editing/source_clip.h"
@@ -46,6 +47,10 @@ bool CConvertJob::Prepare() {
     if (m_section.firstFrame > m_section.lastFrame) return Refuse(kSectionOutsideText);
     m_startEntry = CutStartEntry(m_clip.IndexEntries(), m_section);
   }
+  const int64_t soundSamples = static_cast<int64_t>(statistics.soundBlocks) * CEncodedSoundTrack::kChunkSamples;
+  m_sound = m_options.cut ? CutSoundSpan(m_section.firstFrame, m_section.lastFrame, statistics.streamRate, soundSamples)
+                          : SoundSpan{0, soundSamples};
+  m_failedOutput.NoteBefore(OutputPath());
   if (!OpenWriter(m_options.width, m_options.height, statistics.framePeriodUs, statistics.streamRate)) return false;
   m_progress.SetTotal(statistics.chunksToRead);
   MarkPrepared();
@@ -62,8 +67,22 @@ void CConvertJob::FitFrame(const DibPicture& frame) const {
 }
 
 JobResult CConvertJob::Run(std::stop_token stop) {
+  JobResult result = Convert(stop);
+  if (result.state == EJobState::kFailed) m_failedOutput.Remove();
+  return result;
+}
+
+JobResult CConvertJob::Convert(const std::stop_token& stop) {
   m_progress.SetMessage(FileMessage(m_clip));
   if (!m_clip.BeginRead()) return Finish(ClipReason(kClipUnreadableText, m_clip), stop);
+
+  CSoundTimeline timeline;
+  timeline.AddClip(m_clip.SoundSource(), m_sound.first, m_sound.samples);
+  CEncodedSoundTrack sound(std::move(timeline));
+  const int64_t soundChunks = sound.Chunks();
+  const int64_t keptFrames = static_cast<int64_t>(m_section.lastFrame) - m_section.firstFrame + 1;
+  int64_t chunksWritten = 0;
+  int64_t framesWritten = 0;
 
   CJobOutput output(*m_writer);
   std::vector<uint8_t> bytes(DibPictureBytes(m_options.width, m_options.height), 0);
@@ -82,38 +101,43 @@ JobResult CConvertJob::Run(std::stop_token stop) {
     m_progress.SetDone(m_startEntry);
   }
   const CutSection& kept = m_section;
+  // The sound blocks due up to the frame about to be written go ahead of it.
+  auto writeSoundUpTo = [&](int64_t frame) {
+    while (chunksWritten < soundChunks && chunksWritten * keptFrames <= frame * soundChunks) {
+      if (!sound.WriteNext(output)) return false;
+      ++chunksWritten;
+    }
+    return true;
+  };
   auto writeFrame = [&] {
     if (!InRange(frames, kept.firstFrame, kept.lastFrame)) return true;
+    if (!writeSoundUpTo(framesWritten)) return false;
     if (m_progress.WantsFrame()) m_progress.PublishFrame(bytes, frame.width, frame.height);
+    ++framesWritten;
     return output.WriteVideoFrame(frame.bits, frameBytes);
   };
   bool written = true;
-  while (written && !stop.stop_requested() && (frames <= kept.lastFrame || blocks <= kept.lastBlock)) {
+  std::string lost;
+  while (written && !stop.stop_requested() && frames <= kept.lastFrame) {
     const int found = m_clip.ReadNextChunk();
     if (found == CAviInspector::kEndOfIndex || position >= entries.size()) break;
     const AviIndexEntry& entry = entries[position++];
+    // A chunk the file lost ends the job; a damaged one is stood in for.
+    if (found == CAviInspector::kChunkUnreadable && !(lost = m_clip.ChunkLoss(entry)).empty()) break;
     if (entry.chunkId == kAviVideoChunkId) {
       // A frame that cannot be read becomes the last output frame again.
       if (found == CAviInspector::kVideoChunk && InRange(frames, kept.firstFrame, kept.lastFrame)) FitFrame(frame);
       written = writeFrame();
       ++frames;
-    } else if (entry.chunkId == kAviAudioChunkId) {
-      if (InRange(blocks, kept.firstBlock, kept.lastBlock)) {
-        const std::span<const uint8_t> chunk = m_clip.AudioChunk();
-        written = found == CAviInspector::kAudioChunk
-                      ? output.CopySound(chunk.first(std::min<size_t>(entry.size, chunk.size())))
-                      : output.WriteSilence();
-      }
-      ++blocks;
     }
     m_progress.Advance();
   }
   m_clip.EndRead();
+  if (!lost.empty()) return Finish(std::move(lost), stop);
   // Reading stopped short of the section (the chunk quota ends inside the
-  // last block): the last frame and silence stand in for what is missing.
+  // last block): the last frame stands in for what is missing.
   for (; written && !stop.stop_requested() && frames <= kept.lastFrame; ++frames) written = writeFrame();
-  for (; written && !stop.stop_requested() && blocks <= kept.lastBlock; ++blocks) {
-    if (blocks >= kept.firstBlock) written = output.WriteSilence();
-  }
-  return Finish(written ? std::string() : WriteFailure(kWriteFailedText), stop);
+  if (written && !stop.stop_requested()) written = writeSoundUpTo(keptFrames);
+  if (written) return Finish({}, stop);
+  return Finish(sound.Failure().empty() ? WriteFailure(kWriteFailedText) : sound.Failure(), stop);
 }

@@ -1,15 +1,23 @@
 #pragma once
 // The conversion: one clip written anew with a new frame size and / or only
 // a section of it. Frames are decoded, fitted to the new size (scaled, or
-// centred and cropped) and recoded; sound chunks are copied. A cut starts
-// reading at the last key frame before the section, so the first frame
-// written is the section's first, encoded as a key frame.
+// centred and cropped) and recoded. A cut starts reading at the last key
+// frame before the section, so the first frame written is the section's
+// first, encoded as a key frame.
+//
+// The sound kept (every block of the clip, or the stretch under a cut's
+// frames) is decoded and encoded anew into one AC-3 stream that starts on a
+// whole frame, its blocks spread evenly among the frames. A chunk the clip's
+// file loses while it is read fails the job and the output is removed.
+#include <memory>
 #include <string>
 
 #include "drovi/editing/convert_plan.h"
 #include "drovi/editing/editing_job.h"
+#include "drovi/editing/failed_output.h"
 
 struct DibPicture;
+class CEncodedSoundTrack;
 
 class CConvertJob : public CEditingJob {
  public:
@@ -34,13 +42,18 @@ class CConvertJob : public CEditingJob {
   const CutSection& Section() const { return m_section; }
   // The index entry reading starts at (0 without a cut).
   int StartEntry() const { return m_startEntry; }
+  // The clip's sound written.
+  const SoundSpan& Sound() const { return m_sound; }
 
  private:
   JobResult Run(std::stop_token stop) override;
+  JobResult Convert(const std::stop_token& stop);
   void FitFrame(const DibPicture& frame) const;
 
   CSourceClip& m_clip;
   const ConvertOptions m_options;
   CutSection m_section;
   int m_startEntry = 0;
+  SoundSpan m_sound;
+  CFailedOutput m_failedOutput;
 };

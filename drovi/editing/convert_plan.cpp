@@ -1,6 +1,7 @@
 #include "drovi/editing/convert_plan.h"
 
 #include <algorithm>
+#include <cmath>
 
 CutSection ComputeCutSection(double startSeconds, double endSeconds, uint32_t microSecPerFrame) {
   CutSection section;
@@ -34,4 +35,14 @@ int CutStartEntry(std::span<const AviIndexEntry> index, const CutSection& sectio
     if (entry.chunkId == kAviVideoChunkId && entry.flags == kAviIndexKeyFrame) return position;
   }
   return 0;
+}
+
+SoundSpan CutSoundSpan(int firstFrame, int lastFrame, uint32_t rate, int64_t soundSamples) {
+  SoundSpan span;
+  if (rate == 0 || lastFrame < firstFrame || soundSamples <= 0) return span;
+  const double samplesPerFrame = 48000.0 * 1001.0 / rate;
+  span.first = std::min<int64_t>(std::llround(firstFrame * samplesPerFrame), soundSamples);
+  const int64_t end = std::min<int64_t>(std::llround((lastFrame + 1) * samplesPerFrame), soundSamples);
+  span.samples = std::max<int64_t>(end - span.first, 0);
+  return span;
 }

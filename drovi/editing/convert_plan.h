@@ -39,3 +39,18 @@ CutSection ComputeCutSection(double startSeconds, double endSeconds, uint32_t mi
 // no kept block is passed. 0 (the first entry) when there is none; a section
 // past the index's end counts from the end.
 int CutStartEntry(std::span<const AviIndexEntry> index, const CutSection& section);
+
+// The stretch of a clip's sound a conversion keeps, in 48000 Hz samples of
+// the clip's recorded time.
+struct SoundSpan {
+  int64_t first = 0;
+  int64_t samples = 0;
+
+  bool operator==(const SoundSpan&) const = default;
+};
+
+// The sound under frames firstFrame .. lastFrame of a stream at rate (frames
+// a second x 1000 over 1001; each frame lasts 1001 / rate s), within the
+// clip's soundSamples: the picture and the sound of a cut start and end
+// together.
+SoundSpan CutSoundSpan(int firstFrame, int lastFrame, uint32_t rate, int64_t soundSamples);

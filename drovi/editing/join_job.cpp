@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "drovi/editing/dib_picture.h"
+#include "drovi/editing/encoded_sound_track.h"
 #include "drovi/editing/frame_placement.h"
 #include "drovi/editing/job_output.h"
 #include "drovi/editing/source_clip.h"
@@ -30,8 +31,9 @@ size_t LastKeyEntry(std::span<const AviIndexEntry> index, int chunks) {
 // shown, and a cancel ends the transition between two frames.
 class CTransitionJobSink : public ITransitionSink {
  public:
-  CTransitionJobSink(CJobOutput& output, CJobProgress& progress, const DibPicture& frame, const std::stop_token& stop)
-      : m_output(output), m_progress(progress), m_frame(frame), m_stop(stop) {}
+  CTransitionJobSink(CJobOutput& output, CEncodedSoundTrack& sound, CJobProgress& progress, const DibPicture& frame,
+                     const std::stop_token& stop)
+      : m_output(output), m_sound(sound), m_progress(progress), m_frame(frame), m_stop(stop) {}
   bool WriteVideoFrame(const uint8_t* frame, uint32_t size) override {
     if (m_stop.stop_requested()) return false;
     if (!m_output.WriteVideoFrame(frame, size)) return Failed();
@@ -39,7 +41,8 @@ class CTransitionJobSink : public ITransitionSink {
       m_progress.PublishFrame(std::span<const uint8_t>(frame, size), m_frame.width, m_frame.height);
     return true;
   }
-  bool WriteSilence() override { return m_output.WriteSilence() || Failed(); }
+  // The transition's silence is already part of the encoded sound.
+  bool WriteSilence() override { return m_sound.WriteNext(m_output) || Failed(); }
   bool SinkFailed() const { return m_failed; }
 
  private:
@@ -48,6 +51,7 @@ class CTransitionJobSink : public ITransitionSink {
     return false;
   }
   CJobOutput& m_output;
+  CEncodedSoundTrack& m_sound;
   CJobProgress& m_progress;
   const DibPicture& m_frame;
   const std::stop_token& m_stop;
@@ -55,11 +59,13 @@ class CTransitionJobSink : public ITransitionSink {
 };
 
 // Writes one clip's chunks into the joined movie: exactly the sound blocks
-// and frames its read statistics count, copied or recoded as its mode says.
+// and frames its read statistics count, frames copied or recoded as its mode
+// says. Each sound block is the next chunk of the encoded sound, which holds
+// the clip's sound (or the silence of a clip without) at that place.
 class CClipWriter {
  public:
   CClipWriter(CSourceClip& clip, const JoinClipFacts& facts, const JoinPlan& plan, CJobOutput& output,
-              const DibPicture& frame, CJobProgress& progress)
+              CEncodedSoundTrack& sound, const DibPicture& frame, CJobProgress& progress)
       : m_clip(clip),
         m_statistics(facts.statistics),
         m_copy(ChooseClipMode(facts, plan) == EClipMode::kCopy),
@@ -67,6 +73,7 @@ class CClipWriter {
         m_pacer(PacingFramesPerBlock(plan.rate), PacingFramesPerBlock(facts.statistics.streamRate)),
         m_silence(PacingFramesPerBlock(facts.statistics.streamRate)),
         m_output(output),
+        m_sound(sound),
         m_frame(frame),
         m_frameBytes(static_cast<uint32_t>(frame.Bytes())),
         m_progress(progress) {
@@ -86,7 +93,7 @@ class CClipWriter {
     }
     if (entry.chunkId != kAviAudioChunkId || !m_hasSound || m_blocks >= m_statistics.soundBlocks) return true;
     ++m_blocks;
-    return Sound(found, entry);
+    return Sound();
   }
 
   // The reading stopped short of the counts (the chunk quota ends inside the
@@ -98,7 +105,7 @@ class CClipWriter {
       if (!SilenceAhead() || !Video(CAviInspector::kChunkUnreadable, kMissing, 0)) return false;
     }
     for (; m_hasSound && m_blocks < m_statistics.soundBlocks; ++m_blocks) {
-      if (!Sound(CAviInspector::kChunkUnreadable, kMissing)) return false;
+      if (!Sound()) return false;
     }
     return true;
   }
@@ -109,7 +116,7 @@ class CClipWriter {
     if (m_hasSound) return true;
     for (int blocks = m_silence.BeforeFrame(); blocks > 0; --blocks) {
       m_pacer.OnSoundChunk();
-      if (!m_output.WriteSilence()) return false;
+      if (!m_sound.WriteNext(m_output)) return false;
     }
     return true;
   }
@@ -133,12 +140,9 @@ class CClipWriter {
     return true;
   }
 
-  bool Sound(int found, const AviIndexEntry& entry) {
+  bool Sound() {
     m_pacer.OnSoundChunk();
-    // A block that cannot be read becomes a silent one.
-    if (found != CAviInspector::kAudioChunk) return m_output.WriteSilence();
-    const std::span<const uint8_t> chunk = m_clip.AudioChunk();
-    return m_output.CopySound(chunk.first(std::min<size_t>(entry.size, chunk.size())));
+    return m_sound.WriteNext(m_output);
   }
 
   void PlaceDecoded() {
@@ -154,6 +158,7 @@ class CClipWriter {
   CFramePacer m_pacer;
   CSilenceForFrames m_silence;
   CJobOutput& m_output;
+  CEncodedSoundTrack& m_sound;
   const DibPicture& m_frame;
   const uint32_t m_frameBytes;
   CJobProgress& m_progress;
@@ -177,13 +182,46 @@ bool CJoinJob::Prepare() {
   m_facts.clear();
   for (const CSourceClip* clip : m_clips) m_facts.push_back({clip->Width(), clip->Height(), clip->ReadStatistics()});
   m_plan = PlanJoin(m_facts);
+  m_failedOutput.NoteBefore(OutputPath());
   if (!OpenWriter(m_plan.width, m_plan.height, m_plan.microSecPerFrame, m_plan.rate)) return false;
   m_progress.SetTotal(m_plan.totalChunks);
   MarkPrepared();
   return true;
 }
 
+TransitionRequest CJoinJob::TransitionAfter(size_t index) const {
+  TransitionRequest request;
+  request.id = m_transitions[index].first;
+  if (request.id > kLastTransition) request.id = kTransitionNone;
+  request.lengthSeconds = m_transitions[index].second;
+  request.microSecPerFrame = m_plan.microSecPerFrame;
+  request.width = m_plan.width;
+  request.height = m_plan.height;
+  return request;
+}
+
+void CJoinJob::PlanSound() {
+  CSoundTimeline timeline;
+  for (size_t i = 0; i < m_clips.size(); ++i) {
+    const ClipReadStatistics& statistics = m_facts[i].statistics;
+    if (statistics.soundBlocks > 0) {
+      timeline.AddClip(m_clips[i]->SoundSource(), 0, statistics.soundBlocks * CEncodedSoundTrack::kChunkSamples);
+    } else {
+      const int blocks = SilentBlocksForFrames(PacingFramesPerBlock(statistics.streamRate), statistics.frames);
+      timeline.AddSilence(blocks * CEncodedSoundTrack::kChunkSamples);
+    }
+    if (i + 1 == m_clips.size()) break;
+    const TransitionRequest transition = TransitionAfter(i);
+    if (transition.id != kTransitionNone)
+      timeline.AddSilence(TransitionSilentBlocks(transition) * CEncodedSoundTrack::kChunkSamples);
+  }
+  m_sound = std::make_unique<CEncodedSoundTrack>(std::move(timeline));
+}
+
 JobResult CJoinJob::Run(std::stop_token stop) {
+  m_transitions.clear();
+  for (const CSourceClip* clip : m_clips) m_transitions.emplace_back(clip->TransitionId(), clip->TransitionLength());
+  PlanSound();
   CJobOutput output(*m_writer);
   std::vector<uint8_t> bytes(DibPictureBytes(m_plan.width, m_plan.height), 0);
   m_previous.assign(bytes.size(), 0);
@@ -194,46 +232,50 @@ JobResult CJoinJob::Run(std::stop_token stop) {
     if (failure.empty() && !stop.stop_requested() && i + 1 < m_clips.size())
       failure = JoinTransition(i, output, frame, stop);
   }
-  return Finish(std::move(failure), stop);
+  m_sound.reset();
+  JobResult result = Finish(std::move(failure), stop);
+  if (result.state == EJobState::kFailed) m_failedOutput.Remove();
+  return result;
+}
+
+std::string CJoinJob::SoundOrWriteFailure() const {
+  return m_sound && !m_sound->Failure().empty() ? m_sound->Failure() : WriteFailure(kWriteFailedText);
 }
 
 std::string CJoinJob::JoinClip(size_t index, CJobOutput& output, const DibPicture& frame, const std::stop_token& stop) {
   CSourceClip& clip = *m_clips[index];
   m_progress.SetMessage(FileMessage(clip));
   if (!clip.BeginRead()) return ClipReason(kClipUnreadableText, clip);
-  CClipWriter writer(clip, m_facts[index], m_plan, output, frame, m_progress);
+  CClipWriter writer(clip, m_facts[index], m_plan, output, *m_sound, frame, m_progress);
   const std::span<const AviIndexEntry> entries = clip.IndexEntries();
   bool written = true;
+  std::string lost;
   for (size_t position = 0; written && !stop.stop_requested(); ++position) {
     const int found = clip.ReadNextChunk();
     if (found == CAviInspector::kEndOfIndex || position >= entries.size()) break;
+    // A chunk the file lost ends the job; a damaged one is stood in for.
+    if (found == CAviInspector::kChunkUnreadable && !(lost = clip.ChunkLoss(entries[position])).empty()) break;
     written = writer.Chunk(found, entries[position], position);
     m_progress.Advance();
   }
   clip.EndRead();
+  if (!lost.empty()) return lost;
   if (written && !stop.stop_requested()) written = writer.StandInForMissing();
-  return written ? std::string() : WriteFailure(kWriteFailedText);
+  return written ? std::string() : SoundOrWriteFailure();
 }
 
 std::string CJoinJob::JoinTransition(size_t index, CJobOutput& output, const DibPicture& frame,
                                      const std::stop_token& stop) {
-  const CSourceClip& clip = *m_clips[index];
   const CSourceClip& next = *m_clips[index + 1];
   // P: the last output frame; N: the next clip's first frame in its place.
   std::copy(frame.bits, frame.bits + frame.Bytes(), m_previous.begin());
   PlaceFrame(frame, ViewDibPicture(next.FirstFrame(), next.Width(), next.Height()));
-  const uint32_t id = clip.TransitionId();
-  if (id == kTransitionNone || id > kLastTransition) return {};
+  TransitionRequest request = TransitionAfter(index);
+  if (request.id == kTransitionNone) return {};
   m_progress.SetMessage(kTransitionMessage);
-  TransitionRequest request;
-  request.id = id;
-  request.lengthSeconds = clip.TransitionLength();
-  request.microSecPerFrame = m_plan.microSecPerFrame;
-  request.width = frame.width;
-  request.height = frame.height;
   request.previous = m_previous;
   request.next = std::span<const uint8_t>(frame.bits, frame.Bytes());
-  CTransitionJobSink sink(output, m_progress, frame, stop);
-  if (!WriteTransition(request, sink) && sink.SinkFailed()) return WriteFailure(kWriteFailedText);
+  CTransitionJobSink sink(output, *m_sound, m_progress, frame, stop);
+  if (!WriteTransition(request, sink) && sink.SinkFailed()) return SoundOrWriteFailure();
   return {};
 }

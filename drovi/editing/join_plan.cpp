@@ -86,3 +86,10 @@ int CSilenceForFrames::BeforeFrame() {
   ++m_frames;
   return blocks;
 }
+
+int SilentBlocksForFrames(float clipFramesPerBlock, int frames) {
+  CSilenceForFrames silence(clipFramesPerBlock);
+  int blocks = 0;
+  for (int frame = 0; frame < frames; ++frame) blocks += silence.BeforeFrame();
+  return blocks;
+}

@@ -87,3 +87,6 @@ class CSilenceForFrames {
   int64_t m_frames = 0;
   int64_t m_blocks = 0;
 };
+
+// The silent blocks CSilenceForFrames puts ahead of frames input frames.
+int SilentBlocksForFrames(float clipFramesPerBlock, int frames);

@@ -1,10 +1,14 @@
 #include "drovi/editing/source_clip.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 
 #include "drovi/editing/clip_cell.h"
+#include "drovi/editing/clip_read_failure.h"
 #include "drovi/editing/clip_thumbnail.h"
 #include "drovi/editing/transition_names.h"
+#include "media/avi_byte_source.h"
 #include "media/avi_examiner.h"
 
 CSourceClip::CSourceClip() : m_transitionName(TransitionDisplayName(kTransitionNone)) {}
@@ -16,8 +20,15 @@ CSourceClip::~CSourceClip() {
 int CSourceClip::OpenOwnMovie(const std::string& path, const std::string& title) {
   if (m_open) return 0;
   auto reader = std::make_unique<CAviInspector>();
+  // The file the reader reads, kept to ask for its read errors.
+  reader->SetSourceOpener([this](const std::string& opened) -> std::unique_ptr<IAviByteSource> {
+    std::unique_ptr<CAviFileSource> source = CAviFileSource::Open(opened);
+    m_source = source.get();
+    return source;
+  });
   if (!reader->OpenOwnMovie(path)) {
     reader->Close();
+    m_source = nullptr;
     return 0;
   }
   m_path = path;
@@ -87,10 +98,22 @@ bool CSourceClip::PrepareRead() {
   const std::vector<AviIndexEntry>& index = m_reader->Index();
   const int videoEntries = static_cast<int>(std::count_if(
       index.begin(), index.end(), [](const AviIndexEntry& entry) { return entry.chunkId == kAviVideoChunkId; }));
-  const int blocks = m_reader->CountAudioBlocks();
-  m_statistics = ComputeClipReadStatistics(blocks, m_reader->GetVideoCount(), videoEntries,
+  // Every sound block counts, the last one too, with the frames it spans.
+  const int blocks = static_cast<int>(std::count_if(
+      index.begin(), index.end(), [](const AviIndexEntry& entry) { return entry.chunkId == kAviAudioChunkId; }));
+  const uint32_t rate = m_reader->GetFramesPerSecond();
+  m_statistics = ComputeClipReadStatistics(blocks, FramesForBlocks(blocks, rate), videoEntries,
                                            static_cast<int>(index.size()), m_reader->GetMicroSecPerFrame(),
-                                           m_reader->GetFramesPerSecond());
+                                           rate);
+  auto sound = std::make_shared<ClipSoundSource>();
+  sound->path = m_path;
+  sound->movieListOffset = m_reader->MovieListOffset();
+  std::copy_if(index.begin(), index.end(), std::back_inserter(sound->chunks),
+               [](const AviIndexEntry& entry) { return entry.chunkId == kAviAudioChunkId; });
+  std::error_code error;
+  sound->plannedBytes = std::filesystem::file_size(m_path, error);
+  if (error) sound->plannedBytes = m_source != nullptr ? m_source->Length() : 0;
+  m_sound = std::move(sound);
   return true;
 }
 
@@ -111,6 +134,12 @@ int CSourceClip::ReadNextChunk() {
   if (found == CAviInspector::kEndOfIndex) return found;
   ++m_statistics.chunksRead;
   return found;
+}
+
+std::string CSourceClip::ChunkLoss(const AviIndexEntry& entry) const {
+  if (!m_open) return {};
+  const uint64_t end = m_reader->MovieListOffset() + entry.offset + 8 + entry.size;
+  return ClipReadFailure(m_path, m_sound ? m_sound->plannedBytes : 0, end, m_source ? m_source->ReadError() : 0);
 }
 
 void CSourceClip::EndRead() {

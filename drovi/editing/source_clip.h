@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "drovi/editing/clip_read_statistics.h"
+#include "drovi/editing/clip_sound_decoder.h"
 #include "media/avi_index_entry.h"
 #include "platform/video_format.h"
 
 class CAviInspector;
+class CAviFileSource;
 class QPainter;
 
 class CSourceClip {
@@ -79,6 +81,13 @@ class CSourceClip {
   // clip is not open or a job is reading it.
   bool PrepareRead();
   ClipReadStatistics ReadStatistics() const { return m_statistics; }
+  // Where the clip's sound lies, for a reader of its own on another thread
+  // (set by PrepareRead, with the file's length then).
+  std::shared_ptr<const ClipSoundSource> SoundSource() const { return m_sound; }
+  // After ReadNextChunk gave -1 for entry: the Korean reason when the chunk
+  // was lost to a read error or to the file cut short since PrepareRead;
+  // empty when it is only damaged (the caller stands in for it).
+  std::string ChunkLoss(const AviIndexEntry& entry) const;
   // Cursor to the first chunk, decoder opened; false when the clip is not
   // open, another job reads it or no decoder could be opened.
   bool BeginRead();
@@ -123,6 +132,7 @@ class CSourceClip {
   std::atomic<bool> m_baseSize{false};
 
   std::unique_ptr<CAviInspector> m_reader;
+  CAviFileSource* m_source = nullptr;  // the reader's file, while it is open
   bool m_open = false;
   std::atomic<bool> m_reading{false};
   int m_width = 0;
@@ -131,4 +141,5 @@ class CSourceClip {
   std::vector<uint8_t> m_firstFrame;
   QImage m_thumbnail;
   ClipReadStatistics m_statistics;
+  std::shared_ptr<const ClipSoundSource> m_sound;
 };

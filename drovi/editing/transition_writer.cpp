@@ -98,18 +98,28 @@ bool WriteSweep(const TransitionRequest& request, const TransitionCounts& counts
   return true;
 }
 
+// The period, the size and the length are ones a transition is built for.
+bool BuildableTransition(const TransitionRequest& request) {
+  return request.microSecPerFrame != 0 && request.width > 0 && request.height > 0 &&
+         request.width <= kMaxTransitionSide && request.height <= kMaxTransitionSide &&
+         request.lengthSeconds <= kMaxTransitionSeconds;
+}
+
+TransitionCounts CountRequest(const TransitionRequest& request) {
+  return CountTransition(request.id, request.width, request.height, request.microSecPerFrame, request.lengthSeconds);
+}
+
 }  // namespace
 
+int TransitionSilentBlocks(const TransitionRequest& request) {
+  return BuildableTransition(request) ? CountRequest(request).silentBlocks : 0;
+}
+
 bool WriteTransition(const TransitionRequest& request, ITransitionSink& sink) {
-  if (request.microSecPerFrame == 0 || request.width <= 0 || request.height <= 0 ||
-      request.width > kMaxTransitionSide || request.height > kMaxTransitionSide ||
-      request.lengthSeconds > kMaxTransitionSeconds) {
-    return false;
-  }
+  if (!BuildableTransition(request)) return false;
   const size_t frameBytes = DibPictureBytes(request.width, request.height);
   if (request.previous.size() < frameBytes || request.next.size() < frameBytes) return false;
-  const TransitionCounts counts =
-      CountTransition(request.id, request.width, request.height, request.microSecPerFrame, request.lengthSeconds);
+  const TransitionCounts counts = CountRequest(request);
   CInterleavedOutput out(sink, SilenceInterleave(counts.Frames(), counts.silentBlocks, request.microSecPerFrame),
                          frameBytes);
   bool written = true;

@@ -27,3 +27,7 @@ inline constexpr int kMaxTransitionSide = 8192;
 // bytes or a length above kMaxTransitionSeconds; false as soon as the sink
 // fails.
 bool WriteTransition(const TransitionRequest& request, ITransitionSink& sink);
+
+// The silent blocks WriteTransition writes for the request (its pictures
+// aside): none where it writes nothing.
+int TransitionSilentBlocks(const TransitionRequest& request);

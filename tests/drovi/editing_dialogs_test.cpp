@@ -107,11 +107,11 @@ TEST(MovieFileInfoDlg, ShowsTheClipsFormat) {
   EXPECT_EQ(MovieFileFormatText(50, 0, 160, 120, 29970), "프레임:50 오디오프레임:0 160 X 120 초당 29 프레임 사운드 없음");
   CTempDir folder;
   const std::string movie = folder.File("clip.avi");
-  ASSERT_FALSE(WriteRealMovie(movie, 9).empty());  // 9 sound chunks: 8 blocks
+  ASSERT_FALSE(WriteRealMovie(movie, 9).empty());  // 9 sound chunks: 9 blocks, 56 frames
   CSourceClip clip;
   ASSERT_EQ(clip.OpenOwnMovie(movie, "clip.avi"), 1);
   CMovieFileInfoDlg dialog(clip);
-  EXPECT_EQ(dialog.FormatText(), "프레임:50 오디오프레임:8 160 X 120 초당 25 프레임");
+  EXPECT_EQ(dialog.FormatText(), "프레임:56 오디오프레임:9 160 X 120 초당 25 프레임");
   EXPECT_EQ(dialog.findChild<QLineEdit*>("path1117")->text().toStdString(), movie);
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("영화정보"));
 }

@@ -140,11 +140,15 @@ TEST_F(ConvertJobThreads, CutFromTwoToThreeAndAHalfSeconds) {
   ASSERT_TRUE(converted.complete);
   EXPECT_EQ(converted.microSecPerFrame, 40000u);
   EXPECT_EQ(converted.videoRate, 25000u);
-  // Blocks 8 to 14, copied unchanged.
+  // The sound under frames 50 to 87, encoded anew: 38 frames of 1921.92
+  // samples make 47 whole AC-3 frames, six blocks and a short seventh chunk
+  // that starts on a frame's sync word.
   const std::vector<AviMovieChunk> sound = ChunksWithId(converted, "01wb");
-  const std::vector<AviMovieChunk> source = ChunksWithId(ReadAviChunkList(ReadFileBytes(clip.Path())), "01wb");
   ASSERT_EQ(sound.size(), 7u);
-  for (size_t i = 0; i < sound.size(); ++i) EXPECT_EQ(sound[i].data, source[8 + i].data) << "block " << 8 + i;
+  EXPECT_EQ(sound.back().data.size(), 47u * 1536 - 6 * 12000);
+  ASSERT_GE(sound[0].data.size(), 2u);
+  EXPECT_EQ(static_cast<uint8_t>(sound[0].data[0]), 0x0B);
+  EXPECT_EQ(static_cast<uint8_t>(sound[0].data[1]), 0x77);
   // Frames 50 to 87, starting on a key frame with the picture of frame 50.
   const std::vector<AviMovieChunk> video = ChunksWithId(converted, "00dc");
   ASSERT_EQ(video.size(), 38u);

@@ -21,6 +21,7 @@
 #include "tests/drovi/editing/join_test_movies.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/support/avi_chunk_list.h"
+#include "tests/support/decoded_sound.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_dir.h"
@@ -121,19 +122,17 @@ class JoinMovieThreads : public ::testing::Test {
   }
   std::string Output() const { return m_dir.File("joined.avi"); }
   AviChunkList Joined() const { return ReadAviChunkList(ReadFileBytes(Output())); }
-  // The chunks a copied clip gives the joined movie: its counted frames and
-  // sound blocks in file order, within its chunk quota, and a placeholder for
-  // each frame the quota leaves out.
+  // The video chunks a copied clip gives the joined movie: its counted
+  // frames in file order, within its chunk quota, and a placeholder for each
+  // frame the quota leaves out.
   static std::vector<Chunk> CopiedChunks(CSourceClip& clip) {
     const AviChunkList source = ReadAviChunkList(ReadFileBytes(clip.Path()));
     const ClipReadStatistics statistics = clip.ReadStatistics();
     std::vector<Chunk> chunks;
     int frames = 0;
-    int blocks = 0;
     for (int i = 0; i < statistics.chunksToRead && i < static_cast<int>(source.chunks.size()); ++i) {
       const AviMovieChunk& chunk = source.chunks[static_cast<size_t>(i)];
-      const bool video = chunk.id == "00dc";
-      if (video ? frames++ >= statistics.frames : blocks++ >= statistics.soundBlocks) continue;
+      if (chunk.id != "00dc" || frames++ >= statistics.frames) continue;
       chunks.push_back({chunk.id, chunk.data, chunk.indexFlags});
     }
     for (; frames < statistics.frames; ++frames) chunks.push_back({"00dc", std::string(1, '\0'), 0});
@@ -171,8 +170,8 @@ TEST_F(JoinMovieThreads, RecodedClipsWriteBFramesPerBlock) {
     std::vector<int> framesPerBlock;  // of the clip in the joined movie
   };
   const Case cases[] = {
-      {"drop: B 6.25, c 7.5", {25, 160, 120, 12}, {30, 160, 120, 9}, {6, 6, 6, 7, 6, 6, 6, 7}},
-      {"repeat: B 7.5, c 6.25", {30, 160, 120, 12}, {25, 160, 120, 9}, {7, 7, 7, 9, 7, 7, 7, 9}},
+      {"drop: B 6.25, c 7.5", {25, 160, 120, 12}, {30, 160, 120, 9}, {6, 6, 6, 7, 6, 6, 6, 7, 6}},
+      {"repeat: B 7.5, c 6.25", {30, 160, 120, 12}, {25, 160, 120, 9}, {7, 7, 7, 9, 7, 7, 7, 9, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,7 +195,7 @@ TEST_F(JoinMovieThreads, RecodedClipsWriteBFramesPerBlock) {
   }
 }
 
-TEST_F(JoinMovieThreads, CopiedClipsKeepTheirChunksAndFlags) {
+TEST_F(JoinMovieThreads, CopiedClipsKeepTheirVideoChunksAndFlags) {
   struct Case {
     const char* name;
     std::vector<OwnMovie> movies;
@@ -215,13 +214,19 @@ TEST_F(JoinMovieThreads, CopiedClipsKeepTheirChunksAndFlags) {
     std::string error;
     ASSERT_EQ(Join(clips, &error), EJobState::kDone) << error;
     std::vector<Chunk> expected;
+    int blocks = 0;
     for (CSourceClip* clip : clips) {
       const std::vector<Chunk> copied = CopiedChunks(*clip);
       expected.insert(expected.end(), copied.begin(), copied.end());
+      blocks += clip->ReadStatistics().soundBlocks;
     }
     const AviChunkList joined = Joined();
     ASSERT_TRUE(joined.complete);
-    EXPECT_TRUE(ChunksOf(joined) == expected) << "the joined chunks differ from the clips' own";
+    std::vector<Chunk> video = ChunksOf(joined);
+    std::erase_if(video, [](const Chunk& chunk) { return chunk.id != "00dc"; });
+    EXPECT_TRUE(video == expected) << "the joined video chunks differ from the clips' own";
+    // Every sound block of every clip, encoded anew.
+    EXPECT_EQ(CountChunks(joined, "01wb"), blocks);
     m_clips.clear();
   }
 }
@@ -289,36 +294,9 @@ TEST_F(JoinMovieThreads, ThreeClipsWithTransitions) {
     EXPECT_EQ(video[static_cast<size_t>(start)].indexFlags, kAviIndexKeyFrame) << "video chunk " << start;
   }
 
-  // The silence after copied sound starts a new AC-3 stream: its first
-  // chunk begins with a frame's sync word, so only the clip's last frame is
-  // cut at the seam.
-  std::vector<AviMovieChunk> sound;
-  for (const AviMovieChunk& chunk : joined.chunks)
-    if (chunk.id == "01wb") sound.push_back(chunk);
-  const int aBlocks = clips[0]->ReadStatistics().soundBlocks;
-  const int bBlocks = clips[1]->ReadStatistics().soundBlocks;
-  for (const int first : {aBlocks, aBlocks + dissolve.silentBlocks + bBlocks}) {
-    ASSERT_LT(static_cast<size_t>(first), sound.size());
-    const std::string& data = sound[static_cast<size_t>(first)].data;
-    ASSERT_GE(data.size(), 2u);
-    EXPECT_EQ(static_cast<uint8_t>(data[0]), 0x0B) << "sound chunk " << first;
-    EXPECT_EQ(static_cast<uint8_t>(data[1]), 0x77) << "sound chunk " << first;
-  }
-
-  // ffmpeg decodes every video packet; the sound is damaged at most once at
-  // each of the four seams between copied and encoded sound.
-  int exitCode = -1;
-  int soundDamage = 0;
-  for (const std::string& line : DecodeComplaints(Output(), &exitCode)) {
-    if (line.find("error decoding the audio block") != std::string::npos) {
-      ++soundDamage;
-    } else if (line.find("ac3") == std::string::npos && line.find("stream #0:1") == std::string::npos &&
-               line.find("Last message repeated") == std::string::npos) {
-      ADD_FAILURE() << "ffmpeg: " << line;
-    }
-  }
-  EXPECT_EQ(exitCode, 0);
-  EXPECT_LE(soundDamage, 4);
+  // ffmpeg decodes the whole movie, the sound across its seams too, without
+  // a word.
+  for (const std::string& line : FfmpegDecodeComplaints(Output())) ADD_FAILURE() << "ffmpeg: " << line;
   EXPECT_EQ(ProbedStreamEntry(Output(), "v", "codec_tag_string"), "XVID");
   EXPECT_EQ(ProbedStreamEntry(Output(), "a", "codec_name,sample_rate,channels"), "ac3,48000,2");
 
@@ -449,10 +427,8 @@ TEST_F(JoinMovieThreads, FailuresEndTheJobWithTheReason) {
     EXPECT_EQ(job.State(), EJobState::kFailed);
     EXPECT_EQ(job.ErrorText().rfind(c.reason, 0), 0u) << job.ErrorText();
     EXPECT_EQ(ReadFileBytes(clips[1]->Path()), clipBytes) << "a clip was written";
-    if (c.prepared) {
-      // What was written is closed, with its index.
-      EXPECT_TRUE(ReadAviChunkList(ReadFileBytes(c.output)).complete);
-    }
+    // A job that fails keeps no output.
+    if (c.prepared) EXPECT_FALSE(std::filesystem::exists(c.output));
   }
   // Only the missing AC-3 encoder was told by the writer itself.
   ASSERT_EQ(boxes.Boxes().size(), 1u);

@@ -25,10 +25,27 @@ struct OwnMovie {
   int fps = 25;  // 25 (40000 us, rate 25000) or 30 (33367 us, rate 30000)
   int width = 160;
   int height = 120;
-  int soundChunks = 9;   // "01wb" chunks; a clip counts one block less
+  int soundChunks = 9;   // "01wb" chunks; a clip counts each as a block
   bool sound = true;     // without: only the frames of soundChunks quarter seconds
   int firstPicture = 0;  // MovingTestPicture number of the first frame
+  int toneHz = 0;        // 0: 440 Hz left and 660 Hz right; else this tone on both sides
+  int laterToneHz = 0;   // from block laterFromBlock on, this tone instead (0: none)
+  int laterFromBlock = 0;
 };
+
+// The movie's sound as its writer is given it.
+inline std::vector<uint8_t> OwnMovieSound(const OwnMovie& movie) {
+  const size_t frames = static_cast<size_t>(movie.soundChunks) * 12000;
+  std::vector<int16_t> samples = movie.toneHz == 0 ? MakeStereoTone(frames, 440, 660, 8000)
+                                                   : MakeStereoTone(frames, movie.toneHz, movie.toneHz, 8000);
+  if (movie.laterToneHz != 0) {
+    const std::vector<int16_t> later = MakeStereoTone(frames, movie.laterToneHz, movie.laterToneHz, 8000);
+    const size_t from = std::min(later.size(), static_cast<size_t>(movie.laterFromBlock) * 24000);
+    std::copy(later.begin() + static_cast<std::ptrdiff_t>(from), later.end(),
+              samples.begin() + static_cast<std::ptrdiff_t>(from));
+  }
+  return SamplesToBytes(samples);
+}
 
 inline uint32_t OwnMoviePeriod(int fps) { return fps == 30 ? 33367u : 40000u; }
 
@@ -37,8 +54,7 @@ inline bool WriteOwnMovie(const std::string& path, const OwnMovie& movie) {
   CAviWriter writer(Rgb24Format(movie.width, movie.height), OwnMoviePeriod(movie.fps),
                     static_cast<uint32_t>(movie.fps) * 1000);
   if (!writer.OpenFile(path)) return false;
-  const std::vector<uint8_t> pcm =
-      SamplesToBytes(MakeStereoTone(static_cast<size_t>(movie.soundChunks) * 12000, 440, 660, 8000));
+  const std::vector<uint8_t> pcm = OwnMovieSound(movie);
   for (int block = 0, frame = 0; block < movie.soundChunks; ++block) {
     if (movie.sound && !writer.WriteAudioBlock(pcm.data() + static_cast<size_t>(block) * 48000, 48000)) return false;
     for (; frame < (block + 1) * movie.fps / 4; ++frame) {
