@@ -81,21 +81,23 @@ TEST(MovieComposerArithmetic, OffsetAddsSilenceOnceOrDropsBlockByBlock) {
   EXPECT_EQ(offset.Take(), 0);
 }
 
-TEST(MovieComposerArithmetic, MovieFramesDropOneInAbout943) {
+TEST(MovieComposerArithmetic, MovieFramesDropOneIn1000) {
   struct Case {
     std::uint32_t periodUs;
     int firstDrop;
   };
-  for (const Case& c : {Case{40000, 943}, Case{33367, 943}, Case{50000, 943}, Case{0, 943}}) {
+  // The sum of the steps reaches a period on the thousandth frame, or just
+  // before it where the division rounds down.
+  for (const Case& c : {Case{40000, 1000}, Case{33367, 1000}, Case{50000, 999}, Case{0, 1000}}) {
     SCOPED_TRACE(c.periodUs);
     CMovieComposerPacing pacing;
     pacing.SetFrameRate(c.periodUs);
     std::vector<int> dropped;
-    for (int frame = 1; frame <= 2000; ++frame)
+    for (int frame = 1; frame <= 2100; ++frame)
       if (!pacing.TakeFrame()) dropped.push_back(frame);
     ASSERT_EQ(dropped.size(), 2u);
     EXPECT_EQ(dropped[0], c.firstDrop);
-    EXPECT_NEAR(dropped[1] - dropped[0], 943, 1);
+    EXPECT_EQ(dropped[1] - dropped[0], 1000);
   }
   CMovieComposerPacing pacing;
   pacing.SetFrameRate(0);
