@@ -15,6 +15,8 @@
 #include "drovi/capture_devices.h"
 #include "drovi/drop_routing.h"
 #include "drovi/editing/project_file.h"
+#include "drovi/recording/lecture_frame_pacer.h"
+#include "drovi/recording/movie_composer_pacing.h"
 
 class QTabBar;
 class CMicCapture;
@@ -108,8 +110,9 @@ class CMainDlg : public QDialog {
   void ApplyDrop(const DropRoute& route);
   void Quit();
 
-  double m_lectureEngineFactor = 0.00085;
-  double m_movieFrameDropStep = 0.00106;
+  // Each drops one frame in about 1001, as the header's rate over 1001 needs.
+  double m_lectureEngineFactor = CLectureFramePacer::kProgramDropStep;
+  double m_movieFrameDropStep = CMovieComposerPacing::kDefaultDropStep;
   const bool m_handOver;
   int m_mode = kModeEdit;
   int m_cameraCount = 0;

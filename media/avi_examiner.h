@@ -141,8 +141,12 @@ class CAviInspector {
   // list, in order, up to idx1, the end of the file or the first chunk cut
   // short, as "00dc" and "01wb"; index chunks ("ix00", ...) and other
   // streams' chunks are left out. Video chunks are key frames by their MPEG-4
-  // picture type. False (with ErrorText) when the source cannot be read (a
-  // read error is not the end of the file) or no chunk was copied.
+  // picture type. Of the sound chunks that no video chunk follows (a
+  // recording killed after a block's sound, before its frames), those whose
+  // middle lies past the picture's end are left out, so sound and picture
+  // end together; a file without video keeps them. False (with ErrorText)
+  // when the source cannot be read (a read error is not the end of the file)
+  // or no chunk was copied.
   // A stop requested through stop ends the copy between two chunks as a
   // failure ("cancelled"), like a source that cannot be read.
   bool RepairCopyChunks(std::stop_token stop = {});
@@ -155,6 +159,8 @@ class CAviInspector {
   // RepairCopyChunks runs (a progress display).
   uint32_t RepairedVideoChunks() const { return m_repairVideo; }
   uint32_t RepairedAudioChunks() const { return m_repairAudio; }
+  // Sound chunks the last copy left out after the last video chunk.
+  uint32_t RepairDroppedSoundChunks() const { return m_repairDroppedSound; }
   // The text a cancelled copy leaves in ErrorText.
   static constexpr const char* kRepairCancelledText = "복구를 취소하였습니다.";
 
@@ -247,6 +253,17 @@ class CAviInspector {
   uint64_t NextKnownChunk(IAviByteSource& source, uint64_t position) const;
   std::vector<uint8_t> RepairHeaderBytes(bool final) const;
   bool RepairWriteChunk(uint32_t chunkId, const uint8_t* data, uint32_t size, uint32_t flags);
+  // A chunk of the repair's source: where it starts and its data's size.
+  struct RepairChunk {
+    uint64_t position;
+    uint32_t size;
+  };
+  // Reads the chunk at position of the source and writes it; false at the
+  // output's size limit or when reading or writing failed.
+  bool RepairCopyChunk(uint64_t position, uint32_t size, bool video, int total, std::vector<uint8_t>& data);
+  // How many of the sound chunks, following those copied, begin their
+  // second half before the end of the picture copied.
+  size_t SoundChunksWithinPicture(const std::vector<RepairChunk>& sound) const;
   bool RepairWrite(const void* data, size_t size);
   void RepairAbandon();
 
@@ -320,6 +337,7 @@ class CAviInspector {
   uint32_t m_repairMovieListSize = 0;
   std::atomic<uint32_t> m_repairVideo{0};
   std::atomic<uint32_t> m_repairAudio{0};
+  std::atomic<uint32_t> m_repairDroppedSound{0};
   bool m_repairFailed = false;      // the output could not be written: writing stops
   bool m_repairIncomplete = false;  // the source could not be read, or gave no chunk
 };

@@ -194,7 +194,22 @@ bool CAviInspector::RepairCopyChunks(std::stop_token stop) {
   const int total = m_videoCount + m_audioCount;
   std::vector<uint8_t> data;
   uint64_t position = m_movieDataStart;
-  char text[64];
+  m_repairDroppedSound = 0;
+  // A recording writes each block's sound chunk before the block's frames,
+  // so a recording killed between the two ends in sound that no frame
+  // follows. The sound chunks after the last frame wait (where they are in
+  // the source) and are copied once a frame comes.
+  std::vector<RepairChunk> pendingSound;
+  const auto copyPendingSound = [&] {
+    size_t copied = 0;
+    while (copied < pendingSound.size() &&
+           RepairCopyChunk(pendingSound[copied].position, pendingSound[copied].size, false, total, data)) {
+      ++copied;
+    }
+    const bool all = copied == pendingSound.size();
+    pendingSound.erase(pendingSound.begin(), pendingSound.begin() + static_cast<std::ptrdiff_t>(copied));
+    return all;
+  };
   while (!m_repairFailed) {
     if (stop.stop_requested()) {
       m_repairIncomplete = true;
@@ -220,18 +235,22 @@ bool CAviInspector::RepairCopyChunks(std::stop_token stop) {
       continue;
     }
     if (size > kMaxChunkBytes) break;
-    if (video || audio) {
-      const uint64_t after = m_repairLength + kChunkHeaderBytes + Padded(size) + kChunkHeaderBytes +
-                             uint64_t{kAviIndexEntryBytes} * (m_repairIndex.size() + 1);
-      if (after > kMaxFileLength) break;
-      data.resize(size);
-      if (!source.ReadAt(position + kChunkHeaderBytes, data.data(), size)) break;
-      const uint32_t flags = audio || IsKeyVideoChunk(data) ? kAviIndexKeyFrame : 0;
-      if (!RepairWriteChunk(video ? kAviVideoChunkId : kAviAudioChunkId, data.data(), size, flags)) break;
-      std::snprintf(text, sizeof text, "%06u[%06d]", m_repairVideo.load() + m_repairAudio.load(), total);
-      ShowStatus(text);
+    if (audio) {
+      pendingSound.push_back({position, size});
+    } else if (video) {
+      if (!copyPendingSound()) break;
+      if (!RepairCopyChunk(position, size, true, total, data)) break;
     }
     position += kChunkHeaderBytes + uint64_t{Padded(size)};
+  }
+  // Of the sound that no frame followed, the chunks that mostly lie past the
+  // picture's end are left out, so both end together. A file without any
+  // frame keeps its sound, there being no picture to match.
+  if (!m_repairFailed && source.ReadError() == 0) {
+    const size_t keep = m_repairVideo == 0 ? pendingSound.size() : SoundChunksWithinPicture(pendingSound);
+    m_repairDroppedSound = static_cast<uint32_t>(pendingSound.size() - keep);
+    pendingSound.resize(keep);
+    copyPendingSound();
   }
   // A failing drive is not the end of the file: the copy is incomplete.
   if (!m_repairFailed && source.ReadError() != 0) {
@@ -242,6 +261,43 @@ bool CAviInspector::RepairCopyChunks(std::stop_token stop) {
     Fail(kNothingText);
   }
   return !m_repairFailed && !m_repairIncomplete;
+}
+
+bool CAviInspector::RepairCopyChunk(uint64_t position, uint32_t size, bool video, int total,
+                                    std::vector<uint8_t>& data) {
+  const uint64_t after = m_repairLength + kChunkHeaderBytes + Padded(size) + kChunkHeaderBytes +
+                         uint64_t{kAviIndexEntryBytes} * (m_repairIndex.size() + 1);
+  if (after > kMaxFileLength) return false;
+  data.resize(size);
+  if (!m_repairSource->ReadAt(position + kChunkHeaderBytes, data.data(), size)) return false;
+  const uint32_t flags = !video || IsKeyVideoChunk(data) ? kAviIndexKeyFrame : 0;
+  if (!RepairWriteChunk(video ? kAviVideoChunkId : kAviAudioChunkId, data.data(), size, flags)) return false;
+  char text[64];
+  std::snprintf(text, sizeof text, "%06u[%06d]", m_repairVideo.load() + m_repairAudio.load(), total);
+  ShowStatus(text);
+  return true;
+}
+
+size_t CAviInspector::SoundChunksWithinPicture(const std::vector<RepairChunk>& sound) const {
+  // The video stream's dwScale and dwRate, the sound's average bytes a second.
+  const uint32_t scale = GetLe32(m_videoStrh.data() + 8 + 20);
+  const uint32_t rate = GetLe32(m_videoStrh.data() + 8 + 24);
+  const uint32_t bytesPerSecond = GetLe32(m_audioFormat.data() + 8);
+  // Without a time base there is no end to compare: everything is kept.
+  if (scale == 0 || rate == 0 || bytesPerSecond == 0) return sound.size();
+  const double pictureEnd = static_cast<double>(m_repairVideo) * scale / rate;
+  uint64_t soundBytes = 0;
+  for (const AviIndexEntry& entry : m_repairIndex) {
+    if (entry.chunkId == kAviAudioChunkId) soundBytes += entry.size;
+  }
+  size_t keep = 0;
+  for (const RepairChunk& chunk : sound) {
+    const double middle = (static_cast<double>(soundBytes) + chunk.size / 2.0) / bytesPerSecond;
+    if (middle > pictureEnd) break;
+    soundBytes += chunk.size;
+    ++keep;
+  }
+  return keep;
 }
 
 bool CAviInspector::RepairWriteIndex() {

@@ -17,7 +17,16 @@ bool CMoviePlayer::OpenGraph(const std::string& path) {
   if (!m_graph || !m_graph->Open(path)) return false;
   m_duration = m_graph->Duration();
   m_durationMs = m_duration / kUnitsPerMs;
+  m_graph->SetEndOfStreamCallback([this] { EndOfStream(); });
   return true;
+}
+
+void CMoviePlayer::EndOfStream() {
+  // The sinks are set before the graph runs and outlive its threads.
+  if (m_soundSink) m_soundSink->EndOfStream();
+  IMovieComposerInput* composer = m_videoSink ? m_videoSink->Composer() : nullptr;
+  if (composer == nullptr && m_soundSink) composer = m_soundSink->Composer();
+  if (composer != nullptr) composer->OnEndOfStream();
 }
 
 int CMoviePlayer::Open(const std::string& path) {

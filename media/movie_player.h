@@ -66,6 +66,9 @@ class CMoviePlayer {
 
  private:
   bool OpenGraph(const std::string& path);
+  // The graph's end of stream (its delivery thread): the sound sink's last
+  // part-block, then the end to the composer.
+  void EndOfStream();
 
   bool m_error = false;
   std::unique_ptr<CSoundSinkFilter> m_soundSink;

@@ -15,6 +15,8 @@ class CPcmBlockCollector {
   // Sizes the collection buffer (zeroed) and empties it.
   void SetBlockBytes(std::size_t blockBytes);
   std::size_t BlockBytes() const { return m_blockBytes; }
+  // Bytes waiting for the rest of their block.
+  std::size_t Fill() const { return m_fill; }
 
   // Calls onBlock with every block completed by the piece.
   void Push(const std::uint8_t* data, std::size_t length, const BlockHandler& onBlock);

@@ -61,6 +61,20 @@ void CPcmBlockConverter::Push(const std::uint8_t* data, std::size_t length, cons
   });
 }
 
+void CPcmBlockConverter::Flush(const BlockHandler& emit) {
+  if (!m_hasFormat || !HoldsPartialBlock()) return;
+  // A quarter second of source silence (a frame more for a resampler's
+  // rounding) completes the block begun; only that block is emitted.
+  const std::size_t quarter = (static_cast<std::size_t>(m_format.samplesPerSec) / 4 + 1) * m_format.blockAlign;
+  const std::vector<std::uint8_t> silence(std::max(quarter, m_collector.BlockBytes()), IsEightBit() ? 0x80 : 0);
+  bool emitted = false;
+  Push(silence.data(), silence.size(), [&](const std::uint8_t* block, std::size_t size) {
+    if (!emitted) emit(block, size);
+    emitted = true;
+  });
+  Reset();
+}
+
 void CPcmBlockConverter::Reset() {
   m_collector.Reset();
   std::fill(m_output.begin(), m_output.end(), std::int16_t{0});

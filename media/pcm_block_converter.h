@@ -37,15 +37,22 @@ class CPcmBlockConverter {
   virtual void Push(const std::uint8_t* data, std::size_t length, const BlockHandler& emit);
   // Empties the collection and output buffers (the format stays).
   virtual void Reset();
+  // The end of the stream: a block begun and not completed is completed with
+  // silence and emitted; then the buffers are empty. Nothing when no block
+  // was begun.
+  void Flush(const BlockHandler& emit);
 
  protected:
   // Bytes of one 250 ms block of the source that the derived converter's
   // ConvertBlock takes.
   virtual std::size_t SourceBlockBytes() const;
   virtual bool Prepare() { return true; }
+  // True when part of an output block is held.
+  virtual bool HoldsPartialBlock() const { return m_collector.Fill() > 0; }
   virtual void ConvertBlock(const std::uint8_t* block, const BlockHandler& emit) = 0;
 
   bool IsDirectCopy() const;
+  bool IsEightBit() const { return m_format.bitsPerSample == 8; }
   bool Is48k() const { return m_format.samplesPerSec == 48000; }
   std::size_t FramesOf(std::size_t bytes) const { return bytes / m_format.blockAlign; }
   // Folds the frames of the source to stereo into m_stereo.

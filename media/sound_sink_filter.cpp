@@ -27,6 +27,10 @@ HRESULT CSoundSinkFilter::DoRenderSample(const MediaSample& sample) {
   return S_OK;
 }
 
+void CSoundSinkFilter::EndOfStream() {
+  m_converter.Flush([this](const std::uint8_t* block, std::size_t size) { EmitBlock(block, size); });
+}
+
 void CSoundSinkFilter::EmitBlock(const std::uint8_t* block, std::size_t size) {
   const int attenuation = m_attenuation;
   if (attenuation != 0) {

@@ -21,8 +21,12 @@ class CSoundSinkFilter : public IMediaSink {
   // recorded and sizes the converter.
   HRESULT CheckMediaType(const MediaType& type) override;
   HRESULT DoRenderSample(const MediaSample& sample) override;
+  // The stream has ended: the last part-block goes to the composer completed
+  // with silence (nothing when the sound ended on a whole block).
+  void EndOfStream();
 
   void SetComposer(IMovieComposerInput* composer) { m_composer = composer; }
+  IMovieComposerInput* Composer() const { return m_composer; }
   // 0 leaves the sound unchanged; each block sample is divided by
   // 2^(attenuation / 2). Clamped to 0..16.
   void SetAttenuation(int attenuation);

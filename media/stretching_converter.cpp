@@ -121,6 +121,11 @@ void CStretchingConverter::ResampleFrames(const std::uint8_t* frames, std::size_
   }
 }
 
+bool CStretchingConverter::HoldsPartialBlock() const {
+  if (!m_resampling) return CPcmBlockConverter::HoldsPartialBlock();
+  return m_outputFill > 0 || !m_partialFrame.empty() || (m_resampler != nullptr && swr_get_delay(m_resampler, 48000) > 0);
+}
+
 void CStretchingConverter::Reset() {
   CPcmBlockConverter::Reset();
   m_partialFrame.clear();

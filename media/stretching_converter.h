@@ -24,6 +24,7 @@ class CStretchingConverter : public CPcmBlockConverter {
 
  protected:
   bool Prepare() override;
+  bool HoldsPartialBlock() const override;
   void ConvertBlock(const std::uint8_t* block, const BlockHandler& emit) override;
 
  private:

@@ -23,6 +23,7 @@ class CVideoSinkFilter : public IMediaSink {
   HRESULT DoRenderSample(const MediaSample& sample) override;
 
   void SetComposer(IMovieComposerInput* composer) { m_composer = composer; }
+  IMovieComposerInput* Composer() const { return m_composer; }
   void SetLecturePage(ILectureMovieFrameInput* page) { m_lecturePage = page; }
   // The pause after every frame given to the composer (10 ms).
   void SetFramePause(std::chrono::milliseconds pause) { m_framePauseMs = static_cast<int>(pause.count()); }

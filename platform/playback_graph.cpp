@@ -249,6 +249,7 @@ void CPlaybackGraph::AudioLoop(std::stop_token stop) {
 
 void CPlaybackGraph::StreamFinished() {
   if (--m_streamsLeft > 0) return;
-  m_endOfStream = true;
+  // The callback first: whoever sees the end has seen all it delivered.
   if (m_onEndOfStream) m_onEndOfStream();
+  m_endOfStream = true;
 }

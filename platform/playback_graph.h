@@ -71,7 +71,9 @@ class CPlaybackGraph {
   // sound is not played.
   void SetPaced(bool paced) { m_paced = paced; }
 
+  // Called on a delivery thread once both streams have ended.
   void SetEndOfStreamCallback(std::function<void()> callback) { m_onEndOfStream = std::move(callback); }
+  // True once the end-of-stream callback has returned.
   bool IsEndOfStream() const { return m_endOfStream; }
 
   void Run();

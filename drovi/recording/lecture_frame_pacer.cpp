@@ -49,6 +49,8 @@ CLectureFramePacer::TickEnd CLectureFramePacer::Advance(std::int64_t nowMs) {
   TickEnd end;
   end.ticks = static_cast<int>(ended);
   end.missing = static_cast<int>(wanted - (m_tickIndex > 0 ? m_framesInTick : 0));
+  // The missing frames' placeholder slots are in the file as much as frames.
+  if (end.missing > 0) m_dropSum += m_dropStep * static_cast<float>(end.missing);
   end.framesInEndedTick = m_framesInTick;
   m_tickIndex += ended;
   m_lastTick = current;

@@ -12,15 +12,17 @@
 // several ticks reports every frame of every tick it missed, so the picture
 // never falls behind the sound however long a frame takes.
 //
-// Frame drop: the step (0.00085 in the program) is added up, as a 32-bit
-// float, for every frame kept; once the sum reaches 1 the next frame is left
-// out (still counted in its tick) and 1 is taken off: about one frame in
-// 1178, which matches the movie header's rate over 1001.
+// Frame drop: the step (0.001 in the program) is added up, as a 32-bit
+// float, for every frame kept and every frame a tick missed (its slot is
+// written as a placeholder); once the sum reaches 1 the next frame taken is
+// left out (still counted in its tick) and 1 is taken off: one slot in 1001,
+// which matches the movie header's rate over 1001 however many frames the
+// source fails to give.
 #include <cstdint>
 
 class CLectureFramePacer {
  public:
-  static constexpr float kProgramDropStep = 0.00085f;
+  static constexpr float kProgramDropStep = 0.001f;
 
   struct TickEnd {
     int ticks = 0;              // ticks that ended (0: still in the same tick)

@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "drovi/recording/lecture_frame_pacer.h"
 #include "drovi/recording/lecture_frame_source.h"
 #include "drovi/recording/lecture_music_player.h"
 #include "drovi/recording/lecture_record_ptr.h"
@@ -80,7 +81,7 @@ class CLectureRecorder : public IMicBlockConsumer, public ILectureEngineInput {
   static constexpr int kErrorWriteFailed = 4;
   static constexpr int kErrorCompressFailed = 5;
 
-  static constexpr float kDefaultDropStep = 0.0009f;
+  static constexpr float kDefaultDropStep = CLectureFramePacer::kProgramDropStep;
   static constexpr int kDefaultWidth = 640;
   static constexpr int kDefaultHeight = 480;
   // Music is mixed into the microphone block this many blocks after it

@@ -248,6 +248,16 @@ int CMovieComposer::OnMusicBlock(std::uint32_t timeMs, const std::uint8_t* block
   return 1;
 }
 
+void CMovieComposer::OnEndOfStream() {
+  CMovieComposerInputGate::CPass pass(m_gate);
+  if (!pass || !m_running || m_mode != EMode::kMovie) return;
+  // Closed queues drain: the video thread compresses the frames queued and
+  // closes its output, the audio thread mixes the blocks queued and closes
+  // its own, and the writer ends once it has written what they hold.
+  m_rawFrames.Close();
+  m_sound.Close();
+}
+
 // ---- start and stop --------------------------------------------------------
 
 bool CMovieComposer::Start() {
@@ -387,8 +397,29 @@ void CMovieComposer::WriterThread(std::stop_token halt) {
   std::int64_t framesTaken = frame ? 1 : 0;
   RecordPtr sound = frame ? m_mixedSound.Pop(halt).value_or(nullptr) : nullptr;
   CMovieComposerInterleave interleave(m_mode == EMode::kCamera, framesPerBlock);
+  // The next frame when there is none in hand. The last block waits for
+  // frames already queued (still being compressed), and a while for frames
+  // the player may still deliver; after a stop nothing waits. Pop comes back
+  // empty once the frames have ended (the movie's end, a stop or a failure).
+  const auto fetchFrame = [&](bool last) {
+    if (frame) return;
+    if (halt.stop_requested()) {
+      frame = m_compressed.TryPop();
+    } else if (!last || m_framesQueued > framesTaken) {
+      frame = m_compressed.Pop(halt);
+    } else {
+      frame = m_compressed.PopFor(kLastFramesWait, halt);
+    }
+    if (frame) ++framesTaken;
+  };
   std::int64_t blocks = 0;
   while (sound) {
+    // A movie's block that would get none of its frames is left out with
+    // the rest: the picture has ended, and its sound ends with it.
+    if (m_mode == EMode::kMovie && interleave.FramesForBlock(0) > 0) {
+      fetchFrame(limit.IsLastBlock(blocks + 1));
+      if (!frame) break;
+    }
     if (!WriteSound(*sound)) break;
     sound.reset();
     m_blocksWritten = ++blocks;
@@ -397,19 +428,7 @@ void CMovieComposer::WriterThread(std::stop_token halt) {
     bool framesLeft = true;
     bool failed = false;
     for (int i = 0; i < count; ++i) {
-      if (!frame) {
-        // The last block waits for frames already queued (still being
-        // compressed), and a while for frames the player may still deliver;
-        // after a stop nothing waits.
-        if (halt.stop_requested()) {
-          frame = m_compressed.TryPop();
-        } else if (!last || m_framesQueued > framesTaken) {
-          frame = m_compressed.Pop(halt);
-        } else {
-          frame = m_compressed.PopFor(kLastFramesWait, halt);
-        }
-        if (frame) ++framesTaken;
-      }
+      fetchFrame(last);
       if (!frame) {
         framesLeft = false;
         break;

@@ -17,9 +17,10 @@
 // waiting for their sound block are held up to a cap of kWaitingFrameBlocks
 // blocks' worth, beyond which a frame is left out, counted. The audio thread
 // never waits for music either: music that is late or stalls is mixed as
-// silence until it comes. Every wait ends on Stop, which joins the workers;
-// the writer always writes the index and closes the file, and tells the page
-// through IMovieComposerEvents::OnWriterFinished.
+// silence until it comes. The movie's end of stream closes the inputs: the
+// workers drain what came and the writer ends. Every wait ends on Stop, which
+// joins the workers; the writer always writes the index and closes the file,
+// and tells the page through IMovieComposerEvents::OnWriterFinished.
 //
 // Order of use: the setters, Start, the inputs from their threads, Stop (or
 // the writer ends by itself and the page then calls Stop), ReleaseBuffers.
@@ -126,6 +127,10 @@ class CMovieComposer : public IMovieComposerInput {
   int OnCamFrame(std::uint32_t timeMs, const std::uint8_t* frame, std::uint32_t size);
   int OnAudioBlock(std::uint32_t timeMs, const std::uint8_t* block, std::uint32_t size) override;
   int OnMusicBlock(std::uint32_t timeMs, const std::uint8_t* block, std::uint32_t size) override;
+  // Movie mode, while recording: the movie has ended, so the recording ends
+  // with the frames and sound already given (a sound block the limit counted
+  // on that never comes is not waited for).
+  void OnEndOfStream() override;
 
   // Opens the output file and starts the workers. False (ErrorText) when the
   // file cannot be written or the output size is not set; a composer records once.

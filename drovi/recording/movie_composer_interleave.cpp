@@ -4,9 +4,21 @@
 
 #include "media/pcm_block.h"
 
-void CMovieComposerBlockLimit::SetDuration(std::int64_t ms) { m_limit = ms / kPcmBlockMs - 3; }
+void CMovieComposerBlockLimit::SetDuration(std::int64_t ms) {
+  m_durationMs = ms;
+  Recompute();
+}
 
-void CMovieComposerBlockLimit::SkipStart(std::int64_t ms) { m_limit -= ms / kPcmBlockMs; }
+void CMovieComposerBlockLimit::SkipStart(std::int64_t ms) {
+  m_skippedMs += ms;
+  Recompute();
+}
+
+void CMovieComposerBlockLimit::Recompute() {
+  const std::int64_t left = m_durationMs - m_skippedMs;
+  // Rounded up: a movie's last part-block is recorded whole.
+  m_limit = left <= 0 ? 0 : (left + kPcmBlockMs - 1) / kPcmBlockMs;
+}
 
 CMovieComposerInterleave::CMovieComposerInterleave(bool cameraMode, double framesPerBlock)
     : m_cameraMode(cameraMode), m_framesPerBlock(framesPerBlock), m_budget(framesPerBlock) {}

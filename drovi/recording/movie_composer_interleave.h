@@ -15,9 +15,9 @@ class CMovieComposerBlockLimit {
   // One hour until a duration is given.
   CMovieComposerBlockLimit() { SetDuration(3600000); }
 
-  // Limit = ms / 250 - 3 (integer division).
+  // The movie's length in ms; the limit is (length - skipped) / 250 rounded up.
   void SetDuration(std::int64_t ms);
-  // Limit -= ms / 250.
+  // The recording starts ms further into the movie (added up).
   void SkipStart(std::int64_t ms);
   std::int64_t Limit() const { return m_limit; }
   // True once blocksWritten reaches the limit; a limit of 0 or less ends
@@ -25,6 +25,10 @@ class CMovieComposerBlockLimit {
   bool IsLastBlock(std::int64_t blocksWritten) const { return blocksWritten >= m_limit; }
 
  private:
+  void Recompute();
+
+  std::int64_t m_durationMs = 0;
+  std::int64_t m_skippedMs = 0;
   std::int64_t m_limit = 0;
 };
 

@@ -3,9 +3,10 @@
 // to one 250 ms sound block, and the frames a movie recording leaves out.
 //
 // The drop step: a movie is declared at a rate over 1001 while its frames
-// arrive at the period; to match, the step (0.00106 by default) divided by
+// arrive at the period; to match, the step (0.001 by default) divided by
 // the frame rate is added up frame by frame and every time the sum reaches
-// one frame period a frame is left out: about one frame in 943.
+// one frame period a frame is left out: one frame in 1000, so that over an
+// hour the picture ends within a frame of the sound.
 //
 // The surplus: the writer lays down the declared rate's share of frames per
 // sound block, so a movie that delivers more frames than its declared rate
@@ -18,7 +19,7 @@
 
 class CMovieComposerPacing {
  public:
-  static constexpr double kDefaultDropStep = 0.00106;
+  static constexpr double kDefaultDropStep = 0.001;
   static constexpr std::uint32_t kDefaultFramePeriodUs = 40000;
 
   CMovieComposerPacing();

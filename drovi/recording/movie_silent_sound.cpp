@@ -29,6 +29,10 @@ int CMovieSilentSound::OnAudioBlock(std::uint32_t timeMs, const std::uint8_t* bl
   return target != nullptr ? target->OnAudioBlock(timeMs, block, size) : 1;
 }
 
+void CMovieSilentSound::OnEndOfStream() {
+  if (IMovieComposerInput* target = m_target.load()) target->OnEndOfStream();
+}
+
 int CMovieSilentSound::OnMusicBlock(std::uint32_t timeMs, const std::uint8_t* block, std::uint32_t size) {
   IMovieComposerInput* target = m_target.load();
   return target != nullptr ? target->OnMusicBlock(timeMs, block, size) : 1;

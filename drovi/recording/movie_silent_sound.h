@@ -27,6 +27,7 @@ class CMovieSilentSound : public IMovieComposerInput {
   int OnVideoFrame(std::uint32_t timeMs, const std::uint8_t* frame, std::uint32_t size) override;
   int OnAudioBlock(std::uint32_t timeMs, const std::uint8_t* block, std::uint32_t size) override;
   int OnMusicBlock(std::uint32_t timeMs, const std::uint8_t* block, std::uint32_t size) override;
+  void OnEndOfStream() override;
 
   // Silent blocks delivered so far.
   std::int64_t BlocksDelivered() const { return m_blocks; }

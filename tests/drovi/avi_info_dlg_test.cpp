@@ -256,7 +256,9 @@ TEST(AviInfoDlgThreads, RepairsAKilledRecording) {
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, kRepairedText);
   const CAviInspector& inspector = dialog.Inspector();
-  EXPECT_EQ(inspector.RepairedVideoChunks() + inspector.RepairedAudioChunks(),
+  // Every chunk but the sound of a block whose frames the kill cut off.
+  EXPECT_LE(inspector.RepairDroppedSoundChunks(), 1u);
+  EXPECT_EQ(inspector.RepairedVideoChunks() + inspector.RepairedAudioChunks() + inspector.RepairDroppedSoundChunks(),
             static_cast<uint32_t>(inspector.GetVideoCount() + inspector.GetAudioCount()));
   EXPECT_TRUE(ReadFileBytes(killed) == source) << "the source changed";
   EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"killed.avi", "repaired.avi"}));

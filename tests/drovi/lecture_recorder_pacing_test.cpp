@@ -127,19 +127,32 @@ TEST(LectureRecorderPacing, StallsArePaddedForEveryTickTheyMissed) {
   }
 }
 
-TEST(LectureRecorderPacing, FirstDropComesAfter1177Frames) {
+TEST(LectureRecorderPacing, TheProgramsStepLeavesOutOneFrameIn1001) {
   CLectureFramePacer pacer(0, CLectureFramePacer::kProgramDropStep, 0);
   std::vector<std::int64_t> dropped;
-  for (std::int64_t frame = 1; frame <= 4000; ++frame) {
+  for (std::int64_t frame = 1; frame <= 4100; ++frame) {
     if (!pacer.TakeFrame()) dropped.push_back(frame);
   }
-  ASSERT_GE(dropped.size(), 3u);
-  EXPECT_EQ(dropped[0], 1178);  // 1177 frames kept, the next one left out
-  // About one frame in 1178 from then on.
-  EXPECT_NEAR(static_cast<double>(dropped[1] - dropped[0]), 1177.0, 2.0);
-  EXPECT_NEAR(static_cast<double>(dropped[2] - dropped[1]), 1177.0, 2.0);
+  ASSERT_EQ(dropped.size(), 4u);
+  // The float sum of 1000 steps falls just short of 1: 1001 frames are kept
+  // before the first is left out, then one in 1001 from there on.
+  EXPECT_EQ(dropped[0], 1002);
+  for (std::size_t i = 1; i < dropped.size(); ++i) EXPECT_EQ(dropped[i] - dropped[i - 1], 1001) << i;
   EXPECT_EQ(pacer.DroppedFrames(), static_cast<std::int64_t>(dropped.size()));
-  EXPECT_EQ(pacer.FramesCaptured(), 4000);
+  EXPECT_EQ(pacer.FramesCaptured(), 4100);
+}
+
+// Frames a tick missed take slots (placeholders) like frames taken, so they
+// count towards the drop: after 5 frames and 1000 missed, the next is left out.
+TEST(LectureRecorderPacing, MissedFramesCountTowardsTheDrop) {
+  CLectureFramePacer pacer(0, CLectureFramePacer::kProgramDropStep, 0);
+  pacer.Advance(200);  // the first recorded tick
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(pacer.TakeFrame());
+  const CLectureFramePacer::TickEnd end = pacer.Advance(202 * 200);
+  EXPECT_EQ(end.missing, 1000);
+  EXPECT_FALSE(pacer.TakeFrame());
+  EXPECT_EQ(pacer.DroppedFrames(), 1);
+  EXPECT_TRUE(pacer.TakeFrame());
 }
 
 TEST(LectureRecorderPacing, NoDropWithoutAStep) {

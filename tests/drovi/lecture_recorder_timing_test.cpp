@@ -134,12 +134,12 @@ TEST(LectureRecorderTimingThreads, AnHourWithAJitteryPictureSourceLosesNoFrameAn
   // The stalls really cost frames, and they were all made up.
   EXPECT_GT(placeholders, 2000);
 
-  // About one picture in 1178 left out, the first after 1177.
-  ASSERT_GE(dropped.size(), 2u);
-  EXPECT_EQ(dropped.front(), 1177u);
-  for (size_t i = 1; i < dropped.size(); ++i) {
-    EXPECT_NEAR(static_cast<double>(dropped[i] - dropped[i - 1]), 1177.0, 2.0) << "drop " << i;
-  }
-  EXPECT_NEAR(static_cast<double>(dropped.size()), pictures / 1177.0, 1.0);
+  // One slot in 1001 left out, the placeholders' slots counted with the
+  // pictures': a picture taken once they add up.
+  EXPECT_NEAR(static_cast<double>(dropped.size()), QuotaSum(0, kBlocks) / 1001.0, 1.0);
+  // The video chunks, shown at the declared 25000/1001 a second, end with
+  // the hour of sound (within ±45 ms).
+  const double pictureSeconds = (pictures + placeholders) * 1001.0 / 25000.0;
+  EXPECT_NEAR(pictureSeconds, kBlocks * 0.25, 0.045) << pictures + placeholders << " video chunks";
   EXPECT_LE(static_cast<std::int64_t>(dropped.size()), lecture.droppedByEngine);
 }

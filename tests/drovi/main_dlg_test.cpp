@@ -314,6 +314,9 @@ TEST_F(MainDlgTest, ASavedProjectDroppedOnANewWindowGivesTheSameList) {
 TEST_F(MainDlgTest, TheSoundSyncDialogSetsTheMainWindowsValues) {
   CMainDlg main;
   main.show();
+  // It starts with the drop steps that keep an hour in step.
+  EXPECT_DOUBLE_EQ(main.MovieFrameDropStep(), CMovieComposerPacing::kDefaultDropStep);
+  EXPECT_DOUBLE_EQ(main.LectureEngineFactor(), CLectureFramePacer::kProgramDropStep);
   CSkinStateButton* button = main.MovieListPage()->Button(CMovieListDlg::kIdSoundSync);
   ASSERT_NE(button, nullptr);
   RunWhenModal([](QWidget* dialog) {

@@ -3,6 +3,7 @@
 // camera recording's frame rate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -81,21 +82,23 @@ TEST(MovieComposerArithmetic, OffsetAddsSilenceOnceOrDropsBlockByBlock) {
   EXPECT_EQ(offset.Take(), 0);
 }
 
-TEST(MovieComposerArithmetic, MovieFramesDropOneInAbout943) {
+TEST(MovieComposerArithmetic, MovieFramesDropOneIn1000) {
   struct Case {
     std::uint32_t periodUs;
     int firstDrop;
   };
-  for (const Case& c : {Case{40000, 943}, Case{33367, 943}, Case{50000, 943}, Case{0, 943}}) {
+  // The sum of the steps reaches a period on the thousandth frame, or just
+  // before it where the division rounds down.
+  for (const Case& c : {Case{40000, 1000}, Case{33367, 1000}, Case{50000, 999}, Case{0, 1000}}) {
     SCOPED_TRACE(c.periodUs);
     CMovieComposerPacing pacing;
     pacing.SetFrameRate(c.periodUs);
     std::vector<int> dropped;
-    for (int frame = 1; frame <= 2000; ++frame)
+    for (int frame = 1; frame <= 2100; ++frame)
       if (!pacing.TakeFrame()) dropped.push_back(frame);
     ASSERT_EQ(dropped.size(), 2u);
     EXPECT_EQ(dropped[0], c.firstDrop);
-    EXPECT_NEAR(dropped[1] - dropped[0], 943, 1);
+    EXPECT_EQ(dropped[1] - dropped[0], 1000);
   }
   CMovieComposerPacing pacing;
   pacing.SetFrameRate(0);
@@ -148,17 +151,33 @@ TEST(MovieComposerArithmetic, MovieFramesBeforeTheirSlotAreSurplus) {
   EXPECT_FALSE(pacing.IsSurplus(20));
 }
 
-TEST(MovieComposerArithmetic, BlockLimitFromDurationAndStart) {
-  CMovieComposerBlockLimit limit;
-  EXPECT_EQ(limit.Limit(), 14397);  // one hour until told
-  limit.SetDuration(10999);
-  EXPECT_EQ(limit.Limit(), 40);
-  limit.SkipStart(2999);
-  EXPECT_EQ(limit.Limit(), 29);
-  EXPECT_FALSE(limit.IsLastBlock(28));
-  EXPECT_TRUE(limit.IsLastBlock(29));
-  limit.SetDuration(500);
-  EXPECT_TRUE(limit.IsLastBlock(1));
+TEST(MovieComposerArithmetic, BlockLimitCoversTheWholeMovieAfterTheStart) {
+  struct Case {
+    const char* name;
+    std::int64_t durationMs;
+    std::int64_t skipMs;
+    std::int64_t limit;
+  };
+  const Case cases[] = {
+      {"4.0 s", 4000, 0, 16},
+      {"10.0 s", 10000, 0, 40},
+      {"10.1 s: the last part-block counts whole", 10100, 0, 41},
+      {"10.999 s", 10999, 0, 44},
+      {"from 3 s of 10.999 s", 10999, 2999, 32},
+      {"from 0.1 s of 10.1 s", 10100, 100, 40},
+      {"start at the end", 4000, 4000, 0},
+      {"start past the end", 1000, 5000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMovieComposerBlockLimit limit;
+    limit.SetDuration(c.durationMs);
+    limit.SkipStart(c.skipMs);
+    EXPECT_EQ(limit.Limit(), c.limit);
+    EXPECT_FALSE(c.limit > 1 && limit.IsLastBlock(c.limit - 1));
+    EXPECT_TRUE(limit.IsLastBlock(std::max<std::int64_t>(c.limit, 1)));
+  }
+  EXPECT_EQ(CMovieComposerBlockLimit().Limit(), 14400);  // one hour until told
 }
 
 TEST(MovieComposerArithmetic, CameraRecordingFrameRate) {

@@ -83,32 +83,32 @@ TEST_F(MovieComposerEndToEnd, AMovieWithMusicAndCaptionsHoldsAllThreeWhereTheyBe
   EXPECT_FALSE(composer.HasError()) << composer.ErrorText();
   EXPECT_EQ(recording.events.writerFinished, 1);
   EXPECT_EQ(recording.events.musicFinished, 1);
-  // The limit: 5000 ms / 250 - 3 blocks; at 25 frames a second 6, 6, 6, 7 frames a block.
-  EXPECT_EQ(composer.BlocksWritten(), 17);
-  EXPECT_EQ(composer.FramesWritten(), 4 * 25 + 6);
+  // The whole movie: 5000 ms in 20 blocks; at 25 frames a second 6, 6, 6, 7 frames a block.
+  EXPECT_EQ(composer.BlocksWritten(), 20);
+  EXPECT_EQ(composer.FramesWritten(), 5 * 25);
   EXPECT_TRUE(m_boxes.Boxes().empty());
 
   const AviChunkList file = ReadAviChunkList(ReadFileBytes(output));
   EXPECT_TRUE(file.complete);
-  EXPECT_EQ(file.FramesPerBlock().size(), 17u);
+  EXPECT_EQ(file.FramesPerBlock().size(), 20u);
   EXPECT_EQ(file.microSecPerFrame, 40000u);
   const StreamCounts counts = ReadWithFfmpeg(output);
   CAviInspector inspector;
   EXPECT_TRUE(inspector.OpenOwnMovie(output));
-  EXPECT_EQ(inspector.CountAudioBlocks(), 16);  // the "01wb" entries less one
+  EXPECT_EQ(inspector.CountAudioBlocks(), 19);  // the "01wb" entries less one
   EXPECT_EQ(counts.video, "mpeg4");
   EXPECT_EQ(counts.audio, "ac3");
-  EXPECT_EQ(counts.videoPackets, 106);
-  EXPECT_EQ(counts.decodedVideoFrames, 106);
-  // Sound and pictures both last 17 blocks (4.25 s) within one block.
-  EXPECT_NEAR(counts.decodedAudioSeconds, 4.25, 0.25);
+  EXPECT_EQ(counts.videoPackets, 125);
+  EXPECT_EQ(counts.decodedVideoFrames, 125);
+  // Sound and pictures both last the movie's 5 s within one block.
+  EXPECT_NEAR(counts.decodedAudioSeconds, 5.0, 0.25);
   EXPECT_NEAR(counts.decodedVideoFrames / 25.0, counts.decodedAudioSeconds, 0.25);
 
   // The sound: both tones at half while the music plays (it lags three
   // blocks, and the music itself at level 14 is halved first); the movie's
   // tone whole once the music has ended, and the music's gone.
   const std::vector<std::int16_t> sound = DecodeSoundWithFfmpeg(output);
-  ASSERT_GE(sound.size(), static_cast<std::size_t>(17 * 12000 * 2));
+  ASSERT_GE(sound.size(), static_cast<std::size_t>(20 * 12000 * 2));
   // Each level within a tenth (MP3 and the 44100 Hz stretch take a little).
   for (int block = 4; block <= 9; ++block) {
     SCOPED_TRACE(block);
@@ -124,11 +124,11 @@ TEST_F(MovieComposerEndToEnd, AMovieWithMusicAndCaptionsHoldsAllThreeWhereTheyBe
   // The pictures: the caption's green in the bottom 50 rows from 1 s to 3 s
   // (frames 25 to 74), nowhere else and never above them.
   const std::vector<std::vector<std::uint8_t>> pictures = DecodePicturesWithFfmpeg(output, "rgb24", kWidth, kHeight);
-  ASSERT_EQ(pictures.size(), 106u);
+  ASSERT_EQ(pictures.size(), 125u);
   const SRgbColour green{0, 255, 0};
   constexpr int kTolerance = 80;
   constexpr int kBandTop = kHeight - CMovieComposerCompositor::kBandRows;
-  for (int frame = 0; frame < 106; frame += 4) {
+  for (int frame = 0; frame < 125; frame += 4) {
     SCOPED_TRACE(frame);
     const std::vector<std::uint8_t>& picture = pictures[static_cast<std::size_t>(frame)];
     const int inBand = CountPixelsOfColour(picture, kWidth, kHeight, kBandTop, CMovieComposerCompositor::kBandRows,
@@ -164,7 +164,7 @@ TEST_F(MovieComposerEndToEnd, ACameraRecordingHoldsTheMicrophoneAndIsRetimedToIt
   composer->SetFrameSize(320, 240, true);
   composer->LoadMarkPicture();
   composer->SetFrameRate(50000);
-  composer->SetDuration(11 * 250);  // 8 blocks: 2 s
+  composer->SetDuration(8 * 250);  // 8 blocks: 2 s
   composer->SetOutputPath(output);
   CMicCapture mic;
   ASSERT_TRUE(mic.Open()) << mic.LastError();

@@ -100,7 +100,7 @@ TEST_P(MovieComposerPacingEndToEnd, RecordsToItsLimitWithBothStreamsInStep) {
   CPlayerRecording recording;
   ASSERT_TRUE(recording.Open(moviePath, output));
   recording.composer->SetFrameRate(c.declaredPeriodUs);
-  recording.composer->SetDuration((c.limitBlocks + 3) * 250);
+  recording.composer->SetDuration(c.limitBlocks * 250);
   recording.composer->SetPendingBlockOffset(c.offsetBlocks);
   const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(recording.Start());

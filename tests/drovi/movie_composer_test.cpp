@@ -47,11 +47,11 @@ TEST(MovieComposerInterleaveThreads, EachSoundChunkIsFollowedByItsQuarterSecondO
     std::vector<int> framesPerBlock;
   };
   const Case cases[] = {
-      {"25 fps", 40000, 11 * 250, 0, {6, 6, 6, 7, 6, 6, 6, 7}},
-      {"29.97 fps", 33367, 11 * 250, 0, {7, 7, 8, 7, 8, 7, 8, 7}},
-      {"20 fps", 50000, 9 * 250, 0, {5, 5, 5, 5, 5, 5}},
-      {"skip 1 s", 40000, 11 * 250, 1000, {6, 6, 6, 7}},
-      {"limit 0 ends after a block", 40000, 3 * 250, 0, {6}},
+      {"25 fps", 40000, 8 * 250, 0, {6, 6, 6, 7, 6, 6, 6, 7}},
+      {"29.97 fps", 33367, 8 * 250, 0, {7, 7, 8, 7, 8, 7, 8, 7}},
+      {"20 fps", 50000, 6 * 250, 0, {5, 5, 5, 5, 5, 5}},
+      {"skip 1 s", 40000, 8 * 250, 1000, {6, 6, 6, 7}},
+      {"limit 0 ends after a block", 40000, 0, 0, {6}},
       {"negative limit ends after a block", 40000, 1000, 5000, {6}},
   };
   for (const Case& c : cases) {
@@ -90,6 +90,28 @@ TEST(MovieComposerInterleaveThreads, EachSoundChunkIsFollowedByItsQuarterSecondO
   }
 }
 
+// The movie's end of stream ends a recording whose limit counts on blocks
+// that never come: the blocks and frames given are written, and the writer
+// closes the file at once instead of waiting for the page to find a stall.
+TEST(MovieComposerEndThreads, TheMoviesEndEndsARecordingWhoseLastBlocksNeverCome) {
+  CWatchdog watchdog;
+  CComposerRig rig(CMovieComposer::EMode::kMovie);
+  rig.composer.SetDuration(40 * 250);
+  rig.composer.OnEndOfStream();  // before the start: nothing to end
+  ASSERT_TRUE(rig.composer.Start());
+  ASSERT_TRUE(rig.SendFramesAndWait(25));
+  for (int block = 0; block < 4; ++block) rig.SendBlock(block);
+  rig.composer.OnEndOfStream();
+  ASSERT_TRUE(rig.WaitForWriter());
+  rig.composer.Stop();
+  EXPECT_EQ(rig.composer.BlocksWritten(), 4);
+  EXPECT_EQ(rig.composer.FramesWritten(), 25);
+  EXPECT_FALSE(rig.composer.HasError()) << rig.composer.ErrorText();
+  const AviChunkList file = rig.File();
+  EXPECT_TRUE(file.complete);
+  EXPECT_EQ(file.FramesPerBlock(), (std::vector<int>{6, 6, 6, 7}));
+}
+
 TEST(MovieComposerSoundThreads, OffsetsAddSilenceOrDropBlocks) {
   struct Case {
     int offset;
@@ -100,7 +122,7 @@ TEST(MovieComposerSoundThreads, OffsetsAddSilenceOrDropBlocks) {
     SCOPED_TRACE(c.offset);
     CWatchdog watchdog;
     CComposerRig rig(CMovieComposer::EMode::kMovie);
-    rig.composer.SetDuration(8 * 250);
+    rig.composer.SetDuration(5 * 250);
     rig.composer.SetPendingBlockOffset(c.offset);
     ASSERT_TRUE(rig.composer.Start());
     ASSERT_TRUE(rig.SendFramesAndWait(40));
@@ -142,7 +164,7 @@ TEST_P(MovieComposerMusicThreads, LateOrStalledMusicIsMixedWhenItComesAndEndsOnl
   const MusicCase& c = GetParam();
   CWatchdog watchdog;
   CComposerRig rig(CMovieComposer::EMode::kMovie);
-  rig.composer.SetDuration(static_cast<std::int64_t>(c.written.size() + 3) * 250);
+  rig.composer.SetDuration(static_cast<std::int64_t>(c.written.size()) * 250);
   rig.composer.SetMusicOn(true);
   rig.composer.SetMusicBlockTotal(100);  // the file would last 25 s
   ASSERT_TRUE(rig.composer.Start());
@@ -195,7 +217,7 @@ TEST(MovieComposerSoundThreads, MusicFinishesOnceAtItsBlockCount) {
 TEST(MovieComposerSoundThreads, EchoAndLevelShapeTheWrittenBlocks) {
   CWatchdog watchdog;
   CComposerRig rig(CMovieComposer::EMode::kMovie);
-  rig.composer.SetDuration(6 * 250);
+  rig.composer.SetDuration(3 * 250);
   rig.composer.SetEcho(true);
   rig.composer.SetMicLevel(14);  // halves
   ASSERT_TRUE(rig.composer.Start());
@@ -293,7 +315,7 @@ TEST(MovieComposerStart, WithoutXvidNothingStarts) {
 TEST(MovieComposerCameraThreads, TheFileIsRetimedToTheFramesThatCame) {
   CWatchdog watchdog;
   CComposerRig rig(CMovieComposer::EMode::kCamera, 50000);
-  rig.composer.SetDuration(19 * 250);  // 16 blocks
+  rig.composer.SetDuration(16 * 250);
   ASSERT_TRUE(rig.composer.Start());
   // 12.5 frames a second: 25 frames in 8 blocks, 50 in 16.
   int frame = 0;
@@ -341,7 +363,7 @@ TEST(MovieComposerCameraThreads, CameraFramesBeyondTheCapAreLeftOutCounted) {
 TEST(MovieComposerFramesThreads, FramesWaitingForTheirSoundAreCappedAndTheSinkNeverWaits) {
   CWatchdog watchdog;
   CComposerRig rig(CMovieComposer::EMode::kMovie);
-  rig.composer.SetDuration(11 * 250);  // 8 blocks
+  rig.composer.SetDuration(8 * 250);  // 8 blocks
   ASSERT_TRUE(rig.composer.Start());
   const std::int64_t cap = rig.composer.WaitingFrameCap();
   const int sent = static_cast<int>(cap) + 100;
@@ -368,7 +390,7 @@ TEST(MovieComposerFramesThreads, FramesWaitingForTheirSoundAreCappedAndTheSinkNe
 TEST(MovieComposerFramesThreads, AMovieDeliveringTwiceItsRateKeepsEveryOtherFrame) {
   CWatchdog watchdog;
   CComposerRig rig(CMovieComposer::EMode::kMovie, 40000);
-  rig.composer.SetDuration(11 * 250);  // 8 blocks, 50 frames
+  rig.composer.SetDuration(8 * 250);  // 8 blocks, 50 frames
   ASSERT_TRUE(rig.composer.Start());
   for (int i = 0; i < 120; ++i) rig.SendFrameAt(i, static_cast<std::uint32_t>(i * 20));
   EXPECT_EQ(rig.composer.FramesQueued(), 60);

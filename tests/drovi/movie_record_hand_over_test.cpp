@@ -176,7 +176,7 @@ void RunHandOverOnThisDisplay() {
   EXPECT_TRUE(inspector.OpenOwnMovie(output));
   const AviChunkList chunks = ReadAviChunkList(ReadFileBytes(output));
   EXPECT_TRUE(chunks.complete);
-  EXPECT_EQ(chunks.FramesPerBlock().size(), 6000u / 250 - 3);
+  EXPECT_EQ(chunks.FramesPerBlock().size(), 6000u / 250);
 }
 
 TEST(MovieRecordHandOverScreenshot, DroviConvertsAHandedOverMovieAndEndsByItself) {

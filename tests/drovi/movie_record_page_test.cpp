@@ -189,14 +189,14 @@ TEST_F(MovieRecordPlayerThreads, AMovieWithMusicIsRecordedIntoAFileWithBothStrea
   EXPECT_EQ(page.Composer(), nullptr);
   EXPECT_EQ(page.Player(), nullptr);
   EXPECT_NE(page.OutputPath(), output);  // a new default name
-  EXPECT_EQ(page.LastSummary().blocksWritten, 3000 / 250 - 3);
+  EXPECT_EQ(page.LastSummary().blocksWritten, 3000 / 250);
   EXPECT_GT(page.LastSummary().musicBlocks, 0);
 
   const StreamCounts counts = ReadWithFfmpeg(output);
   EXPECT_EQ(counts.video, "mpeg4");
   EXPECT_EQ(counts.audio, "ac3");
   EXPECT_GT(counts.videoPackets, 0);
-  EXPECT_NEAR(counts.decodedAudioSeconds, 9 * 0.25, 0.25);
+  EXPECT_NEAR(counts.decodedAudioSeconds, 3.0, 0.25);
   CAviInspector inspector;
   EXPECT_TRUE(inspector.OpenOwnMovie(output));
 }
@@ -466,9 +466,9 @@ TEST_P(MovieRecordHandOverThreads, WritesTheResultAndClosesTheMainWindow) {
     const StreamCounts counts = ReadWithFfmpeg(output);
     EXPECT_EQ(counts.video, "mpeg4");
     EXPECT_EQ(counts.audio, "ac3");
-    // The whole movie: 2 s less the three blocks the composer leaves out.
-    EXPECT_EQ(page.LastSummary().blocksWritten, 2000 / 250 - 3);
-    EXPECT_NEAR(counts.decodedAudioSeconds, 5 * 0.25, 0.25);
+    // The whole movie: 2 s.
+    EXPECT_EQ(page.LastSummary().blocksWritten, 2000 / 250);
+    EXPECT_NEAR(counts.decodedAudioSeconds, 2.0, 0.25);
     if (c.source == EHandOverSource::kMovieWithoutSound) {
       const std::vector<std::int16_t> sound = DecodeSoundWithFfmpeg(output);
       ASSERT_FALSE(sound.empty());

@@ -13,6 +13,7 @@
 #include "media/avi_header_image.h"
 #include "media/avi_examiner.h"
 #include "tests/media/avi_examiner_fixtures.h"
+#include "tests/support/probed_lengths.h"
 
 namespace {
 
@@ -140,7 +141,9 @@ TEST(AviInspectorRepair, CutOffMoviesAreRebuiltFromTheirWholeChunks) {
       continue;
     }
 
-    const std::vector<AviIndexEntry> whole = WholeBefore(index, cut.length);
+    std::vector<AviIndexEntry> whole = WholeBefore(index, cut.length);
+    // A block's sound cut off before its frames runs past the picture: left out.
+    while (!whole.empty() && whole.back().chunkId == kAviAudioChunkId) whole.pop_back();
     uint32_t videos = 0;
     for (const AviIndexEntry& entry : whole) videos += entry.chunkId == kAviVideoChunkId;
     const uint32_t sounds = static_cast<uint32_t>(whole.size()) - videos;
@@ -314,6 +317,48 @@ TEST(AviInspectorRepair, KilledRecordingIsRecovered) {
   }
 }
 
+// A recording killed after a block's sound chunk and before the block's
+// frames (the writer's own XviD and AC-3 file, never closed, cut where the
+// crash left it) is rebuilt without that sound, so its sound and picture end
+// within one frame period of each other, and it decodes cleanly (but for
+// the last AC-3 frame cut short).
+TEST(AviInspectorRepair, AKilledRecordingsSoundEndsWithItsPicture) {
+  constexpr int kBlocks = 12;
+  constexpr double kFramePeriod = 1001.0 / 25000.0;
+  CTempDir folder;
+  const std::string recording = folder.File("recording.avi");
+  const std::vector<AviIndexEntry> index = WriteRealMovie(recording, kBlocks, 160, 120, false);
+  ASSERT_FALSE(index.empty());
+  // The last block's sound reached the disk, none of its frames did.
+  size_t lastSound = index.size();
+  while (lastSound > 0 && index[lastSound - 1].chunkId != kAviAudioChunkId) --lastSound;
+  ASSERT_GT(lastSound, 0u);
+  const AviIndexEntry& sound = index[lastSound - 1];
+  const std::string killed = folder.File("killed.avi");
+  WriteFileBytes(killed, ReadFileBytes(recording).substr(0, CAviHeaderImage::kBytes - 4 + sound.offset + 8 + sound.size));
+
+  CAviInspector inspector;
+  EXPECT_EQ(inspector.Inspect(killed), -1);
+  EXPECT_TRUE(inspector.IsDamaged());
+  const std::string repaired = folder.File("repaired.avi");
+  ASSERT_TRUE(Repair(killed, repaired, inspector)) << inspector.ErrorText();
+  EXPECT_EQ(inspector.RepairedAudioChunks(), static_cast<uint32_t>(kBlocks - 1));
+  EXPECT_EQ(inspector.RepairDroppedSoundChunks(), 1u);
+  EXPECT_EQ(inspector.RepairedVideoChunks(), static_cast<uint32_t>((kBlocks - 1) * 25 / 4));
+
+  // ffprobe's lengths of both streams, and the decoded lengths.
+  const ProbedLengths probed = ProbeStreamLengths(repaired);
+  EXPECT_NEAR(probed.soundSeconds, probed.pictureSeconds, kFramePeriod);
+  const CommandResult samples = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(repaired) +
+                                           " -map 0:a -f s16le -ac 2 -ar 48000 - 2>/dev/null | wc -c");
+  const double decodedSound = std::atof(samples.output.c_str()) / 192000.0;
+  const double picture = ProbeStream(repaired, "v", "nb_read_packets") * kFramePeriod;
+  EXPECT_NEAR(decodedSound, picture, kFramePeriod);
+  int exitCode = -1;
+  EXPECT_TRUE(DecodeComplaints(repaired, &exitCode).empty());
+  EXPECT_EQ(exitCode, 0);
+}
+
 // A drive that fails mid-file is not the end of the file: the repair says
 // so in Korean instead of reporting a truncated copy as repaired, and the
 // original stays as it was.
@@ -395,6 +440,7 @@ TEST(AviInspectorRepair, ChunksOfOtherStreamNumbersAreCountedAndCopied) {
     std::function<bool(const std::string& path)> make;
     int videos;
     int sounds;
+    int soundsRepaired;  // less the sound after the last frame that runs past the picture
   };
   const Case cases[] = {
       {"ffmpeg, sound first",
@@ -405,7 +451,8 @@ TEST(AviInspectorRepair, ChunksOfOtherStreamNumbersAreCountedAndCopied) {
                            ShellQuote(path))
                     .exitCode == 0;
        },
-       25, 32},
+       // Its last AC-3 frame, after the last picture, lies mostly past it.
+       25, 32, 31},
       {"uncompressed picture chunks",
        [](const std::string& path) {
          if (WriteStandInMovie(path, 3, 4).empty()) return false;
@@ -414,7 +461,8 @@ TEST(AviInspectorRepair, ChunksOfOtherStreamNumbersAreCountedAndCopied) {
          WriteFileBytes(path, bytes);
          return true;
        },
-       12, 3},
+       // Four pictures a block: the last block's sound runs past them.
+       12, 3, 2},
       {"a text stream whose chunks hold chunk ids",
        [](const std::string& path) {
          // Text whose words look like the chunks of the two streams.
@@ -432,7 +480,7 @@ TEST(AviInspectorRepair, ChunksOfOtherStreamNumbersAreCountedAndCopied) {
          }
          return writer.Close();
        },
-       3, 3},
+       3, 3, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -455,11 +503,12 @@ TEST(AviInspectorRepair, ChunksOfOtherStreamNumbersAreCountedAndCopied) {
     const std::string repaired = folder.File("repaired.avi");
     ASSERT_TRUE(Repair(damaged, repaired, inspector)) << inspector.ErrorText();
     EXPECT_EQ(inspector.RepairedVideoChunks(), static_cast<uint32_t>(c.videos));
-    EXPECT_EQ(inspector.RepairedAudioChunks(), static_cast<uint32_t>(c.sounds));
+    EXPECT_EQ(inspector.RepairedAudioChunks(), static_cast<uint32_t>(c.soundsRepaired));
+    EXPECT_EQ(inspector.RepairDroppedSoundChunks(), static_cast<uint32_t>(c.sounds - c.soundsRepaired));
     CAviInspector check;
     EXPECT_EQ(check.Inspect(repaired), 1);
     EXPECT_EQ(check.GetVideoCount(), c.videos);
-    EXPECT_EQ(check.GetAudioCount(), c.sounds);
+    EXPECT_EQ(check.GetAudioCount(), c.soundsRepaired);
     EXPECT_EQ(ProbeStream(repaired, "v", "nb_read_packets"), c.videos);
   }
 }

@@ -52,8 +52,10 @@ TEST_F(MoviePlayerTest, MovieRecordingGetsEveryFrameAndEveryBlockOfATwoSecondMov
       EXPECT_GT(frames[i].timeMs, frames[i - 1].timeMs);
     }
   }
+  // The movie's 8 blocks, then at its end the part-block its AC-3 sound runs
+  // on by, filled with silence.
   const auto blocks = composer.sound.Units();
-  ASSERT_EQ(blocks.size(), 8u);
+  ASSERT_EQ(blocks.size(), 9u);
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     EXPECT_EQ(blocks[i].timeMs, 250u * i);
     EXPECT_EQ(blocks[i].size, static_cast<std::uint32_t>(kPcmBlockBytes));

@@ -80,6 +80,53 @@ TEST(SoundSinkFilterTest, BlocksCarryTheirOwnTimesAndTheAttenuation) {
   }
 }
 
+// At the end of the stream the last part-block goes out completed with
+// silence: the sound it holds first, then zeros; a stream that ended on a
+// whole block sends nothing more. Each path of the converter: a direct copy,
+// a fold, a stretch and a resample.
+TEST(SoundSinkFilterTest, TheEndOfTheStreamSendsTheLastPartBlockFilledWithSilence) {
+  struct Case {
+    const char* name;
+    WaveFormat format;
+    double seconds;        // of a constant 1000 in every channel
+    std::size_t blocks;    // blocks sent, the last one included
+    double soundFraction;  // of the last block that holds the sound, roughly
+  };
+  const Case cases[] = {
+      {"48 kHz stereo, 0.1 s past two blocks", PcmFormat(48000, 2), 0.6, 3, 0.4},
+      {"48 kHz stereo, two whole blocks", PcmFormat(48000, 2), 0.5, 2, 1.0},
+      {"48 kHz mono", PcmFormat(48000, 1), 0.35, 2, 0.4},
+      {"44.1 kHz stereo (stretched)", PcmFormat(44100, 2), 0.3, 2, 0.2},
+      {"22.05 kHz mono (resampled)", PcmFormat(22050, 1), 0.3, 2, 0.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSoundSinkFilter sink;
+    CRecordingComposer composer(true);
+    sink.SetComposer(&composer);
+    ASSERT_EQ(sink.CheckMediaType(AudioOffer(c.format)), S_OK);
+    const auto frames = static_cast<std::size_t>(c.seconds * c.format.samplesPerSec);
+    const std::vector<std::int16_t> samples(frames * c.format.channels, 1000);
+    sink.DoRenderSample({reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size() * 2, 0, 0});
+    sink.EndOfStream();
+    sink.EndOfStream();  // a second end sends nothing
+    const auto blocks = composer.sound.Units();
+    ASSERT_EQ(blocks.size(), c.blocks);
+    const auto& last = blocks.back();
+    ASSERT_EQ(last.size, static_cast<std::uint32_t>(kPcmBlockBytes));
+    EXPECT_EQ(last.timeMs, 250u * (c.blocks - 1));
+    std::vector<std::int16_t> pcm(kPcmBlockSamples);
+    std::memcpy(pcm.data(), last.bytes.data(), kPcmBlockBytes);
+    int loud = 0;  // left samples that hold the sound
+    for (std::size_t i = 0; i < pcm.size(); i += 2) loud += pcm[i] > 500;
+    EXPECT_NEAR(loud / (kPcmBlockSamples / 2.0), c.soundFraction, 0.02);
+    EXPECT_GT(pcm.front(), 500);
+    if (c.soundFraction < 1.0) {
+      EXPECT_EQ(pcm[pcm.size() - 2], 0);
+    }
+  }
+}
+
 TEST(SoundSinkFilterTest, SoundBeforeAnyFormatOrConsumerIsHarmless) {
   CSoundSinkFilter sink;
   std::vector<std::uint8_t> bytes(kPcmBlockBytes * 2, 1);
