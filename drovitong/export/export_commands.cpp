@@ -7,10 +7,12 @@
 #include "drovitong/drovitong_view.h"
 #include "drovitong/export/export_job.h"
 #include "drovitong/export/export_timing.h"
+#include "drovitong/export/output_is_source.h"
 #include "drovitong/server_file_dlg.h"
 #include "drovitong/tong_commands.h"
 #include "drovitong/tong_folders.h"
 #include "platform/file_dialog.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 
 namespace {
@@ -48,6 +50,10 @@ class CExportCommands : public QObject {
                               true};
     const auto path = ShowFileDialog(request);
     if (!path) return;
+    if (OutputIsProjectSource(*project, *path)) {
+      ShowMessageBox(kOutputIsSourceText, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
     WorkFolders folders;
     folders.avidata = m_aviFolder;
     RememberTongFolder(folders, *path, kTongAviFolder);
