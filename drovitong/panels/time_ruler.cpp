@@ -24,6 +24,7 @@ CTimeRuler::CTimeRuler(QWidget* parent) : QWidget(parent) {
 }
 
 void CTimeRuler::SetTimes(int current, int offset, int length) {
+  if (current == m_current && offset == m_offset && length == m_length) return;
   m_current = current;
   m_offset = offset;
   m_length = length;
