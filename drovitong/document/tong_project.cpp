@@ -69,7 +69,7 @@ CTimelineObject* CTongProject::Adopt(std::unique_ptr<CTimelineObject> object) {
   object->SetName(CutUtf8(object->Name(), kMaxTextBytes));
   object->SetDocumentLength(m_settings.length);
   if (object->Actions().empty()) object->Actions().emplace_back();
-  m_selected = AppendObject(std::move(object));
+  Select(AppendObject(std::move(object)));
   return m_selected;
 }
 
@@ -159,13 +159,17 @@ CTimelineObject* CTongProject::AddBlock(std::unique_ptr<CTimelineObject> block, 
 CTimelineObject* CTongProject::AddEffectBlock(std::unique_ptr<CTimelineObject> block, std::int32_t frames,
                                               std::int32_t x, std::int32_t y, std::int32_t startSlot) {
   if (m_slots.Slot(startSlot) == nullptr) return nullptr;
+  CTimelineObject* const selected = m_selected;
   CTimelineObject* object = Adopt(std::move(block));
   if (object == nullptr) return nullptr;
+  // The block is made for the selected object, which stays the selection.
+  if (selected != nullptr) Select(selected);
   for (std::int32_t i = 0; i < frames; ++i) {
     CTimeSlot* slot = m_slots.Slot(startSlot + i);
     if (slot == nullptr) break;
     slot->AddPlacement(x, y, i, object);
   }
+  object->Actions().front().slotNumber = startSlot;
   MarkPlaced(object, startSlot, true);
   return object;
 }
@@ -294,6 +298,11 @@ void CTongProject::ShiftEarlier(CTimelineObject* object, std::int32_t count, std
   m_slots.ShiftPlacements(object, -count, false);
   ShiftActions(object, -count);
   object->SetStart(object->Start() - quarters);
+}
+
+void CTongProject::Select(CTimelineObject* object) {
+  for (const auto& each : m_objects) each->SetSelected(each.get() == object);
+  m_selected = object;
 }
 
 void CTongProject::Delete(CTimelineObject* object) {
