@@ -106,11 +106,12 @@ CTimelineObject* CTongProject::AddMovie(std::unique_ptr<CTimelineObject> movie, 
 
 CTimelineObject* CTongProject::AddAudio(std::unique_ptr<CTimelineObject> audio, std::int32_t blocks) {
   const std::int32_t first = StartSlot();
-  if (m_slots.Slot(first) == nullptr) return nullptr;
+  const std::int32_t count = WholePart(blocks * m_settings.fps * 0.25);
+  // A sound without a whole block would be an object nothing shows.
+  if (m_slots.Slot(first) == nullptr || count < 1) return nullptr;
   CTimelineObject* object = Adopt(std::move(audio));
   if (object == nullptr) return nullptr;
   object->SetStart(m_currentTime);
-  const std::int32_t count = WholePart(blocks * m_settings.fps * 0.25);
   const double step = 4.0 / m_settings.fps;
   double block = 0;
   for (std::int32_t i = 0; i < count; ++i) {
@@ -139,11 +140,13 @@ CTimelineObject* CTongProject::AddBlock(std::unique_ptr<CTimelineObject> block, 
                                         std::int32_t blockFps) {
   const std::int32_t first = StartSlot();
   if (blockFps < 1 || frames < 0 || m_slots.Slot(first) == nullptr) return nullptr;
+  const std::int32_t count = WholePart(static_cast<double>(frames) / blockFps * m_settings.fps);
+  // A block too short for one slot would be an object nothing shows.
+  if (count < 1) return nullptr;
   CTimelineObject* object = Adopt(std::move(block));
   if (object == nullptr) return nullptr;
   object->SetStart(m_currentTime);
   object->SetLength(WholePart(static_cast<double>(frames) / blockFps * 4));
-  const std::int32_t count = WholePart(static_cast<double>(frames) / blockFps * m_settings.fps);
   const double step = static_cast<double>(blockFps) / m_settings.fps;
   double index = 0;
   for (std::int32_t i = 0; i < count; ++i) {
