@@ -72,7 +72,8 @@ class CExportCommands : public QObject {
 
   // The job's slot becomes current, its latest frame is shown and the time
   // display shows its block count (a block lasts a quarter second); at the
-  // end the display shows the document's time again.
+  // end the document's own position is current again, on the stage and the
+  // time display.
   void Publish() {
     if (!m_job) return;
     m_view.ShowTime(m_job->Blocks());
@@ -84,6 +85,9 @@ class CExportCommands : public QObject {
     if (m_job->IsRunning()) return;
     m_timer.stop();
     m_job->StopAndJoin();
+    // The stage shows the document at its own position again, not the
+    // last frame the job made.
+    if (CTongProject* project = m_view.Project()) project->SeekTo(project->CurrentTime());
     m_view.SetBusy(EViewBusy::kIdle);
     m_view.RedrawStage();
     if (CTongProject* project = m_view.Project()) m_view.ShowTime(project->CurrentTime());
