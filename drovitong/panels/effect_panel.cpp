@@ -160,6 +160,12 @@ bool CEffectPanelDlg::PlacedAt(std::int32_t number) const {
 void CEffectPanelDlg::SetObject(CTimelineObject* object) {
   if (object != m_object) m_chosen = -1;
   m_object = object;
+  // The panel's object is the document's one selection: the timeline and
+  // the stage show it too.
+  if (CTongProject* project = Project(); project != nullptr && project->Selected() != object) {
+    project->Select(object);
+    m_view.RedrawStage();
+  }
   Refresh();
 }
 
