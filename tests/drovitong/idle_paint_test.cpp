@@ -6,15 +6,21 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
+#include "drovitong/drovitong_app.h"
+#include "drovitong/main_frame.h"
 #include "drovitong/panels/time_ruler.h"
 #include "drovitong/panels/timeline_panel.h"
 #include "drovitong/panels/timeline_panel_math.h"
 #include "drovitong/stage/effect_preview_window.h"
 #include "drovitong/stage/stage_widget.h"
 #include "tests/drovitong/effect_panel_widget_fixture.h"
+#include "tests/support/isolated_home.h"
+#include "tests/support/message_box_recorder.h"
+#include "widgets/skin_bitmaps.h"
 
 namespace {
 
@@ -59,6 +65,34 @@ TEST_F(IdlePaintTest, TwoIdleSecondsPaintTheTimelineRulerAndStageAtMostAHandfulO
   Panel().StartList()->setCurrentIndex(2);
   ASSERT_TRUE(Panel().StartWindow()->IsRunning());
   EXPECT_LE(idleSeconds({&timeline, timeline.Ruler()}), 4) << "with an effect playing in its window";
+}
+
+// The whole editor as it starts on a project named on its command line:
+// two idle seconds paint its window a handful of times at most.
+TEST(IdleEditor, TheEditorOnAnOpenProjectPaintsAlmostNothingWhileIdle) {
+  CIsolatedHome home;
+  CTempDir dir;
+  const std::string project = dir.File("작품.qtd");
+  {
+    int startup = 0;
+    CDroviTongDoc doc(startup);
+    TongProjectSettings settings;
+    settings.length = 16;
+    doc.Project().SetUp(settings);
+    CMessageBoxRecorder quiet;
+    ASSERT_TRUE(doc.OnSaveDocument(project));
+  }
+  SetSkinProgram(ESkinProgram::kDroviTong);
+  CDroviTongApp app;
+  ASSERT_TRUE(app.InitInstance({project}));
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  ProcessEventsUntil([] { return false; }, 500);
+  CPaintCounter idle({});
+  qApp->installEventFilter(&idle);
+  ProcessEventsUntil([] { return false; }, 2000);
+  qApp->removeEventFilter(&idle);
+  EXPECT_LE(idle.Count(), 4);
 }
 
 }  // namespace
