@@ -32,6 +32,11 @@ bool CSingleDocTemplate::OpenDocumentFile(const std::string& path) {
   return true;
 }
 
+bool CSingleDocTemplate::OpenDroppedFile(const std::string& path) {
+  if (paths::UpperExtension(path) == "QTD") return OpenDocumentFile(path);
+  return m_document.OnOpenDocument(path);
+}
+
 bool CSingleDocTemplate::SaveDocument() {
   if (m_document.PathName().empty()) return SaveDocumentAs();
   return m_document.OnSaveDocument(m_document.PathName());

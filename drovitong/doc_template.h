@@ -26,6 +26,10 @@ class CSingleDocTemplate {
   // Asks about a modified document, then the document's open hook; a
   // document that opened is put first in the recent files.
   bool OpenDocumentFile(const std::string& path);
+  // A file dropped on the window: a .qtd as OpenDocumentFile (asking about
+  // a modified document first); a movie, picture or sound goes to the
+  // document's open hook, which adds it, without the question.
+  bool OpenDroppedFile(const std::string& path);
   // Save (Save As when the document has no path yet).
   bool SaveDocument();
   // Asks for the path in the project folder (".qtd" added when the name

@@ -48,7 +48,8 @@ bool CDroviTongDoc::OnNewDocument() {
   }
   TongProjectSettings settings = m_project->Settings();
   settings.outputName = DefaultOutputName(m_aviFolder, std::time(nullptr));
-  if (m_askSettings) m_askSettings(settings);
+  // Cancel in the settings dialog leaves the open document as it was.
+  if (m_askSettings && !m_askSettings(settings)) return false;
   auto project = std::make_unique<CTongProject>();
   project->SetUp(settings);
   if (m_view != nullptr) m_view->ReleasingProject();

@@ -70,7 +70,8 @@ class CDroviTongDoc {
   // clears the start-up flag and marks the document not set up; later calls
   // start a new project: the default output name, the settings asked for,
   // empty slots built from them, no path, the title "새파일", not modified,
-  // and the view set up.
+  // and the view set up. False, the document kept whole, when the settings
+  // dialog is cancelled.
   virtual bool OnNewDocument();
   // Opens a path by its extension: none does nothing; "QTD" reads the
   // document; any other goes to the view's add commands while it is set up,

@@ -202,10 +202,19 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile()) m_template.OpenDocumentFile(url.toLocalFile().toStdString());
-  }
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
   event->acceptProposedAction();
-  RebuildRecentFiles();
-  UpdateCommands();
+  // The files are opened once the drop has ended, so any box they need
+  // (the save question before another project, a refusal) is shown outside
+  // the drag-and-drop.
+  QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
+    for (const std::string& path : paths) {
+      if (m_view->IsBusy()) break;
+      m_template.OpenDroppedFile(path);
+    }
+    RebuildRecentFiles();
+    UpdateCommands();
+  });
 }

@@ -1,5 +1,7 @@
 #include "platform/file_dialog.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <filesystem>
 #include <mutex>
@@ -47,7 +49,7 @@ std::optional<std::string> ShowNow(const FileDialogRequest& request) {
     std::optional<std::string> path = handler(request);
     if (!path || path->empty()) return std::nullopt;
     if (request.multiSelect) return path;  // existing files, each with its own name
-    *path = WithDefaultExtension(*path, request.defaultExtension);
+    *path = WithDefaultExtension(*path, DefaultExtensionOf(request.defaultExtension, request.filter));
     if (!request.save || !request.confirmOverwrite) return path;
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::path(*path), error)) return path;
@@ -130,6 +132,25 @@ std::string CaseInsensitiveGlob(std::string_view pattern) {
     }
   }
   return glob;
+}
+
+std::string DefaultExtensionOf(std::string_view text, std::string_view filter) {
+  const auto isWordByte = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  std::size_t end = 0;
+  while (end < text.size() && isWordByte(text[end])) ++end;
+  const std::string_view extension = text.substr(0, end);
+  if (extension.empty()) return {};
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const FileFilter& each : ParseFileFilter(filter))
+    for (const std::string& pattern : each.patterns) {
+      if (pattern.size() != extension.size() + 2 || pattern.rfind("*.", 0) != 0) continue;
+      if (std::equal(extension.begin(), extension.end(), pattern.begin() + 2,
+                     [&](char a, char b) { return lower(a) == lower(b); }))
+        return pattern.substr(2);
+    }
+  return std::string(extension);
 }
 
 std::string WithDefaultExtension(const std::string& path, std::string_view extension) {

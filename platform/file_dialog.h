@@ -19,7 +19,10 @@ struct FileDialogRequest {
   // Filters as the pages write them: "Description|pattern;pattern|...|",
   // e.g. "AVI Files (*.avi)|*.avi|All Files (*.*)|*.*||".
   std::string filter;
-  std::string defaultExtension;  // without the dot ("AVI"); added when the name has none
+  // Without the dot ("AVI", or a text that begins with it: "AVI 파일"); its
+  // leading letters are added when the name has no extension (see
+  // DefaultExtensionOf).
+  std::string defaultExtension;
   std::string fileName;          // the name first shown ("*.avi" or a name)
   std::string folder;            // the folder first shown
   bool confirmOverwrite = true;  // save: ask before replacing an existing file
@@ -65,6 +68,12 @@ std::vector<FileFilter> ParseFileFilter(std::string_view filter);
 
 // A glob that matches pattern in any letter case: "*.avi" -> "*.[aA][vV][iI]".
 std::string CaseInsensitiveGlob(std::string_view pattern);
+
+// The extension a request's default-extension text stands for: its leading
+// letters and digits ("AVI 파일" -> "AVI"), in the letter case of the first
+// filter pattern "*.ext" that spells the same extension ("*.avi" -> "avi"),
+// else as the text writes them. Empty when the text starts with neither.
+std::string DefaultExtensionOf(std::string_view text, std::string_view filter);
 
 // path with "." + extension added when its file name has no extension.
 std::string WithDefaultExtension(const std::string& path, std::string_view extension);

@@ -33,8 +33,8 @@ CMoveInfoDlg::CMoveInfoDlg(const MoveInfo& info, int fps, QWidget* parent) : QDi
   auto* units = new QHBoxLayout;
   units->addWidget(m_secondsRadio);
   units->addWidget(m_framesRadio);
-  form->addRow(QStringLiteral("시작 X"), m_x);
-  form->addRow(QStringLiteral("시작 Y"), m_y);
+  form->addRow(QStringLiteral("도착 X"), m_x);
+  form->addRow(QStringLiteral("도착 Y"), m_y);
   form->addRow(QStringLiteral("이동 시간"), m_duration);
   form->addRow(QStringLiteral("단위"), units);
   layout->addLayout(form);

@@ -1,5 +1,6 @@
 #pragma once
-// "이동 정보 설정": where a movement starts (X and Y, −3000 … 3000) and how
+// "이동 정보 설정": where a movement arrives ("도착 X", "도착 Y", −3000 …
+// 3000; filled with where the object stands) and how
 // long it lasts, in frames ("프레임", where it opens) or seconds ("초").
 // Switching the unit converts the duration with the caller's rate as whole
 // numbers (10 frames at 25 a second become 0 s). OK refuses a duration of

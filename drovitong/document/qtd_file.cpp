@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "drovitong/timeline/qtd_stream.h"
+#include "drovitong/timeline/timeline_object.h"
 #include "media/little_endian.h"
 #include "platform/text_encoding.h"
 
@@ -78,6 +79,17 @@ class CQtdReader {
   std::size_t m_at = 0;
 };
 
+// Earlier saves left a picture block's first entry without its slot (0) when
+// the block was placed by an effect; its placed entry follows it directly and
+// holds the slot the first entry stands for. Any other entry without a slot
+// still fails the read.
+void MendBlockFirstEntry(QtdObjectRecord& object) {
+  if (object.kind != kTimelineBlock || object.actions.size() < 2) return;
+  ActionEntry& first = object.actions[0];
+  const ActionEntry& placed = object.actions[1];
+  if (first.slotNumber == 0 && placed.code == ActionEntry::kCodePlaced) first.slotNumber = placed.slotNumber;
+}
+
 bool ReadObject(CQtdReader& in, QtdObjectRecord& object) {
   if (!in.Int(object.kind) || object.kind < 1 || object.kind > 4) return false;
   if (!in.Text(object.name) || !in.Text(object.sourcePath)) return false;
@@ -90,6 +102,7 @@ bool ReadObject(CQtdReader& in, QtdObjectRecord& object) {
   object.actions.resize(static_cast<std::size_t>(actions));
   for (ActionEntry& entry : object.actions)
     if (!in.Int(entry.code) || !in.Int(entry.slotNumber) || !in.Text(entry.text)) return false;
+  MendBlockFirstEntry(object);
   return true;
 }
 

@@ -69,7 +69,7 @@ CTimelineObject* CTongProject::Adopt(std::unique_ptr<CTimelineObject> object) {
   object->SetName(CutUtf8(object->Name(), kMaxTextBytes));
   object->SetDocumentLength(m_settings.length);
   if (object->Actions().empty()) object->Actions().emplace_back();
-  m_selected = AppendObject(std::move(object));
+  Select(AppendObject(std::move(object)));
   return m_selected;
 }
 
@@ -106,11 +106,12 @@ CTimelineObject* CTongProject::AddMovie(std::unique_ptr<CTimelineObject> movie, 
 
 CTimelineObject* CTongProject::AddAudio(std::unique_ptr<CTimelineObject> audio, std::int32_t blocks) {
   const std::int32_t first = StartSlot();
-  if (m_slots.Slot(first) == nullptr) return nullptr;
+  const std::int32_t count = WholePart(blocks * m_settings.fps * 0.25);
+  // A sound without a whole block would be an object nothing shows.
+  if (m_slots.Slot(first) == nullptr || count < 1) return nullptr;
   CTimelineObject* object = Adopt(std::move(audio));
   if (object == nullptr) return nullptr;
   object->SetStart(m_currentTime);
-  const std::int32_t count = WholePart(blocks * m_settings.fps * 0.25);
   const double step = 4.0 / m_settings.fps;
   double block = 0;
   for (std::int32_t i = 0; i < count; ++i) {
@@ -139,11 +140,13 @@ CTimelineObject* CTongProject::AddBlock(std::unique_ptr<CTimelineObject> block, 
                                         std::int32_t blockFps) {
   const std::int32_t first = StartSlot();
   if (blockFps < 1 || frames < 0 || m_slots.Slot(first) == nullptr) return nullptr;
+  const std::int32_t count = WholePart(static_cast<double>(frames) / blockFps * m_settings.fps);
+  // A block too short for one slot would be an object nothing shows.
+  if (count < 1) return nullptr;
   CTimelineObject* object = Adopt(std::move(block));
   if (object == nullptr) return nullptr;
   object->SetStart(m_currentTime);
   object->SetLength(WholePart(static_cast<double>(frames) / blockFps * 4));
-  const std::int32_t count = WholePart(static_cast<double>(frames) / blockFps * m_settings.fps);
   const double step = static_cast<double>(blockFps) / m_settings.fps;
   double index = 0;
   for (std::int32_t i = 0; i < count; ++i) {
@@ -159,13 +162,17 @@ CTimelineObject* CTongProject::AddBlock(std::unique_ptr<CTimelineObject> block, 
 CTimelineObject* CTongProject::AddEffectBlock(std::unique_ptr<CTimelineObject> block, std::int32_t frames,
                                               std::int32_t x, std::int32_t y, std::int32_t startSlot) {
   if (m_slots.Slot(startSlot) == nullptr) return nullptr;
+  CTimelineObject* const selected = m_selected;
   CTimelineObject* object = Adopt(std::move(block));
   if (object == nullptr) return nullptr;
+  // The block is made for the selected object, which stays the selection.
+  if (selected != nullptr) Select(selected);
   for (std::int32_t i = 0; i < frames; ++i) {
     CTimeSlot* slot = m_slots.Slot(startSlot + i);
     if (slot == nullptr) break;
     slot->AddPlacement(x, y, i, object);
   }
+  object->Actions().front().slotNumber = startSlot;
   MarkPlaced(object, startSlot, true);
   return object;
 }
@@ -294,6 +301,11 @@ void CTongProject::ShiftEarlier(CTimelineObject* object, std::int32_t count, std
   m_slots.ShiftPlacements(object, -count, false);
   ShiftActions(object, -count);
   object->SetStart(object->Start() - quarters);
+}
+
+void CTongProject::Select(CTimelineObject* object) {
+  for (const auto& each : m_objects) each->SetSelected(each.get() == object);
+  m_selected = object;
 }
 
 void CTongProject::Delete(CTimelineObject* object) {

@@ -59,8 +59,11 @@ class CTongProject {
   std::int32_t CurrentSlot() const { return m_currentSlot; }
   void SetCurrentSlot(std::int32_t number) { m_currentSlot = number; }
   std::int32_t CurrentTime() const { return m_currentTime; }
+  // The one selected object (or none): the timeline lights its row, the
+  // stage frames it and the effect panel edits it. Select marks it and
+  // unmarks every other object; an object added becomes the selection.
   CTimelineObject* Selected() const { return m_selected; }
-  void Select(CTimelineObject* object) { m_selected = object; }
+  void Select(CTimelineObject* object);
 
   // Slot floor(time ÷ 4 × fps) + 1 becomes current and every object seeks
   // its sound; null (and nothing changes) beyond the last slot.

@@ -7,10 +7,12 @@
 #include "drovitong/drovitong_view.h"
 #include "drovitong/export/export_job.h"
 #include "drovitong/export/export_timing.h"
+#include "drovitong/export/output_is_source.h"
 #include "drovitong/server_file_dlg.h"
 #include "drovitong/tong_commands.h"
 #include "drovitong/tong_folders.h"
 #include "platform/file_dialog.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 
 namespace {
@@ -48,6 +50,10 @@ class CExportCommands : public QObject {
                               true};
     const auto path = ShowFileDialog(request);
     if (!path) return;
+    if (OutputIsProjectSource(*project, *path)) {
+      ShowMessageBox(kOutputIsSourceText, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
     WorkFolders folders;
     folders.avidata = m_aviFolder;
     RememberTongFolder(folders, *path, kTongAviFolder);
@@ -66,7 +72,8 @@ class CExportCommands : public QObject {
 
   // The job's slot becomes current, its latest frame is shown and the time
   // display shows its block count (a block lasts a quarter second); at the
-  // end the display shows the document's time again.
+  // end the document's own position is current again, on the stage and the
+  // time display.
   void Publish() {
     if (!m_job) return;
     m_view.ShowTime(m_job->Blocks());
@@ -78,6 +85,9 @@ class CExportCommands : public QObject {
     if (m_job->IsRunning()) return;
     m_timer.stop();
     m_job->StopAndJoin();
+    // The stage shows the document at its own position again, not the
+    // last frame the job made.
+    if (CTongProject* project = m_view.Project()) project->SeekTo(project->CurrentTime());
     m_view.SetBusy(EViewBusy::kIdle);
     m_view.RedrawStage();
     if (CTongProject* project = m_view.Project()) m_view.ShowTime(project->CurrentTime());

@@ -3,12 +3,14 @@
 #include <limits>
 #include <vector>
 
+#include "drovitong/export/output_is_source.h"
 #include "drovitong/export/qmv_interleave.h"
 #include "drovitong/export/temp_output_file.h"
 #include "drovitong/timeline/own_movie_index.h"
 #include "media/avi_byte_source.h"
 #include "media/little_endian.h"
 #include "media/qmv_format.h"
+#include "platform/paths.h"
 
 const char* QmvConversionMessage(EQmvConversion result) {
   switch (result) {
@@ -18,6 +20,8 @@ const char* QmvConversionMessage(EQmvConversion result) {
       return "원본 AVI 파일을 읽을 수 없습니다.";
     case EQmvConversion::kWriteFailed:
       return "파일을 기록 할수가 없습니다.";
+    case EQmvConversion::kSameFile:
+      return kOutputIsSourceText;
     case EQmvConversion::kDone:
     case EQmvConversion::kCancelled:
       break;
@@ -58,6 +62,7 @@ class CQmvRecordCopier {
 
 EQmvConversion ConvertToQmv(const std::string& sourcePath, const std::string& outputPath,
                             const std::atomic<bool>& cancel, QmvConversionProgress& progress) {
+  if (paths::IsSameFile(sourcePath, outputPath)) return EQmvConversion::kSameFile;
   auto source = CAviFileSource::Open(sourcePath);
   COwnMovieIndex index;
   if (source == nullptr || !index.Open(*source)) return EQmvConversion::kNotOwnMovie;

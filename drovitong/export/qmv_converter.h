@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <string>
 
-enum class EQmvConversion { kDone, kNotOwnMovie, kReadFailed, kWriteFailed, kCancelled };
+// kSameFile: the output names the source itself (under any name); nothing
+// is read or written.
+enum class EQmvConversion { kDone, kNotOwnMovie, kReadFailed, kWriteFailed, kCancelled, kSameFile };
 
 // The Korean message for a failed conversion; empty for kDone and kCancelled.
 const char* QmvConversionMessage(EQmvConversion result);

@@ -115,7 +115,7 @@ void CBlockMakerDlg::LoadFiles(const std::vector<std::string>& paths) {
         imported = ImportPictures(paths, m_work, [&](int done, int total) { return self.Progress(done, total); });
       },
       this);
-  for (const std::string& failed : imported.failedBlocks) ShowObjectMessage(CBlockObject::kFileErrorFormat, failed);
+  for (const std::string& failed : imported.failedFiles) ShowObjectMessage(CBlockObject::kFileErrorFormat, failed);
   for (const ImportedPicture& picture : imported.pictures) m_list.Append(picture.offset, picture.folder, picture.name);
   if (!imported.pictures.empty()) m_changed = true;
   RefillList();

@@ -84,18 +84,22 @@ PictureImport ImportPictures(const std::vector<std::string>& paths, CPictureWork
       });
       // A block comes in whole or not at all.
       if (ok) result.pictures.insert(result.pictures.end(), block.begin(), block.end());
-      else result.failedBlocks.push_back(path);
+      else result.failedFiles.push_back(path);
     } else {
       CDibImage image;
+      bool taken = false;
       if (image.LoadFile(path) == 1 && image.BitCount() == 24) {
         std::vector<std::uint8_t> pixels(FrameFormBytes(image.Width(), image.Height()));
         if (!pixels.empty()) {
           CopyDibRowsToFrameForm(image.Bits(), static_cast<std::size_t>(image.Stride()), image.Width(), image.Height(),
                                  pixels.data());
-          if (const auto offset = workFile.Append(image.Width(), image.Height(), pixels))
+          if (const auto offset = workFile.Append(image.Width(), image.Height(), pixels)) {
             result.pictures.push_back({*offset, folder, name});
+            taken = true;
+          }
         }
       }
+      if (!taken) result.failedFiles.push_back(path);
     }
     if (progress && !progress(i + 1, count)) {
       result.cancelled = true;

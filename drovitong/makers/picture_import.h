@@ -20,9 +20,9 @@ struct ImportedPicture {
 
 struct PictureImport {
   std::vector<ImportedPicture> pictures;
-  // Blocks that could not be read (or whose pictures could not be stored);
-  // pictures that fail are skipped without a word.
-  std::vector<std::string> failedBlocks;
+  // Files that could not be read: blocks (or blocks whose pictures could not
+  // be stored) and pictures of a kind or form the suite does not read.
+  std::vector<std::string> failedFiles;
   bool cancelled = false;
 };
 

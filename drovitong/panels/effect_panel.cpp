@@ -160,6 +160,12 @@ bool CEffectPanelDlg::PlacedAt(std::int32_t number) const {
 void CEffectPanelDlg::SetObject(CTimelineObject* object) {
   if (object != m_object) m_chosen = -1;
   m_object = object;
+  // The panel's object is the document's one selection: the timeline and
+  // the stage show it too.
+  if (CTongProject* project = Project(); project != nullptr && project->Selected() != object) {
+    project->Select(object);
+    m_view.RedrawStage();
+  }
   Refresh();
 }
 
@@ -203,8 +209,10 @@ void CEffectPanelDlg::FillActions() {
 }
 
 void CEffectPanelDlg::FollowWindows() {
+  // A window runs only with an effect to show: "효과없음" shows the still
+  // sample and costs nothing while the editor is idle.
   const auto follow = [](CEffectPreviewWindow& window, bool runs, int effect) {
-    if (!runs) {
+    if (!runs || effect == 0) {
       if (window.IsRunning() || window.Effect() != 0) window.Stop();
       return;
     }
@@ -279,7 +287,9 @@ void CEffectPanelDlg::ApplyStartMove(int effect) {
   const auto start = MoveInStartPoint(effect, node->x, node->y, header.width, header.height,
                                       project.Settings().width, project.Settings().height);
   if (!start) return;
-  MoveInfo info{start->x, start->y, 0, false};
+  // The dialog asks where the object arrives: it is filled with the place
+  // the object stands at, the way in starting off the stage on its side.
+  MoveInfo info{node->x, node->y, 0, false};
   if (!AskMove(info) || m_object != &object) return;
   if (!ApplyMovePlan(project.Slots(), object, s, *start, {info.x, info.y}, info.duration)) return;
   object.Actions().front().text = FindStartEffect(effect)->actionText;

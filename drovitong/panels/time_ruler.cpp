@@ -1,5 +1,7 @@
 #include "drovitong/panels/time_ruler.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +26,7 @@ CTimeRuler::CTimeRuler(QWidget* parent) : QWidget(parent) {
 }
 
 void CTimeRuler::SetTimes(int current, int offset, int length) {
+  if (current == m_current && offset == m_offset && length == m_length) return;
   m_current = current;
   m_offset = offset;
   m_length = length;
@@ -39,11 +42,14 @@ void CTimeRuler::paintEvent(QPaintEvent*) {
   painter.drawText(QRect(8, kStripTop, kRulerStripLeft - 10, kStripHeight), Qt::AlignLeft | Qt::AlignTop,
                    QString::fromStdString(FormatRulerTime(m_current)));
 
-  const QRect strip(kRulerStripLeft, kStripTop, std::max(0, width() - kRulerStripLeft), kStripHeight);
+  // The strip and its marks end with the document (the last mark included).
+  const int stripRight =
+      m_length > 0 ? std::min(width(), kRulerStripLeft + (m_length - m_offset) * kRulerPixelsPerQuarter + 1) : width();
+  const QRect strip(kRulerStripLeft, kStripTop, std::max(0, stripRight - kRulerStripLeft), kStripHeight);
   painter.fillRect(strip, Qt::white);
   painter.setPen(Qt::black);
   painter.setFont(PixelFont("돋움", 12, QFont::Normal));
-  for (int quarter = m_offset, x = kRulerStripLeft; x < width(); ++quarter, x += kRulerPixelsPerQuarter) {
+  for (int quarter = m_offset, x = kRulerStripLeft; x < stripRight; ++quarter, x += kRulerPixelsPerQuarter) {
     const bool second = quarter % 4 == 0;
     painter.drawLine(x, strip.bottom(), x, strip.bottom() - (second ? 8 : 4));
     if (quarter % 8 == 0)

@@ -48,7 +48,20 @@ CTimelinePanelDlg::CTimelinePanelDlg(CDroviTongView& view, QWidget* parent)
 
 void CTimelinePanelDlg::FollowDocument() {
   setVisible(m_view.IsSetUp());
+  SyncRanges();
+  std::vector<RowState> rows = RowStates();
+  if (rows == m_followedRows && DocumentLength() == m_followedLength) return;
+  m_followedRows = std::move(rows);
+  m_followedLength = DocumentLength();
   update();
+}
+
+std::vector<CTimelinePanelDlg::RowState> CTimelinePanelDlg::RowStates() const {
+  std::vector<RowState> rows;
+  if (const CTongProject* project = Project())
+    for (const auto& object : project->Objects())
+      rows.push_back({object.get(), object->Name(), object->IsSelected(), object->Start(), object->Length()});
+  return rows;
 }
 
 CTongProject* CTimelinePanelDlg::Project() const { return m_view.Project(); }
@@ -134,15 +147,12 @@ void CTimelinePanelDlg::OnReleased(const CTimelineObject* object) {
   }
   if (m_onSelect) m_onSelect(nullptr);
   // The object leaves the list after its listeners ran; the ranges follow
-  // the document when the panel next paints.
+  // the document when the view next repaints its stage.
   update();
 }
 
 void CTimelinePanelDlg::Select(CTimelineObject* object) {
-  CTongProject* project = Project();
-  if (CTimelineObject* previous = project->Selected()) previous->SetSelected(false);
-  object->SetSelected(true);
-  project->Select(object);
+  Project()->Select(object);
   m_view.RedrawStage();
   if (m_onSelect) m_onSelect(object);
   update();
@@ -166,7 +176,6 @@ void CTimelinePanelDlg::resizeEvent(QResizeEvent*) {
 }
 
 void CTimelinePanelDlg::paintEvent(QPaintEvent*) {
-  SyncRanges();
   QPainter painter(this);
   painter.fillRect(rect(), FromColorRef(kTimelineBackground));
   TimelineRowGeometry geometry;

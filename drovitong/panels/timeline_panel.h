@@ -15,6 +15,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class CDroviTongView;
 class CTimeRuler;
@@ -33,7 +35,8 @@ class CTimelinePanelDlg : public QWidget {
   // seeks there, the stage is redrawn and the position listener told.
   void SetPosition(int quarters);
   // Shown while the view has a set-up document (nothing to show before),
-  // repainted to follow its edits.
+  // repainted to follow its edits: only when a row it draws or the length
+  // changed, so a repaint of the stage for any other reason costs nothing.
   void FollowDocument();
   // The time a worker published (the view's time display): while the view
   // is busy the ruler shows the latest one, and the current position again
@@ -71,6 +74,17 @@ class CTimelinePanelDlg : public QWidget {
   void Select(CTimelineObject* object);
   void TellRuler();
 
+  // What a row shows of its object.
+  struct RowState {
+    const CTimelineObject* object = nullptr;
+    std::string name;
+    bool selected = false;
+    int start = 0;
+    int length = 0;
+    bool operator==(const RowState&) const = default;
+  };
+  std::vector<RowState> RowStates() const;
+
   CDroviTongView& m_view;
   CTimeRuler* m_ruler = nullptr;
   QScrollBar* m_horizontal = nullptr;
@@ -79,6 +93,8 @@ class CTimelinePanelDlg : public QWidget {
   int m_firstStep = 0;
   int m_position = 0;
   int m_published = -1;  // the latest time a worker published, −1 before any
+  std::vector<RowState> m_followedRows;  // as FollowDocument last saw them
+  int m_followedLength = -1;
   std::function<void(CTimelineObject*)> m_onSelect;
   std::function<void()> m_onPosition;
 };

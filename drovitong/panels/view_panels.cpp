@@ -190,7 +190,13 @@ ViewPanels InstallViewPanels(CDroviTongView& view, WorkFolders& folders) {
       [&view, timeline, effect] {
         timeline->FollowDocument();
         effect->setVisible(view.IsSetUp());
-        effect->Refresh();
+        // The panel edits the document's selection, whoever made it.
+        const CTongProject* project = view.Project();
+        CTimelineObject* selected = project != nullptr ? project->Selected() : nullptr;
+        if (effect->Object() != selected)
+          effect->SetObject(selected);
+        else
+          effect->Refresh();
       },
       timeline));
 

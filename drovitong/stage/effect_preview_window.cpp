@@ -7,6 +7,8 @@
 #include "drovitong/timeline/frame_form.h"
 
 CEffectPreviewWindow::CEffectPreviewWindow(QWidget* parent) : QAbstractButton(parent) {
+  // Each frame covers the whole window: its ticks repaint nothing behind it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   m_timer.setSingleShot(true);
   connect(&m_timer, &QTimer::timeout, this, &CEffectPreviewWindow::Tick);
 }
@@ -33,9 +35,15 @@ void CEffectPreviewWindow::Start() {
 }
 
 void CEffectPreviewWindow::Stop() {
+  const bool wasRunning = m_running;
   m_running = false;
   m_timer.stop();
   m_animation.SetEffect(0);
+  if (wasRunning && !m_picture.empty()) {
+    m_work = m_picture;
+    m_image = FrameFormToImage(m_work, m_width, m_height);
+    update();
+  }
 }
 
 void CEffectPreviewWindow::Tick() {
@@ -49,7 +57,10 @@ void CEffectPreviewWindow::Tick() {
 
 void CEffectPreviewWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (!m_image.isNull()) painter.drawImage(rect(), m_image);
+  if (m_image.isNull())
+    painter.fillRect(rect(), palette().window());
+  else
+    painter.drawImage(rect(), m_image);
   if (m_outlined) {
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

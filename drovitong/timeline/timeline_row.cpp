@@ -32,7 +32,12 @@ void DrawSpan(QPainter& painter, const TimelineRowGeometry& geometry, const Time
 
 std::optional<std::pair<int, int>> TimelineSpanEdges(const TimelineRowGeometry& geometry, int start, int length,
                                                      int endExtra) {
-  const int end = start + length;
+  int end = start + length;
+  // Nothing is drawn past the document's end.
+  if (geometry.documentLength > 0 && end > geometry.documentLength) {
+    end = geometry.documentLength;
+    endExtra = 0;
+  }
   if (end < geometry.firstStep || start > geometry.lastStep || length <= 0) return std::nullopt;
   const int timeArea = geometry.x + kRowNameWidth;
   const int left = timeArea + (std::max(start, geometry.firstStep) - geometry.firstStep) * kRowStepPixels;

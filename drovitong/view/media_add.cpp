@@ -22,7 +22,13 @@ std::string MediaExtensionOf(std::string_view path) { return paths::UpperExtensi
 CTimelineObject* AddMediaToProject(CTongProject& project, const TimelineObjectMaker& make, const std::string& path,
                                    std::string_view extension) {
   const int kind = MediaKindOf(extension);
-  std::unique_ptr<CTimelineObject> object = kind != 0 && make ? make(kind) : nullptr;
+  if (kind == 0) {
+    std::string text = kUnsupportedMediaFormat;
+    text.replace(text.find("%s"), 2, paths::FileNameOf(path));
+    ShowMessageBox(text, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
+    return nullptr;
+  }
+  std::unique_ptr<CTimelineObject> object = make ? make(kind) : nullptr;
   if (object == nullptr || !object->Open(path)) return nullptr;
   object->SetName(paths::FileNameOf(path));
   CTimelineObject* added = nullptr;

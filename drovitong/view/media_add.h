@@ -14,6 +14,9 @@ class CTongProject;
 class CTimelineObject;
 
 inline constexpr const char* kAddFailedFormat = "%s 파일을 추가할 수 없습니다.";
+// A file of a kind the editor does not take (a PNG, a WAV, …).
+inline constexpr const char* kUnsupportedMediaFormat =
+    "%s 파일은 추가할 수 없는 형식입니다.\n영화는 AVI, 그림은 JPG·BMP·GIF, 소리는 QVO, 그림블록은 PBL 파일을 씁니다.";
 
 // The timeline kind of an upper-cased extension ("AVI", "QVO", "PBL",
 // "JPG", "JPEG", "BMP", "GIF"), or 0 for any other.

@@ -128,7 +128,7 @@ TEST_F(BlockMakerDlgThreads, CancelWithChangesAsksAndYesSaves) {
   EXPECT_EQ(std::filesystem::file_size(path), 12u + 640u * 480u * 3u);
 }
 
-TEST_F(BlockMakerDlgThreads, BadFilesAreToldOrSkipped) {
+TEST_F(BlockMakerDlgThreads, BadFilesAreTold) {
   const std::string hostile = m_dir.File("hostile.pbl");
   WriteFileBytes(hostile, PblBytes(1000, 640, 480, "short"));
   const std::string notPicture = m_dir.File("text.jpg");
@@ -136,8 +136,9 @@ TEST_F(BlockMakerDlgThreads, BadFilesAreToldOrSkipped) {
   CBlockMakerDlg dialog(m_folders);
   dialog.LoadFiles({hostile, notPicture, Picture("ok.bmp", 2, 2, 3)});
   EXPECT_EQ(ListBoxLines(dialog), std::vector<std::string>{"ok.bmp"});
-  ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+  ASSERT_EQ(m_boxes.Boxes().size(), 2u);
   EXPECT_EQ(m_boxes.Boxes()[0].text, TextWithPath(CBlockObject::kFileErrorFormat, hostile));
+  EXPECT_EQ(m_boxes.Boxes()[1].text, TextWithPath(CBlockObject::kFileErrorFormat, notPicture));
 }
 
 TEST_F(BlockMakerDlgThreads, WithoutAWorkFileLoadingSaysSoAndAddsNothing) {

@@ -2,6 +2,8 @@
 // block save (sizes, anchoring, residue, cut, unpadded rows, replacing the
 // old file whole) and the import of pictures and blocks.
 #include <gtest/gtest.h>
+
+#include <QImage>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -315,7 +317,7 @@ TEST_F(BlockMakerImport, ABlockListsItsPicturesNumberedAndSavesAgainAtANewSize) 
     EXPECT_EQ(p.folder, dir.Path());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"my.block.pbl[1]", "my.block.pbl[2]", "picture.bmp"}));
-  EXPECT_TRUE(imported.failedBlocks.empty()) << "a picture that fails is skipped silently";
+  EXPECT_EQ(imported.failedFiles, std::vector<std::string>{dir.File("broken.jpg")}) << "a picture that fails is named";
 
   std::vector<std::uint64_t> offsets;
   for (const auto& p : imported.pictures) offsets.push_back(p.offset);
@@ -326,6 +328,38 @@ TEST_F(BlockMakerImport, ABlockListsItsPicturesNumberedAndSavesAgainAtANewSize) 
   // The top-left 2 × 2 of the second picture; then the grey picture.
   EXPECT_EQ(block.pictures[1][0], 2);
   EXPECT_EQ(block.pictures[2][0], 0x40);
+}
+
+// A 32-bit BMP (blue, green, red and an unused byte a pixel) is taken as
+// the 24-bit picture of its first three bytes; a PNG is named as failed.
+TEST_F(BlockMakerImport, ThirtyTwoBitBmpsAreTakenAndPngsNamed) {
+  std::string bmp(54, '\0');
+  auto* p = reinterpret_cast<std::uint8_t*>(bmp.data());
+  p[0] = 'B';
+  p[1] = 'M';
+  PutLe32(p + 2, 54 + 2 * 2 * 4);
+  PutLe32(p + 10, 54);
+  PutLe32(p + 14, 40);
+  PutLe32(p + 18, 2);
+  PutLe32(p + 22, 2);
+  PutLe16(p + 26, 1);
+  PutLe16(p + 28, 32);
+  for (int i = 0; i < 4; ++i) bmp += std::string{'\x11', '\x22', '\x33', '\xFF'};
+  WriteFileBytes(dir.File("deep.bmp"), bmp);
+  QImage png(2, 2, QImage::Format_RGB888);
+  png.fill(Qt::red);
+  ASSERT_TRUE(png.save(QString::fromStdString(dir.File("flat.png")), "PNG"));
+
+  const PictureImport imported = ImportPictures({dir.File("deep.bmp"), dir.File("flat.png")}, work, {});
+  ASSERT_EQ(imported.pictures.size(), 1u);
+  EXPECT_EQ(imported.pictures[0].name, "deep.bmp");
+  EXPECT_EQ(imported.failedFiles, std::vector<std::string>{dir.File("flat.png")});
+  const std::string saved = dir.File("deep.pbl");
+  ASSERT_EQ(SavePictureBlock(saved, 2, 2, {imported.pictures[0].offset}, work, {}), EBlockSaveResult::kSaved);
+  const SavedBlock block = ReadBlock(saved);
+  ASSERT_EQ(block.pictures.size(), 1u);
+  EXPECT_EQ(std::vector<std::uint8_t>(block.pictures[0].begin(), block.pictures[0].begin() + 3),
+            (std::vector<std::uint8_t>{0x11, 0x22, 0x33}));
 }
 
 TEST_F(BlockMakerImport, HostileBlocksAreRefusedWhole) {
@@ -345,7 +379,7 @@ TEST_F(BlockMakerImport, HostileBlocksAreRefusedWhole) {
     WriteFileBytes(path, c.bytes);
     const PictureImport imported = ImportPictures({path}, work, {});
     EXPECT_TRUE(imported.pictures.empty()) << c.what;
-    EXPECT_EQ(imported.failedBlocks, std::vector<std::string>{path}) << c.what;
+    EXPECT_EQ(imported.failedFiles, std::vector<std::string>{path}) << c.what;
   }
 }
 

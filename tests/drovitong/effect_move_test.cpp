@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTest>
 
@@ -89,7 +90,8 @@ TEST_F(EffectMoveTest, AMoveInStartsFromItsTablePointAtTheFirstSlot) {
   AnswerMove(shown, {100, 50, 5, false});
   Panel().StartList()->setCurrentIndex(4);  // 우측->좌측
   QTest::mouseClick(Panel().StartButton(), Qt::LeftButton);
-  EXPECT_EQ((std::vector<int>{shown.x, shown.y, shown.duration}), (std::vector<int>{kStageWidth, 50, 25}));
+  // Filled with the target, the place the object stands at.
+  EXPECT_EQ((std::vector<int>{shown.x, shown.y, shown.duration}), (std::vector<int>{100, 50, 25}));
   const Expected expected[] = {{11, kStageWidth, 50, 1}, {12, 276, 50, 2}, {15, 144, 50, 2}, {16, 100, 50, 2},
                                {75, 100, 50, 2}};
   for (const Expected& e : expected) {
@@ -98,6 +100,23 @@ TEST_F(EffectMoveTest, AMoveInStartsFromItsTablePointAtTheFirstSlot) {
   }
   EXPECT_EQ(object->Actions().front().text, "우측에서 수평으로 이동 나타남");
   EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST_F(EffectMoveTest, TheDialogsDefaultsMoveTheObjectInToWhereItStands) {
+  CTimelineObject* object = AddChosen(1, 11, 30, 20);
+  Project().MoveObject(object, 100, 50);
+  QStringList labels;
+  RunWhenModal([&labels](QWidget* dialog) {
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  Panel().StartList()->setCurrentIndex(6);  // 위->아래
+  QTest::mouseClick(Panel().StartButton(), Qt::LeftButton);
+  EXPECT_TRUE(labels.contains(QStringLiteral("도착 X"))) << labels.join(',').toStdString();
+  EXPECT_TRUE(labels.contains(QStringLiteral("도착 Y")));
+  EXPECT_FALSE(labels.contains(QStringLiteral("시작 X")));
+  EXPECT_EQ((std::vector<int>{At(11, object)->x, At(11, object)->y}), (std::vector<int>{100, -20}));
+  EXPECT_EQ((std::vector<int>{At(75, object)->x, At(75, object)->y}), (std::vector<int>{100, 50}));
 }
 
 TEST_F(EffectMoveTest, AnEndMoveRunsFromTheCurrentPositionForSecondsAsked) {

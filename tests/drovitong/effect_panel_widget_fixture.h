@@ -29,11 +29,12 @@ class EffectPanelWidgetFixture : public ::testing::Test {
   static constexpr int kStageHeight = 240;
   static constexpr int kSlots = 75;
 
-  EffectPanelWidgetFixture() {
+  // length: the project's length in quarter seconds.
+  explicit EffectPanelWidgetFixture(std::int32_t length = 12) {
     m_folders.imgdata = m_pictures.Path();
     m_folders.softwareFolder = std::string(std::getenv("ORVANTA_SOURCE_DIR")) + "/resources/software/";
     m_doc.SetObjectMaker([](std::int32_t kind) { return StandIn(kind); });
-    EXPECT_TRUE(OpenProject(m_doc, m_view, kStageWidth, kStageHeight, 12));
+    EXPECT_TRUE(OpenProject(m_doc, m_view, kStageWidth, kStageHeight, length));
     m_panels = InstallViewPanels(m_view, m_folders);
     m_view.resize(900, 700);
     m_view.show();

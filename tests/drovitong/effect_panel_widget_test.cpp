@@ -313,6 +313,32 @@ TEST_F(EffectPanelWidgetTest, TheTimelinesSelectionAndPositionReachThePanel) {
   EXPECT_EQ(Rows().back(), "000:02:000|위치 이동 :5 6");
 }
 
+// One selection: an object added becomes the panel's once the stage has
+// repainted, so a fade applied right after adding a picture goes to the
+// picture; the panel's object is the one the timeline and the stage show.
+TEST_F(EffectPanelWidgetTest, ThePanelFollowsTheDocumentsOneSelection) {
+  CTimelineObject* movie = Project().AddMovie(StandIn(kTimelineMovie, "영화", 50, 25), 0);
+  Panel().SetObject(movie);
+  Project().SetCurrentSlot(1);
+  auto coded = CodedPicture(4, 4, 2);
+  coded->SetName("새 그림");
+  CTimelineObject* picture = Project().AddPicture(std::move(coded));
+  m_view.RedrawStage();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Panel().Object() == picture; }));
+  EXPECT_FALSE(movie->IsSelected());
+  EXPECT_TRUE(picture->IsSelected());
+  Panel().StartList()->setCurrentIndex(kFadeIn);
+  Click(Panel().StartButton());
+  EXPECT_EQ(picture->Actions().front().text, "점차 밝아짐 (페이드인)");
+  EXPECT_NE(movie->Actions().front().text, "점차 밝아짐 (페이드인)");
+  // The panel's choice is the document's selection.
+  Panel().SetObject(movie);
+  EXPECT_EQ(Project().Selected(), movie);
+  int lit = 0;
+  for (const auto& object : Project().Objects()) lit += object->IsSelected() ? 1 : 0;
+  EXPECT_EQ(lit, 1);
+}
+
 TEST_F(EffectPanelWidgetTest, DeleteAndNewLetThePanelsObjectGo) {
   CMessageBoxRecorder boxes({IDYES});
   CTimelineObject* object = AddChosen(1, 1);

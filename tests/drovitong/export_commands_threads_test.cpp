@@ -1,6 +1,7 @@
 // The export commands in the stage view over a real document: the save
 // dialog in the AVI folder, the busy view while the job runs, the closing
-// box and the movie, the block count on the time display; a view destroyed
+// box and the movie, the block count on the time display, the document's
+// own position current again at the end; a view destroyed
 // mid-export stops and joins the job, which leaves a complete movie.
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ TEST_F(ExportCommandsThreads, ExportAsksForTheNameRunsBusyAndEndsWithTheBox) {
   view.SetTimeDisplay([&](int quarters) { shownTimes.push_back(quarters); });
   Attach(view);
   SetUpDocument(8);
+  ASSERT_NE(m_doc.Project().SeekTo(4), nullptr);  // 1 s: slot 26
   const std::string output = m_dir.File("movie.avi");
   CFileDialogRecorder files({output});
   view.OnCommand(kCmdExport);
@@ -67,7 +69,7 @@ TEST_F(ExportCommandsThreads, ExportAsksForTheNameRunsBusyAndEndsWithTheBox) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return view.Busy() == EViewBusy::kIdle && !m_boxes.Boxes().empty(); }, 120000));
   EXPECT_EQ(m_boxes.Boxes().back().text, CExportJob::kFinishedText);
   EXPECT_TRUE(OwnMovie(output));
-  EXPECT_EQ(m_doc.Project().CurrentSlot(), m_doc.Project().SlotCount()) << "the job's last slot became current";
+  EXPECT_EQ(m_doc.Project().CurrentSlot(), 26) << "the document's own position is current again";
   // The time display counted the blocks up to all eight, then showed the
   // document's time again.
   ASSERT_GE(shownTimes.size(), 2u);

@@ -49,6 +49,15 @@ TEST_F(ExportServerFileDlgThreads, FileButtonsAskWithTheirFiltersInTheAviFolder)
   EXPECT_EQ(dialog.OutputField()->text().toStdString(), "/영상/웹.qmv");
 }
 
+TEST_F(ExportServerFileDlgThreads, NamesTypedWithoutAnExtensionGetTheFiltersOwn) {
+  CFileDialogRecorder files({"/영상/원본", "/영상/demo_export"});
+  CServerFileDlg dialog(m_dir.Path());
+  dialog.findChild<QPushButton*>("1062")->click();
+  dialog.findChild<QPushButton*>("1064")->click();
+  EXPECT_EQ(dialog.SourceField()->text().toStdString(), "/영상/원본.avi");
+  EXPECT_EQ(dialog.OutputField()->text().toStdString(), "/영상/demo_export.qmv");
+}
+
 TEST_F(ExportServerFileDlgThreads, ASuccessfulConversionClosesTheDialogWithAFullBar) {
   const std::string avi = m_dir.File("movie.avi");
   ASSERT_TRUE(WriteTaggedMovie(avi, TaggedMovie(KeysEvery(24, 6))));

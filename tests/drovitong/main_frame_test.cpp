@@ -222,10 +222,50 @@ TEST_F(MainFrameTest, DroppedFilesGoToTheDocumentsOpenHook) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&frame, &drop);
+  EXPECT_TRUE(document.opened.empty()) << "opened inside the drop";
+  ASSERT_TRUE(ProcessEventsUntil([&] { return document.opened.size() == 2; }));
   EXPECT_EQ(document.opened, (std::vector<std::string>{"/media/clip.avi", "/media/song.qvo"}));
   // Media files do not replace the document: its title stays.
   EXPECT_EQ(frame.windowTitle().toStdString(), "이름없음 - DroviTong");
   EXPECT_TRUE(recent.Paths().empty());
+}
+
+// A modified document: media dropped on it are added without the save
+// question; a project dropped on it asks first, once the drop has ended.
+TEST_F(MainFrameTest, OnlyADroppedProjectAsksToSaveAndOnlyAfterTheDrop) {
+  int startup = 1;
+  WorkFolders folders;
+  CRecentFileList recent;
+  CRecordingDoc document(startup);
+  CSingleDocTemplate docTemplate(document, recent, folders);
+  CMainFrame frame(docTemplate, {});
+  ASSERT_TRUE(docTemplate.NewDocument());
+  document.SetModified(true);
+  const auto dropOn = [&](const char* path) {
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &drop);
+  };
+  CMessageBoxRecorder boxes({IDCANCEL});
+  for (const char* media : {"/media/clip.avi", "/media/still.jpg", "/media/song.qvo"}) {
+    SCOPED_TRACE(media);
+    const std::size_t opened = document.opened.size();
+    dropOn(media);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return document.opened.size() == opened + 1; }));
+  }
+  const auto asked = [&] {
+    for (const auto& box : boxes.Boxes())
+      if (box.text == CSingleDocTemplate::kSaveQuestion) return true;
+    return false;
+  };
+  EXPECT_FALSE(asked()) << "a media file asked to save";
+  dropOn("/projects/other.qtd");
+  EXPECT_FALSE(asked()) << "asked inside the drop";
+  ASSERT_TRUE(ProcessEventsUntil(asked));
+  EXPECT_TRUE(document.IsModified()) << "cancelled: the document stays";
 }
 
 TEST_F(MainFrameTest, AFileOnTheCommandLineIsOpenedInsteadOfTheStartUpDocument) {

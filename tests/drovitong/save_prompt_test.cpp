@@ -204,6 +204,25 @@ TEST_F(SavePromptTest, NewAsksTheSettingsAndBuildsANamedEmptyProject) {
   EXPECT_FALSE(m_doc.IsNotSetUp());
 }
 
+TEST_F(SavePromptTest, CancelInTheSettingsAfterNewKeepsTheDocumentWhole) {
+  m_doc.SetModified(true);
+  const int objects = m_doc.Project().ObjectCount();
+  const bool notSetUp = m_doc.IsNotSetUp();
+  const std::string title = m_doc.Title();
+  const int slotCount = m_doc.Project().SlotCount();
+  CMessageBoxRecorder boxes({IDNO});  // not saved first
+  m_doc.SetSettingsAsker([](TongProjectSettings& settings) {
+    settings.length = 4;
+    return false;
+  });
+  EXPECT_FALSE(m_template.NewDocument());
+  EXPECT_EQ(m_doc.Project().ObjectCount(), objects);
+  EXPECT_EQ(m_doc.Project().SlotCount(), slotCount);
+  EXPECT_EQ(m_doc.Title(), title);
+  EXPECT_TRUE(m_doc.IsModified());
+  EXPECT_EQ(m_doc.IsNotSetUp(), notSetUp);
+}
+
 TEST(DefaultOutputNameTest, FormatsTheLocalTimeInTheAviFolder) {
   std::tm local{};
   local.tm_year = 2026 - 1900;

@@ -180,7 +180,9 @@ TEST_F(StageViewTest, MediaFilesOpenedThroughTheDocumentBecomeObjects) {
   };
   const Case cases[] = {
       {"/m/back.jpg", kTimelinePicture}, {"/m/back.BMP", kTimelinePicture}, {"/m/anim.gif", kTimelinePicture},
-      {"/m/holes.pbl", kTimelineBlock},  {"/m/song.qvo", kTimelineAudio},
+      // Stand-in blocks and sounds hold no picture and no sound block: an
+      // object that would show nothing is refused.
+      {"/m/holes.pbl", 0},  {"/m/song.qvo", 0},
       {"/m/clip.avi", 0},  // the stand-in movie has no frames: its open fails
       {"/m/notes.txt", 0},
   };

@@ -71,4 +71,18 @@ TEST(TimeRuler, TheMarkIsPaintedAtTheCurrentTime) {
   EXPECT_EQ(QColor(picture.pixel(x + 7, CTimeRuler::kMarkY)), QColor(Qt::cyan));
 }
 
+TEST(TimeRuler, TheStripAndItsMarksEndWithTheDocument) {
+  CTimeRuler ruler;
+  ruler.resize(600, CTimeRuler::kHeight);
+  ruler.SetTimes(0, 2, 10);  // from quarter 2 to the document's end at 10
+  const QImage picture = ruler.grab().toImage();
+  const int end = kRulerStripLeft + 8 * kRulerPixelsPerQuarter;
+  const int y = CTimeRuler::kHeight / 2;
+  int whiteRight = -1;
+  for (int x = 0; x < picture.width(); ++x)
+    if (QColor(picture.pixel(x, y)) == QColor(Qt::white)) whiteRight = x;
+  EXPECT_GE(whiteRight, end - 2);
+  EXPECT_LE(whiteRight, end + 1) << "the strip runs past the end";
+}
+
 }  // namespace

@@ -106,6 +106,8 @@ TEST(TimelineRowTest, ASpanOutsideTheVisibleStepsIsNotDrawn) {
       {61, 10, 20, 60, std::nullopt},           // starts after it
       {10, 20, 20, 60, std::make_pair(165, 165 + 80 + 8)},  // cut at the left
       {50, 30, 20, 60, std::make_pair(165 + 240, 165 + 320 + 8)},  // cut at its right
+      {70, 20, 60, 90, std::make_pair(165 + 80, 165 + 160)},        // cut at the document's end (80)
+      {81, 10, 60, 95, std::nullopt},                                // wholly past the end
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TimelineSpanEdges(Geometry(c.first, c.last), c.start, c.length, kRowStepPixels), c.edges)

@@ -156,6 +156,59 @@ TEST(BmpCodec, ShortPalettesGapsAndTopDownRowsAreRead) {
   picture.Unlock();
 }
 
+// 32-bit files (plain, bit fields in the usual order, a V5 header, top
+// down) load as the 24-bit picture of their first three bytes a pixel.
+TEST(BmpCodec, ThirtyTwoBitPicturesLoadAsTwentyFourBit) {
+  struct Case {
+    const char* name;
+    int32_t biSize;
+    uint32_t compression;
+    std::string headerTail;  // bytes between the 40-byte header and the rows
+    int32_t height;
+  };
+  std::string masks(12, '\0');
+  PutLe32(reinterpret_cast<uint8_t*>(masks.data()), 0x00FF0000u);
+  PutLe32(reinterpret_cast<uint8_t*>(masks.data()) + 4, 0x0000FF00u);
+  PutLe32(reinterpret_cast<uint8_t*>(masks.data()) + 8, 0x000000FFu);
+  const Case cases[] = {
+      {"plain", 40, 0, "", 2},
+      {"bit fields", 40, 3, masks, 2},
+      {"V5 header with bit fields", 124, 3, masks + std::string(124 - 40 - 12, '\0'), 2},
+      {"top down", 40, 0, "", -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BmpFields f;
+    f.bitCount = 32;
+    f.biSize = c.biSize;
+    f.compression = c.compression;
+    f.gap = c.headerTail;
+    f.height = c.height;
+    f.patternRows = false;
+    // Pixel (x, y) of file row r: bytes 10r + 4x + {1, 2, 3} and 0xAA unused.
+    for (int r = 0; r < 2; ++r)
+      for (int x = 0; x < 3; ++x) {
+        for (int channel = 0; channel < 3; ++channel) f.rows += static_cast<char>(10 * r + 4 * x + channel + 1);
+        f.rows += '\xAA';
+      }
+    const std::string bytes = MakeBmp(f);
+    CDibImage picture;
+    ASSERT_EQ(picture.LoadMemory(bytes.data(), bytes.size(), EPictureFormat::kBmp), 1) << picture.Message();
+    EXPECT_EQ(picture.BitCount(), 24);
+    EXPECT_EQ(picture.Width(), 3);
+    EXPECT_EQ(picture.Height(), 2);
+    const uint8_t* bits = picture.Bits();
+    for (int r = 0; r < 2; ++r) {
+      // Bottom-up files hold the bottom row first, top-down files the top.
+      const int dibRow = c.height > 0 ? r : 1 - r;
+      for (int x = 0; x < 3; ++x)
+        for (int channel = 0; channel < 3; ++channel)
+          EXPECT_EQ(bits[dibRow * picture.Stride() + x * 3 + channel], 10 * r + 4 * x + channel + 1)
+              << r << " " << x << " " << channel;
+    }
+  }
+}
+
 TEST(BmpCodec, MalformedFilesFailWithTheirMessage) {
   struct Case {
     const char* name;
@@ -177,7 +230,15 @@ TEST(BmpCodec, MalformedFilesFailWithTheirMessage) {
       {"bit fields", with([](BmpFields& f) { f.compression = 3; }), 0, "Unsupported DIB format!"},
       {"4 bit", with([](BmpFields& f) { f.bitCount = 4; }), 0, "Unsupported Color format!"},
       {"16 bit", with([](BmpFields& f) { f.bitCount = 16; }), 0, "Unsupported Color format!"},
-      {"32 bit", with([](BmpFields& f) { f.bitCount = 32; }), 0, "Unsupported Color format!"},
+      {"32 bit in other bit fields",
+       with([](BmpFields& f) {
+         f.bitCount = 32;
+         f.compression = 3;
+         f.gap = std::string(12, '\x0F');
+       }),
+       0, "Unsupported Color format!"},
+      {"32 bit, an OS/2 header", with([](BmpFields& f) { f.bitCount = 32; f.biSize = 12; }), 0,
+       "Unsupported DIB format!"},
       {"zero width", with([](BmpFields& f) { f.width = 0; }), 0, "Invalid BMP file !"},
       {"negative width", with([](BmpFields& f) { f.width = -3; }), 0, "Invalid BMP file !"},
       {"zero height", with([](BmpFields& f) { f.height = 0; }), 0, "Invalid BMP file !"},

@@ -64,6 +64,39 @@ TEST(FileDialogService, AddsTheDefaultExtensionOnlyWhenTheNameHasNone) {
   }
 }
 
+// Typed names × the requests the programs make (their filters and default
+// extension texts as they stand): the file name the service gives back.
+TEST(FileDialogService, ATypedNameGetsTheLeadingLettersOfTheDefaultExtensionInTheFiltersCase) {
+  const struct {
+    const char* filter;
+    const char* defaultExtension;
+    const char* typed;
+    const char* expected;
+  } cases[] = {
+      {"AVI 파일 (*.avi)|*.avi|모든파일 (*.*)|*.*|", "AVI 파일", "/영상/demo_export", "/영상/demo_export.avi"},
+      {"QMV 파일 (*.qmv)|*.qmv|", "QMV 파일", "/영상/웹", "/영상/웹.qmv"},
+      {"AVI 파일 (*.avi)|*.avi|", "AVI 파일", "/영상/원본.AVI", "/영상/원본.AVI"},
+      {"AVI Files (*.avi)|*.avi|", "AVI", "/영상/강의", "/영상/강의.avi"},
+      {"JPG Files (*.jpg)|*.jpg|BMP Files (*.bmp)|*.bmp|", "JPG", "/그림/표지", "/그림/표지.jpg"},
+      {"QVO 파일 (*.qvo)|*.qvo|MP3 Files (*.mp3)|*.mp3|", "MP3", "/소리/노래", "/소리/노래.mp3"},
+      {"DroviTong Files (*.qtd)|*.qtd|", "qtd", "/문서/작품", "/문서/작품.qtd"},
+      {"Orvanta 그림블록 (*.pbl)|*.pbl|모든파일 (*.*)|*.*|", "pbl", "/그림/블록", "/그림/블록.pbl"},
+      {"BMP 파일 (*.bmp)|*.bmp|모든파일 (*.*)|*.*|", "bmp", "/그림/장면", "/그림/장면.bmp"},
+      {"Web Page (*.htm)|*.htm|", "htm", "/웹/시험", "/웹/시험.htm"},
+      {"", "AVI 파일", "/영상/필터없음", "/영상/필터없음.AVI"},
+      {"AVI 파일 (*.avi)|*.avi|", "파일", "/영상/확장자없음", "/영상/확장자없음"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CFileDialogRecorder recorder({std::string(c.typed)});
+    FileDialogRequest request;
+    request.save = true;
+    request.filter = c.filter;
+    request.defaultExtension = c.defaultExtension;
+    EXPECT_EQ(ShowFileDialog(request), std::optional<std::string>(c.expected));
+  }
+}
+
 TEST(FileDialogService, CancelAndAMissingHandlerChooseNothing) {
   {
     CFileDialogRecorder recorder({std::nullopt});

@@ -51,7 +51,7 @@ TEST(QtFileDialog, ARealSaveDialogAnswersWithTheTypedName) {
   const std::optional<std::string> path = ShowFileDialog(request);
   SetFileDialogHandler(nullptr);
   EXPECT_EQ(acceptLabel, QString::fromUtf8("저장"));
-  EXPECT_EQ(path, folder.File("lecture.AVI"));
+  EXPECT_EQ(path, folder.File("lecture.avi"));  // the filter's case
 }
 
 TEST(QtFileDialog, ARealOpenDialogChoosingSeveralFilesAnswersOnePathALine) {
