@@ -63,11 +63,14 @@ class CAviWriter {
   CAviWriter(const CAviWriter&) = delete;
   CAviWriter& operator=(const CAviWriter&) = delete;
 
-  // Creates (truncates) the file and writes the provisional header. A writer
-  // writes one file: once a file was opened, later calls fail.
-  bool OpenFile(const std::string& path);
+  // Creates the file (an existing one is replaced only by a good Close, see
+  // EAviOutput) and writes the provisional header. A writer writes one file:
+  // once a file was opened, later calls fail.
+  bool OpenFile(const std::string& path, EAviOutput output = EAviOutput::kRecording);
   // The same into a sink of the caller's.
   bool OpenSink(std::unique_ptr<IAviFileSink> sink);
+  // The job failed: Close keeps nothing of the file (an earlier one stays).
+  void AbandonFile();
 
   // Retimes the movie: dwMicroSecPerFrame = the period, video dwRate =
   // 10^9 / period (over 1001). Takes effect in the header written at close.
