@@ -1,20 +1,23 @@
 // Every writer of Drovi over a name that already holds a file: a full disk
-// fails the recording, the lecture, the join, the conversion, the board save
-// and the project save with their message and leaves the earlier file as it
-// was; a good run replaces it following the suite's rule (mode kept, links
+// fails the recording, the lecture, the join, the conversion, the repair,
+// the board save and the project save with their message and leaves the
+// earlier file as it was; a good run replaces it following the suite's rule (mode kept, links
 // kept, a new file at the umask's mode).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "drovi/avi_repair_job.h"
 #include "drovi/editing/convert_job.h"
 #include "drovi/editing/join_job.h"
 #include "drovi/editing/movie_list_model.h"
 #include "drovi/editing/movie_list_project_files.h"
 #include "drovi/whiteboard/board_file.h"
 #include "drovi/whiteboard/board_model.h"
+#include "media/avi_examiner.h"
 #include "tests/drovi/editing/join_test_movies.h"
 #include "tests/drovi/movie_composer_test_rig.h"
 #include "tests/support/lecture_recorder_fakes.h"
@@ -66,6 +69,15 @@ class CClips {
       m_clips.push_back(OpenClip(path));
     }
   }
+  // The first clip cut short, as a killed recording leaves its file.
+  std::string Damaged() {
+    const std::string path = m_dir.File("damaged.avi");
+    if (!std::filesystem::exists(path)) {
+      const std::string bytes = ReadFileBytes(m_clips[0]->Path());
+      WriteFileBytes(path, bytes.substr(0, bytes.size() * 2 / 3));
+    }
+    return path;
+  }
   std::vector<CSourceClip*> All() {
     std::vector<CSourceClip*> clips;
     for (auto& clip : m_clips) clips.push_back(clip.get());
@@ -82,6 +94,16 @@ WriterOutcome Finished(Job& job) {
   if (!job.Prepare()) return {false, job.ErrorText()};
   const EJobState state = RunJob(job);
   return {state == EJobState::kDone, job.ErrorText()};
+}
+
+WriterOutcome Repair(const std::string& source, const std::string& path) {
+  CAviInspector inspector;
+  inspector.Inspect(source);
+  CAviRepairJob job(inspector, path);
+  if (!job.Start()) return {false, job.ErrorText()};
+  EXPECT_TRUE(WaitFor([&] { return job.IsFinished(); }, std::chrono::minutes(1), "the repair's end"));
+  job.Wait();
+  return {job.State() == EJobState::kDone, job.ErrorText()};
 }
 
 WriterOutcome SaveBoard(const std::string& path) {
@@ -124,6 +146,7 @@ std::vector<WriterRow> Writers(CClips& clips) {
          CConvertJob job(*clips.All()[0], options);
          return Finished(job);
        }},
+      {"repair", "repaired.avi", 2000, [&clips](const std::string& path) { return Repair(clips.Damaged(), path); }},
       {"board save", "board.qmr", 10, SaveBoard},
       {"project save", "movies.qmb", 10, [&clips](const std::string& path) { return SaveProject(clips, path); }},
   };

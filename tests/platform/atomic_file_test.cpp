@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -105,6 +106,23 @@ TEST(AtomicFile, AReplacedFileKeepsAPrivateMode) {
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// Only the superuser may give a file away; a user's own save keeps the
+// group where the user belongs to it.
+TEST(AtomicFile, AReplacedFileKeepsItsOwnerWhereTheSystemAllows) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs the superuser";
+  CTempDir folder;
+  const std::string path = folder.File("shared.conf");
+  WriteFileBytes(path, "before\n");
+  ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+  ::chmod(path.c_str(), 0664);
+  ASSERT_TRUE(WriteFileAtomically(path, "after\n"));
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 8765u);
+  EXPECT_EQ(info.st_mode & 07777, 0664u);
 }
 
 }  // namespace
