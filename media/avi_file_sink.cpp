@@ -20,7 +20,6 @@ std::unique_ptr<CAviFileSink> CAviFileSink::Create(const std::string& path, EAvi
   } else if (output == EAviOutput::kRecording) {
     // Never truncates: an existing name (or a link) is replaced on success.
     sink->m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    sink->m_madeHere = sink->m_fd >= 0;
   }
   if (sink->m_fd >= 0) sink->m_writingPath = path;
   if (sink->m_fd < 0 && !special && (output == EAviOutput::kWholeJob || errno == EEXIST)) {

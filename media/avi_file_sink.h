@@ -23,8 +23,9 @@ class IAviFileSink {
   virtual bool SeekTo(uint64_t offset) = 0;
   // Hands everything to the file and closes it; false when bytes were lost.
   virtual bool Close() = 0;
-  // The job writing the movie failed for a reason of its own: Close keeps
-  // nothing it wrote (a file it would have replaced stays as it was).
+  // The movie did not end well: Close replaces nothing (a file it would
+  // have replaced stays as it was and what was written beside it is
+  // removed); a recording's own new file is kept for the repair.
   virtual void Abandon() {}
   // The system's text for the last failure (empty when none is known).
   virtual std::string LastErrorText() const = 0;
@@ -84,6 +85,5 @@ class CAviFileSink : public IAviFileSink {
   size_t m_used = 0;
   uint64_t m_written = 0;
   bool m_abandoned = false;
-  bool m_madeHere = false;  // a new file of the recording's own name
   std::string m_lastError;
 };

@@ -12,8 +12,9 @@
 //
 // Failures never throw. A failed write of the file (full disk, removed drive)
 // puts the writer into an error state: that write and every later one return
-// false, Close still patches the header, and HasError / ErrorText tell the
-// caller what to report. Refused input (a block over 48000 bytes, a chunk
+// false, Close still patches the header (a file that was to replace another
+// then replaces nothing), and HasError / ErrorText tell the caller what to
+// report. Refused input (a block over 48000 bytes, a chunk
 // that would take the file past 4 GiB) returns false as well. A picture of
 // odd width or height, which XviD cannot take, is refused at construction
 // with a size message (shown where the XviD message would be) and OpenFile
@@ -69,7 +70,8 @@ class CAviWriter {
   bool OpenFile(const std::string& path, EAviOutput output = EAviOutput::kRecording);
   // The same into a sink of the caller's.
   bool OpenSink(std::unique_ptr<IAviFileSink> sink);
-  // The job failed: Close keeps nothing of the file (an earlier one stays).
+  // The job failed for a reason of its own: Close replaces no file (see
+  // IAviFileSink::Abandon), as after any failure the writer saw itself.
   void AbandonFile();
 
   // Retimes the movie: dwMicroSecPerFrame = the period, video dwRate =

@@ -34,6 +34,8 @@ struct LiveSlot {
 };
 constexpr int kSlots = 64;
 LiveSlot g_live[kSlots];
+// Listing and forgetting take turns; only the signal handler reads without it.
+std::mutex g_listMutex;
 static_assert(std::atomic<int>::is_always_lock_free);
 
 // Cuts name to at most max bytes without splitting a UTF-8 character.
@@ -133,6 +135,7 @@ int CreateTemporaryBeside(const std::string& target, std::string& tempPath, mode
 
 void ListLiveTemporary(const std::string& path) {
   if (path.size() >= PATH_MAX) return;
+  std::lock_guard lock(g_listMutex);
   for (LiveSlot& slot : g_live) {
     int expected = kFree;
     if (!slot.state.compare_exchange_strong(expected, kBusy, std::memory_order_acquire)) continue;
@@ -143,6 +146,7 @@ void ListLiveTemporary(const std::string& path) {
 }
 
 void ForgetTemporary(const std::string& path) {
+  std::lock_guard lock(g_listMutex);
   for (LiveSlot& slot : g_live) {
     if (slot.state.load(std::memory_order_acquire) != kLive || path != slot.path) continue;
     int expected = kLive;

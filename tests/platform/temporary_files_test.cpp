@@ -17,18 +17,10 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "tests/support/replaced_file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-// The number of a process that has ended.
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
 
 std::string TemporaryName(const std::string& name, pid_t pid, const char* letters = "Ab12Cd") {
   return "." + name + ".orvanta-" + std::to_string(pid) + "-" + letters;
@@ -76,7 +68,7 @@ TEST(TemporaryFiles, AMadeTemporaryCarriesThisProcessAndFitsAFileName) {
 
 TEST(TemporaryFiles, ASaveRemovesOnlyTheTemporariesOfEndedProcesses) {
   CTempDir folder;
-  const pid_t ended = EndedProcess();
+  const pid_t ended = EndedProcessNumber();
   const pid_t running = ::getppid();
   const std::string gone = TemporaryName("report.txt", ended);
   const std::vector<std::string> kept = {

@@ -1,6 +1,8 @@
 #include "tests/support/replaced_file_checks.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +22,14 @@ mode_t ModeOf(const std::string& path) {
 }
 
 }  // namespace
+
+pid_t EndedProcessNumber() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
 
 void ExpectFullDiskKeepsEarlierFile(const WriterRow& row) {
   SCOPED_TRACE(row.name);

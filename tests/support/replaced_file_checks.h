@@ -3,8 +3,10 @@
 // full disk (the injected write fault) fails the job with its message and
 // leaves the earlier file byte for byte, with nothing left beside it; a new
 // file gets the umask's mode, a replaced one keeps its mode, and a save
-// through a symbolic link keeps the link.
+// through a symbolic link keeps the link. Also what tests of temporaries
+// need.
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstddef>
 #include <functional>
@@ -37,6 +39,9 @@ struct WriterRow {
   std::function<WriterOutcome(const std::string& path)> run;
 };
 inline void PrintTo(const WriterRow& row, std::ostream* os) { *os << row.name; }
+
+// The number of a process that has ended (its temporaries are stale).
+pid_t EndedProcessNumber();
 
 // Over an existing output, the disk full after row.failAfter bytes.
 void ExpectFullDiskKeepsEarlierFile(const WriterRow& row);
