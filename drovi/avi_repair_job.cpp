@@ -1,9 +1,6 @@
 #include "drovi/avi_repair_job.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 
 #include "media/avi_examiner.h"
 #include "platform/paths.h"
@@ -37,33 +34,15 @@ std::string CAviRepairJob::ProgressText() const {
   return text;
 }
 
-std::string CAviRepairJob::TemporaryPathFor(const std::string& outputPath) {
-  const std::string folder = paths::FolderOf(outputPath);
-  const std::string name = paths::FileNameOf(outputPath);
-  for (int attempt = 0;; ++attempt) {
-    const std::string candidate =
-        folder + "." + name + ".repair-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) return candidate;
-  }
-}
-
 JobResult CAviRepairJob::Run(std::stop_token stop) {
-  const std::string temporary = TemporaryPathFor(m_outputPath);
-  const bool begun = m_inspector.RepairBegin(temporary);
-  // Every step runs even after a failure, so the files are closed; only a
-  // repair whose steps all succeeded is kept.
+  // The repair is written beside the chosen name and takes it only when
+  // every step succeeded.
+  const bool begun = m_inspector.RepairBegin(m_outputPath);
+  // Every step runs even after a failure, so the files are closed.
   const bool copied = begun && m_inspector.RepairCopyChunks(stop);
   const bool indexed = begun && copied && m_inspector.RepairWriteIndex();
   const bool finished = begun && m_inspector.RepairFinish();
-  std::error_code error;
-  if (begun && copied && indexed && finished) {
-    std::filesystem::rename(temporary, m_outputPath, error);
-    if (!error) return {EState::kDone, ""};
-    std::filesystem::remove(temporary, error);
-    return {EState::kFailed, "복구한 파일을 " + m_outputPath + " 이름으로 저장하지 못했습니다."};
-  }
-  std::filesystem::remove(temporary, error);
+  if (begun && copied && indexed && finished) return {EState::kDone, ""};
   if (stop.stop_requested()) return {EState::kCancelled, ""};
   return {EState::kFailed, m_inspector.ErrorText()};
 }

@@ -44,9 +44,6 @@ class CAviRepairJob {
   std::string ErrorText() const { return m_thread.ErrorText(); }
   const std::string& OutputPath() const { return m_outputPath; }
 
-  // A free name in the output's folder for the file being written.
-  static std::string TemporaryPathFor(const std::string& outputPath);
-
  private:
   JobResult Run(std::stop_token stop);
 

@@ -7,10 +7,12 @@
 
 #include "drovi/drovi_app.h"
 #include "platform/fonts.h"
+#include "platform/temporary_files.h"
 #include "widgets/qt_file_dialog.h"
 #include "widgets/qt_message_box.h"
 
 int main(int argc, char** argv) {
+  RemoveTemporariesOnSignals();
   QApplication qtApp(argc, argv);
   InstallKoreanFontSubstitutes();
   InstallQtMessageBox();

@@ -19,6 +19,7 @@
 #include "platform/http_stream.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 
 namespace {
 
@@ -100,8 +101,10 @@ bool CQmvDownload::Prepare() {
     Fail(kNoTempFolder);
     return false;
   }
-  const std::string path = folder + QmvCacheFileName(m_src, static_cast<long>(::getpid()), ++g_nextCacheNumber);
-  m_file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // A temporary of the suite's: a SIGTERM or a later start removes it.
+  std::string path;
+  m_file = CreateTemporaryBeside(folder + QmvCacheFileName(m_src, static_cast<long>(::getpid()), ++g_nextCacheNumber),
+                                 path, 0600);
   if (m_file < 0) {
     Fail(WithReason(kCannotCreate, errno));
     return false;
@@ -125,7 +128,7 @@ void CQmvDownload::Stop() {
     ::close(m_file);
     m_file = -1;
   }
-  if (!m_path.empty()) ::unlink(m_path.c_str());
+  RemoveTemporary(m_path);
   m_progress.Stop();  // no effect once the download has ended
 }
 

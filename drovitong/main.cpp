@@ -6,11 +6,13 @@
 
 #include "drovitong/drovitong_app.h"
 #include "platform/fonts.h"
+#include "platform/temporary_files.h"
 #include "widgets/qt_file_dialog.h"
 #include "widgets/qt_message_box.h"
 #include "widgets/skin_bitmaps.h"
 
 int main(int argc, char** argv) {
+  RemoveTemporariesOnSignals();
   QApplication app(argc, argv);
   InstallKoreanFontSubstitutes();
   InstallQtMessageBox();

@@ -132,8 +132,10 @@ class CAviInspector {
   bool PatchFrameDuration(uint32_t microSecPerFrame, uint32_t rate);
 
   // ---- Repair (after Inspect, always in this order) --------------------
-  // Reopens the inspected file and creates outputPath with a provisional
-  // header built from what was read. Refused: no inspected AVI with both
+  // Reopens the inspected file and starts outputPath's movie with a
+  // provisional header built from what was read; it is written beside the
+  // name, which it takes only when RepairFinish succeeds (an earlier file of
+  // the name stays until then). Refused: no inspected AVI with both
   // stream headers, an output that is the inspected file itself (under any
   // name), a source that cannot be reopened or an output that cannot be made.
   bool RepairBegin(const std::string& outputPath);
@@ -152,8 +154,7 @@ class CAviInspector {
   bool RepairCopyChunks(std::stop_token stop = {});
   bool RepairWriteIndex();
   // Rewrites the header with the counts and closes both files. False when any
-  // step failed: the output is then whole as far as it goes, but the repair
-  // is not done.
+  // step failed: nothing is kept under the output's name then.
   bool RepairFinish();
   // Chunks copied by the repair; safe to read from another thread while
   // RepairCopyChunks runs (a progress display).

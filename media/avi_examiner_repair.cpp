@@ -142,7 +142,7 @@ bool CAviInspector::RepairBegin(const std::string& outputPath) {
     return Fail(kSameFileText);
   }
   std::string reason;
-  std::unique_ptr<CAviFileSink> sink = CAviFileSink::Create(outputPath, &reason);
+  std::unique_ptr<CAviFileSink> sink = CAviFileSink::Create(outputPath, EAviOutput::kWholeJob, &reason);
   if (!sink) return Fail(std::string(kCreateText) + "\n" + outputPath + "\n" + reason);
   m_repairSource = std::move(source);
   m_output = std::move(sink);
@@ -323,15 +323,17 @@ bool CAviInspector::RepairFinish() {
   const std::vector<uint8_t> header = RepairHeaderBytes(true);
   bool written = !m_repairFailed;
   if (!m_output->SeekTo(0) || !m_output->Write(header.data(), header.size())) written = false;
-  if (!m_output->Close()) written = false;
-  if (!written && m_errorText.empty()) {
-    const std::string reason = m_output->LastErrorText();
-    Fail(reason.empty() ? kWriteText : std::string(kWriteText) + "\n" + reason);
-  }
   // A rebuilt movie without a chunk is no repair.
   if (written && !m_repairIncomplete && m_repairVideo + m_repairAudio == 0) {
     m_repairIncomplete = true;
     Fail(kNothingText);
+  }
+  // Only a whole repair takes the chosen name; an earlier file of it stays.
+  if (!written || m_repairIncomplete) m_output->Abandon();
+  if (!m_output->Close()) written = false;
+  if (!written && m_errorText.empty()) {
+    const std::string reason = m_output->LastErrorText();
+    Fail(reason.empty() ? kWriteText : std::string(kWriteText) + "\n" + reason);
   }
   m_output.reset();
   m_repairSource.reset();
@@ -341,7 +343,10 @@ bool CAviInspector::RepairFinish() {
 }
 
 void CAviInspector::RepairAbandon() {
-  if (m_output) m_output->Close();
+  if (m_output) {
+    m_output->Abandon();
+    m_output->Close();
+  }
   m_output.reset();
   m_repairSource.reset();
   m_repairIndex.clear();

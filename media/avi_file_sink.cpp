@@ -1,51 +1,91 @@
 #include "media/avi_file_sink.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
-CAviFileSink::CAviFileSink(std::FILE* file) : m_file(file), m_buffer(kBufferBytes) {
-  std::setvbuf(m_file, m_buffer.data(), _IOFBF, m_buffer.size());
-}
-
 CAviFileSink::~CAviFileSink() { Close(); }
 
-std::unique_ptr<CAviFileSink> CAviFileSink::Create(const std::string& path, std::string* errorText) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
+std::unique_ptr<CAviFileSink> CAviFileSink::Create(const std::string& path, EAviOutput output,
+                                                   std::string* errorText) {
+  std::unique_ptr<CAviFileSink> sink(new CAviFileSink());
+  // A device or a pipe cannot be replaced: it is written in place.
+  struct stat info {};
+  const bool special = ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+  if (special) {
+    sink->m_fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  } else if (output == EAviOutput::kRecording) {
+    // Never truncates: an existing name (or a link) is replaced on success.
+    sink->m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  }
+  if (sink->m_fd >= 0) sink->m_writingPath = path;
+  if (sink->m_fd < 0 && !special && (output == EAviOutput::kWholeJob || errno == EEXIST)) {
+    sink->m_replacement = std::make_unique<CReplacementFile>();
+    if (sink->m_replacement->Open(path)) {
+      sink->m_fd = sink->m_replacement->Fd();
+      sink->m_writingPath = sink->m_replacement->TempPath();
+    }
+  }
+  if (sink->m_fd < 0) {
     if (errorText != nullptr) *errorText = std::strerror(errno);
+    sink->m_replacement.reset();
     return nullptr;
   }
-  return std::unique_ptr<CAviFileSink>(new CAviFileSink(file));
+  sink->m_buffer.resize(kBufferBytes);
+  return sink;
+}
+
+bool CAviFileSink::WriteOut(const void* data, size_t size) {
+  if (WriteAllToFile(m_fd, data, size, m_written)) return true;
+  NoteError();
+  return false;
 }
 
 bool CAviFileSink::Write(const void* data, size_t size) {
-  if (m_file == nullptr) return false;
+  if (m_fd < 0 || !m_lastError.empty()) return false;
   if (size == 0) return true;
-  if (std::fwrite(data, 1, size, m_file) == size) return true;
-  NoteError();
-  return false;
+  if (m_used + size > m_buffer.size() && !Flush()) return false;
+  if (size >= m_buffer.size()) return WriteOut(data, size);
+  std::memcpy(m_buffer.data() + m_used, data, size);
+  m_used += size;
+  return true;
 }
 
 bool CAviFileSink::Flush() {
-  if (m_file == nullptr) return false;
-  if (std::fflush(m_file) == 0) return true;
-  NoteError();
-  return false;
+  if (m_fd < 0 || !m_lastError.empty()) return false;
+  const size_t used = m_used;
+  m_used = 0;
+  return used == 0 || WriteOut(m_buffer.data(), used);
 }
 
 bool CAviFileSink::SeekTo(uint64_t offset) {
-  if (m_file == nullptr) return false;
-  if (std::fflush(m_file) == 0 && ::fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) == 0) return true;
+  if (!Flush()) return false;
+  if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) >= 0) return true;
   NoteError();
   return false;
 }
 
 bool CAviFileSink::Close() {
-  if (m_file == nullptr) return m_lastError.empty();
-  const bool closed = std::fclose(m_file) == 0;
-  m_file = nullptr;
-  if (!closed) NoteError();
-  return closed && m_lastError.empty();
+  if (m_fd < 0) return m_lastError.empty() && !m_abandoned;
+  if (!m_abandoned) Flush();
+  if (m_replacement) {
+    m_fd = -1;  // the replacement closes it
+    if (!m_lastError.empty() || m_abandoned) {
+      m_replacement->Discard();
+    } else if (!m_replacement->Commit()) {
+      NoteError();
+    }
+    m_replacement.reset();
+  } else {
+    // A recording's own new file stays whatever happened: the repair reads
+    // what it holds.
+    if (::close(m_fd) != 0) NoteError();
+    m_fd = -1;
+  }
+  return m_lastError.empty() && !m_abandoned;
 }
 
 void CAviFileSink::NoteError() {

@@ -123,7 +123,7 @@ std::string CAviWriter::OddSizeText(int width, int height) {
   return text;
 }
 
-bool CAviWriter::OpenFile(const std::string& path) {
+bool CAviWriter::OpenFile(const std::string& path, EAviOutput output) {
   if (m_sink || m_opened) return false;
   if (m_tailFrameBytes == 0) {
     // DroviTong's writer tells the user when the file is opened.
@@ -135,9 +135,13 @@ bool CAviWriter::OpenFile(const std::string& path) {
     return Fail(kXvidMissingText);
   }
   std::string reason;
-  std::unique_ptr<CAviFileSink> sink = CAviFileSink::Create(path, &reason);
+  std::unique_ptr<CAviFileSink> sink = CAviFileSink::Create(path, output, &reason);
   if (!sink) return Fail(std::string(kCannotCreateText) + "\n" + path + "\n" + reason);
   return OpenSink(std::move(sink));
+}
+
+void CAviWriter::AbandonFile() {
+  if (m_sink) m_sink->Abandon();
 }
 
 bool CAviWriter::OpenSink(std::unique_ptr<IAviFileSink> sink) {
@@ -148,7 +152,8 @@ bool CAviWriter::OpenSink(std::unique_ptr<IAviFileSink> sink) {
   m_errorText.clear();
   m_writeFailed = false;
   if (!WriteHeaders()) {
-    // The file stays, empty.
+    // A recording's own new file stays, empty; nothing replaces a file.
+    m_sink->Abandon();
     m_sink->Close();
     m_sink.reset();
     return false;
@@ -307,6 +312,8 @@ bool CAviWriter::Close() {
   if (!m_writeFailed && !m_indexWritten) WriteIndex();
   if (!m_writeFailed) WriteJunk();
   PatchHeader();
+  // A movie that failed never replaces an earlier file.
+  if (HasError()) m_sink->Abandon();
   if (!m_sink->Close() && !m_writeFailed) FailWrite();
   m_sink.reset();
   return !m_writeFailed;

@@ -12,8 +12,9 @@
 //
 // Failures never throw. A failed write of the file (full disk, removed drive)
 // puts the writer into an error state: that write and every later one return
-// false, Close still patches the header, and HasError / ErrorText tell the
-// caller what to report. Refused input (a block over 48000 bytes, a chunk
+// false, Close still patches the header (a file that was to replace another
+// then replaces nothing), and HasError / ErrorText tell the caller what to
+// report. Refused input (a block over 48000 bytes, a chunk
 // that would take the file past 4 GiB) returns false as well. A picture of
 // odd width or height, which XviD cannot take, is refused at construction
 // with a size message (shown where the XviD message would be) and OpenFile
@@ -63,11 +64,15 @@ class CAviWriter {
   CAviWriter(const CAviWriter&) = delete;
   CAviWriter& operator=(const CAviWriter&) = delete;
 
-  // Creates (truncates) the file and writes the provisional header. A writer
-  // writes one file: once a file was opened, later calls fail.
-  bool OpenFile(const std::string& path);
+  // Creates the file (an existing one is replaced only by a good Close, see
+  // EAviOutput) and writes the provisional header. A writer writes one file:
+  // once a file was opened, later calls fail.
+  bool OpenFile(const std::string& path, EAviOutput output = EAviOutput::kRecording);
   // The same into a sink of the caller's.
   bool OpenSink(std::unique_ptr<IAviFileSink> sink);
+  // The job failed for a reason of its own: Close replaces no file (see
+  // IAviFileSink::Abandon), as after any failure the writer saw itself.
+  void AbandonFile();
 
   // Retimes the movie: dwMicroSecPerFrame = the period, video dwRate =
   // 10^9 / period (over 1001). Takes effect in the header written at close.

@@ -14,6 +14,7 @@
 #include "playerhost/player_host_window.h"
 #include "playerhost/registration_command.h"
 #include "playerhost/script_console.h"
+#include "platform/temporary_files.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   // A reader of the output that goes away (a closed pipe) must not end the
   // program; the lost lines are only lost.
   std::signal(SIGPIPE, SIG_IGN);
+  RemoveTemporariesOnSignals();
   const HostArguments args = ParseHostArguments(std::vector<std::string>(argv + 1, argv + argc));
   switch (args.mode) {
     case HostArguments::Mode::kRegister:

@@ -57,7 +57,7 @@ bool CEditingJob::CheckClips(std::span<CSourceClip* const> clips) {
 
 bool CEditingJob::OpenWriter(int width, int height, uint32_t microSecPerFrame, uint32_t rate) {
   m_writer = std::make_unique<CAviWriter>(Rgb24Format(width, height), microSecPerFrame, rate, m_codecs);
-  if (m_writer->OpenFile(m_outputPath)) return true;
+  if (m_writer->OpenFile(m_outputPath, EAviOutput::kWholeJob)) return true;
   // Without XviD, without AC-3 or at a size XviD cannot take, the writer has
   // shown its own message.
   m_reasonShown = !m_writer->HasVideoCompressor() || !m_writer->HasAudioEncoder();
@@ -67,6 +67,8 @@ bool CEditingJob::OpenWriter(int width, int height, uint32_t microSecPerFrame, u
 }
 
 JobResult CEditingJob::Finish(std::string failure, const std::stop_token& stop) {
+  // A failed job keeps no output: an earlier file of the name stays.
+  if (!failure.empty()) m_writer->AbandonFile();
   const bool indexed = m_writer->WriteIndex();
   const bool closed = m_writer->Close();
   m_progress.Flush();

@@ -10,8 +10,10 @@
 //
 // A failure is never reported as success: a writer that cannot open, a write
 // that fails, or a clip that cannot be read any more ends the job in
-// kFailed with the Korean reason; what was written is closed. A cancel ends
-// it in kCancelled with a closed, playable file.
+// kFailed with the Korean reason; nothing written is kept and an earlier
+// file of the output's name stays as it was (the movie is written beside it
+// and renamed only when complete). A cancel ends it in kCancelled with a
+// closed, playable file.
 #include <cstdint>
 #include <memory>
 #include <span>

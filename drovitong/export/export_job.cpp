@@ -1,7 +1,5 @@
 #include "drovitong/export/export_job.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -9,7 +7,6 @@
 #include "drovitong/document/tong_project.h"
 #include "drovitong/export/export_sound_mix.h"
 #include "drovitong/export/export_timing.h"
-#include "drovitong/export/temp_output_file.h"
 #include "media/tong_avi_writer.h"
 #include "platform/message_box.h"
 
@@ -64,15 +61,8 @@ void CExportJob::Run(std::string outputPath, double audioSync) {
   const int fps = m_project.Fps();
   CTongAviWriter writer(width, height, fps == 25 ? 40000 : 33367, static_cast<std::uint32_t>(fps) * 1000, m_codecs);
 
-  std::string tempPath;
-  const int fd = CreateTempFileBeside(outputPath, tempPath);
-  if (fd >= 0) {
-    close(fd);
-  } else {
-    tempPath = outputPath + ".export";  // the writer's open then reports the folder
-  }
-  if (!writer.OpenFile(tempPath)) {
-    std::remove(tempPath.c_str());
+  // Written beside the name and renamed to it when complete.
+  if (!writer.OpenFile(outputPath, EAviOutput::kWholeJob)) {
     // Without its codecs the writer has shown its own box already.
     const bool writerShowed = !writer.HasVideoCompressor() || !writer.HasAudioEncoder() || writer.ErrorText().empty();
     Finish(false, writerShowed ? std::string() : writer.ErrorText());
@@ -122,9 +112,9 @@ void CExportJob::Run(std::string outputPath, double audioSync) {
     ++m_blocks;
     if (m_stop.load()) break;
   }
+  if (!written) writer.AbandonFile();
   const bool closed = writer.WriteIndex() && writer.Close() && written;
-  if (!closed || std::rename(tempPath.c_str(), outputPath.c_str()) != 0) {
-    std::remove(tempPath.c_str());
+  if (!closed) {
     Finish(false, writer.ErrorText().empty() ? "파일을 기록 할수가 없습니다." : writer.ErrorText());
     return;
   }

@@ -10,10 +10,13 @@
 #include "drovitong/timeline/frame_form.h"
 #include "media/little_endian.h"
 #include "platform/positional_io.h"
+#include "platform/temporary_files.h"
 
 namespace {
 
-constexpr const char* kWorkFileTemplate = ".orvanta-pictures-XXXXXX";
+// The work file is one of the suite's temporaries (temporary_files.h): a
+// SIGTERM removes it, and a maker's start removes those of ended processes.
+constexpr const char* kWorkFileName = "orvanta-pictures";
 
 // The pixel length a record header must carry, or 0 when the size is refused.
 std::size_t RecordPixelBytes(std::int32_t width, std::int32_t height, std::int32_t length) {
@@ -28,8 +31,9 @@ CPictureWorkFile::~CPictureWorkFile() { Close(); }
 
 bool CPictureWorkFile::Create(const std::string& folder) {
   Close();
-  std::string path = folder + kWorkFileTemplate;
-  const int fd = ::mkstemp(path.data());
+  RemoveStaleTemporariesOnce(folder);
+  std::string path;
+  const int fd = CreateTemporaryBeside(folder + kWorkFileName, path, 0600);
   if (fd < 0) return false;
   m_fd = fd;
   m_path = std::move(path);
@@ -40,7 +44,7 @@ bool CPictureWorkFile::Create(const std::string& folder) {
 void CPictureWorkFile::Close() {
   if (m_fd < 0) return;
   ::close(m_fd);
-  ::unlink(m_path.c_str());
+  RemoveTemporary(m_path);
   m_fd = -1;
   m_path.clear();
   m_end = 0;

@@ -2,33 +2,26 @@
 // A file written under a temporary name beside its target and renamed over
 // it only when Commit succeeds, so the target is either the old file or the
 // whole new one. A file dropped without Commit (or whose Commit fails) is
-// removed.
+// removed. The suite's rule for replaced files holds (platform/atomic_file.h).
 #include <cstddef>
-#include <cstdint>
 #include <string>
+
+#include "platform/atomic_file.h"
 
 class CReplacingFile {
  public:
-  CReplacingFile() = default;
-  ~CReplacingFile();
-  CReplacingFile(const CReplacingFile&) = delete;
-  CReplacingFile& operator=(const CReplacingFile&) = delete;
-
   // Makes the temporary file beside target. False when it cannot be made.
-  bool Open(const std::string& target);
+  bool Open(const std::string& target) { return m_file.Open(target); }
   // Appends; false once any write failed.
-  bool Write(const void* data, std::size_t size);
-  // Flushes, closes and renames over the target. The new file is 0644.
-  bool Commit();
+  bool Write(const void* data, std::size_t size) { return m_file.Write(data, size); }
+  // Flushes, closes and renames over the target.
+  bool Commit() { return m_file.Commit(); }
   // Closes and removes the temporary file.
-  void Discard();
+  void Discard() { m_file.Discard(); }
 
-  bool IsOpen() const { return m_fd >= 0; }
-  const std::string& TempPath() const { return m_temp; }
+  bool IsOpen() const { return m_file.IsOpen(); }
+  const std::string& TempPath() const { return m_file.TempPath(); }
 
  private:
-  int m_fd = -1;
-  bool m_failed = false;
-  std::string m_target;
-  std::string m_temp;
+  CReplacementFile m_file;
 };

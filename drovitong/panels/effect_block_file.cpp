@@ -8,12 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "drovitong/export/temp_output_file.h"
 #include "drovitong/timeline/block_object.h"
 #include "drovitong/timeline/pbl_header.h"
 #include "drovitong/timeline/stamped_file.h"
 #include "media/little_endian.h"
 #include "platform/positional_io.h"
+#include "platform/temporary_files.h"
 
 namespace {
 
@@ -53,13 +53,12 @@ bool CEffectBlockFile::Create(const std::string& pictureFolder, std::int32_t fra
   m_path = StampedFileName(pictureFolder, CBlockObject::kFileTag, CBlockObject::kExtension, LocalTimeNow());
   const PblHeader header{frames, width, height};
   if (frames < 0 || header.FrameBytes() == 0) return false;
-  m_fd = CreateTempFileBeside(m_path, m_tempPath);
+  m_fd = CreateTemporaryBeside(m_path, m_tempPath, 0666);
   if (m_fd < 0) return false;
   std::uint8_t bytes[PblHeader::kBytes];
   PutLe32(bytes, static_cast<std::uint32_t>(frames));
   PutLe32(bytes + 4, static_cast<std::uint32_t>(width));
   PutLe32(bytes + 8, static_cast<std::uint32_t>(height));
-  ::fchmod(m_fd, 0644);
   if (!WriteAt(0, bytes)) {
     Discard();
     return false;
@@ -90,6 +89,7 @@ bool CEffectBlockFile::Publish() {
   for (int n = 1; n <= kMostNames; ++n) {
     const std::string candidate = NumberedPath(m_path, n);
     if (RenameNew(m_tempPath, candidate)) {
+      ForgetTemporary(m_tempPath);
       m_path = candidate;
       m_tempPath.clear();
       return true;
@@ -103,6 +103,6 @@ bool CEffectBlockFile::Publish() {
 void CEffectBlockFile::Discard() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
-  if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());
+  RemoveTemporary(m_tempPath);
   m_tempPath.clear();
 }

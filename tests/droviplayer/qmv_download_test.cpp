@@ -18,6 +18,7 @@
 #include "media/little_endian.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 #include "tests/droviplayer/drained_sound_output.h"
 #include "tests/droviplayer/qmv_real_movie.h"
 #include "tests/support/isolated_home.h"
@@ -198,7 +199,10 @@ TEST_F(QmvDownloadThreads, TwoDownloadsOfOneSourceKeepTwoFilesBothGoneAtTheEnd) 
   const std::string b = second->CachePath();
   EXPECT_NE(a, b);
   const std::string prefix = QmvCacheStem(m_server.Url("/a.qmv")) + "-" + std::to_string(::getpid()) + "-";
-  EXPECT_EQ(std::filesystem::path(a).filename().string().rfind(prefix, 0), 0u) << a;
+  // The suite's temporary name, so a SIGTERM or a later start removes it.
+  const std::string name = std::filesystem::path(a).filename().string();
+  EXPECT_EQ(name.rfind("." + prefix, 0), 0u) << a;
+  EXPECT_EQ(TemporaryOwner(name), ::getpid()) << a;
   first->Start();
   second->Start();
   ASSERT_TRUE(EndsWithin(first->Progress(), 30s));

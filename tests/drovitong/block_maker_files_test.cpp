@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "drovitong/makers/block_save.h"
 #include "drovitong/makers/picture_import.h"
@@ -17,7 +20,9 @@
 #include "drovitong/makers/picture_work_file.h"
 #include "drovitong/timeline/pbl_header.h"
 #include "media/dib_image.h"
+#include "platform/temporary_files.h"
 #include "tests/drovitong/tong_test_fixtures.h"
+#include "tests/support/replaced_file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -232,6 +237,24 @@ TEST(BlockMakerWorkFile, TwoMakersKeepSeparateWorkFilesAndNoneIsLeft) {
   CPictureWorkFile nowhere;
   EXPECT_FALSE(nowhere.Create(dir.File("missing/")));
   EXPECT_FALSE(nowhere.Append(2, 2, TaggedPicture(2, 2, 1)));
+}
+
+// A work file left by a killed maker is removed when a maker starts in its
+// folder; one of a running maker, or any other file, stays.
+TEST(BlockMakerWorkFile, IsATemporaryOfTheSuiteAndOneOfAnEndedMakerIsRemoved) {
+  CTempDir dir;
+  const std::string left = ".orvanta-pictures.orvanta-" + std::to_string(EndedProcessNumber()) + "-Ab12Cd";
+  const std::string running = ".orvanta-pictures.orvanta-" + std::to_string(::getppid()) + "-Ab12Cd";
+  WriteFileBytes(dir.File(left), "pictures of a killed maker");
+  WriteFileBytes(dir.File(running), "pictures of a running maker");
+  WriteFileBytes(dir.File("photo.bmp"), "the user's");
+  CPictureWorkFile work;
+  ASSERT_TRUE(work.Create(dir.Path()));
+  const std::string name = std::filesystem::path(work.Path()).filename().string();
+  EXPECT_EQ(TemporaryOwner(name), ::getpid()) << name;
+  std::vector<std::string> expected{running, "photo.bmp", name};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesIn(dir.Path()), expected);
 }
 
 TEST(BlockMakerEntry, EntriesOwnTheirPixelsAndCutLongNames) {

@@ -51,7 +51,7 @@ TEST(QmvInterleavePlan, FramesFollowTheirSoundChunk) {
 
 class ExportQmvTest : public CMediaFixtureTest {
  protected:
-  void TearDown() override { CTempOutputFile::SetWriteFaultForTesting(std::nullopt); }
+  void TearDown() override { SetAtomicWriteFaultForTesting(std::nullopt); }
 
   EQmvConversion Convert(const std::string& source, const std::string& output, bool cancel = false) {
     std::atomic<bool> stop{cancel};
@@ -208,9 +208,9 @@ TEST_F(ExportQmvTest, FailuresLeaveNoOutputAndKeepAnEarlierFile) {
   const std::size_t files = FilesInFolder();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CTempOutputFile::SetWriteFaultForTesting(c.writeFault);
+    SetAtomicWriteFaultForTesting(c.writeFault);
     EXPECT_EQ(Convert(c.source, c.output, c.cancel), c.result);
-    CTempOutputFile::SetWriteFaultForTesting(std::nullopt);
+    SetAtomicWriteFaultForTesting(std::nullopt);
     EXPECT_EQ(ReadFileBytes(earlier), "earlier");
     EXPECT_EQ(FilesInFolder(), files) << "a temporary file was left";
   }

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/replaced_file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -44,6 +47,7 @@ class AtomicFileWrite : public ::testing::TestWithParam<AtomicWriteCase> {};
 
 TEST_P(AtomicFileWrite, LeavesExactlyTheNewBytesAndNoTemporaryFile) {
   const AtomicWriteCase& c = GetParam();
+  const CUmaskScope umask(022);
   CTempDir folder;
   const std::string path = folder.File("makemovie.tmp");
   if (c.before != nullptr) WriteFileBytes(path, c.before);
@@ -78,6 +82,47 @@ TEST(AtomicFile, AMissingFolderOrAFolderNameIsRefused) {
   EXPECT_FALSE(WriteFileAtomically(folder.Path(), "x"));
   EXPECT_FALSE(WriteFileAtomically("", "x"));
   EXPECT_TRUE(FolderEntries(folder.Path()).empty());
+}
+
+// The settings, the class list and the hand-over files are saved through
+// the one atomic writer.
+TEST(AtomicFile, MeetsTheRuleOfEveryReplacedFile) {
+  const WriterRow row{"settings save", "registry.conf", 10, [](const std::string& path) {
+                        int error = 0;
+                        const bool ok = WriteFileAtomically(path, "[Drovi]\nCamera=2\n", &error);
+                        return WriterOutcome{ok, ok ? std::string() : std::strerror(error)};
+                      }};
+  ExpectFullDiskKeepsEarlierFile(row);
+  ExpectReplacementRule(row);
+}
+
+TEST(AtomicFile, AReplacedFileKeepsAPrivateMode) {
+  const CUmaskScope umask(022);
+  CTempDir folder;
+  const std::string path = folder.File("private.conf");
+  WriteFileBytes(path, "secret\n");
+  ::chmod(path.c_str(), 0600);
+  ASSERT_TRUE(WriteFileAtomically(path, "still secret\n"));
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// Only the superuser may give a file away; a user's own save keeps the
+// group where the user belongs to it.
+TEST(AtomicFile, AReplacedFileKeepsItsOwnerWhereTheSystemAllows) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs the superuser";
+  CTempDir folder;
+  const std::string path = folder.File("shared.conf");
+  WriteFileBytes(path, "before\n");
+  ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+  ::chmod(path.c_str(), 0664);
+  ASSERT_TRUE(WriteFileAtomically(path, "after\n"));
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 8765u);
+  EXPECT_EQ(info.st_mode & 07777, 0664u);
 }
 
 }  // namespace

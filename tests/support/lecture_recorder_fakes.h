@@ -133,14 +133,19 @@ struct LectureRig {
   static constexpr int kWidth = 16;
   static constexpr int kHeight = 16;
 
-  explicit LectureRig(int mode = 0, AviCodecSet codecs = LectureStandInCodecs(), std::uint64_t failAfter = UINT64_MAX)
+  // onDisk: the movie goes to a file of the engine's file name, as a real
+  // recording's does.
+  explicit LectureRig(int mode = 0, AviCodecSet codecs = LectureStandInCodecs(), std::uint64_t failAfter = UINT64_MAX,
+                      bool onDisk = false)
       : source(kWidth, kHeight, &clock) {
     CLectureRecorder::Parts parts;
     parts.clock = &clock;
     parts.codecs = std::move(codecs);
-    parts.openSink = [this, failAfter](const std::string&) {
-      return std::unique_ptr<IAviFileSink>(new CMemoryAviSink(file, failAfter));
-    };
+    if (!onDisk) {
+      parts.openSink = [this, failAfter](const std::string&) {
+        return std::unique_ptr<IAviFileSink>(new CMemoryAviSink(file, failAfter));
+      };
+    }
     parts.makeMusicPlayer = [log = musicLog] { return std::unique_ptr<ILectureMusicPlayer>(new CLoggingMusicPlayer(log)); };
     engine = std::make_unique<CLectureRecorder>(std::move(parts));
     engine->SetFrameRateMode(mode);
