@@ -24,7 +24,11 @@ std::unique_ptr<CAviFileSink> CAviFileSink::Create(const std::string& path, EAvi
   if (sink->m_fd >= 0) sink->m_writingPath = path;
   if (sink->m_fd < 0 && !special && (output == EAviOutput::kWholeJob || errno == EEXIST)) {
     sink->m_replacement = std::make_unique<CReplacementFile>();
-    if (sink->m_replacement->Open(path)) {
+    // A recording beside an existing name stays on disk whatever happens to
+    // the program, for the repair; a job's output is a temporary.
+    const bool opened = output == EAviOutput::kRecording ? sink->m_replacement->OpenKept(path)
+                                                         : sink->m_replacement->Open(path);
+    if (opened) {
       sink->m_fd = sink->m_replacement->Fd();
       sink->m_writingPath = sink->m_replacement->TempPath();
     }

@@ -24,8 +24,8 @@ class IAviFileSink {
   // Hands everything to the file and closes it; false when bytes were lost.
   virtual bool Close() = 0;
   // The movie did not end well: Close replaces nothing (a file it would
-  // have replaced stays as it was and what was written beside it is
-  // removed); a recording's own new file is kept for the repair.
+  // have replaced stays as it was; a job's output beside it is removed, a
+  // recording's file is kept for the repair).
   virtual void Abandon() {}
   // The system's text for the last failure (empty when none is known).
   virtual std::string LastErrorText() const = 0;
@@ -35,7 +35,9 @@ class IAviFileSink {
 enum class EAviOutput {
   // A recording: written straight into its own new file, so a crash leaves
   // what was recorded for the repair; when the name already exists the
-  // recording goes beside it and replaces it only when Close succeeds.
+  // recording goes beside it ("<name>-녹화중-XXXXXX.avi", kept for the
+  // repair when the recording does not end well) and replaces it only when
+  // Close succeeds.
   kRecording,
   // A job's output (a join, a conversion, an export): always written beside
   // the name and renamed to it only when Close succeeds; a failed or

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "platform/paths.h"
 #include "platform/temporary_files.h"
@@ -81,7 +82,28 @@ std::string ReplacedFilePath(const std::string& path) {
 
 CReplacementFile::~CReplacementFile() { Discard(); }
 
-bool CReplacementFile::Open(const std::string& path) {
+bool CReplacementFile::Open(const std::string& path) { return OpenBeside(path, false); }
+
+bool CReplacementFile::OpenKept(const std::string& path) { return OpenBeside(path, true); }
+
+namespace {
+
+// A recording's visible file beside target: "<stem>-녹화중-XXXXXX<ext>".
+int CreateKeptBeside(const std::string& target, std::string& keptPath) {
+  const std::string name = paths::FileNameOf(target);
+  const size_t dot = name.rfind('.');
+  const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+  std::string pattern = paths::FolderOf(target) + name.substr(0, name.size() - ext.size()) + "-녹화중-XXXXXX" + ext;
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  const int fd = ::mkostemps(buffer.data(), static_cast<int>(ext.size()), O_CLOEXEC);
+  if (fd >= 0) keptPath = buffer.data();
+  return fd;
+}
+
+}  // namespace
+
+bool CReplacementFile::OpenBeside(const std::string& path, bool keep) {
   Discard();
   if (path.empty() || path.back() == '/') {
     errno = EINVAL;
@@ -98,7 +120,8 @@ bool CReplacementFile::Open(const std::string& path) {
     errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
     return false;
   }
-  m_fd = CreateTemporaryBeside(m_target, m_temp, replacing ? 0600 : 0666);
+  m_keep = keep;
+  m_fd = keep ? CreateKeptBeside(m_target, m_temp) : CreateTemporaryBeside(m_target, m_temp, replacing ? 0600 : 0666);
   if (m_fd < 0) {
     m_temp.clear();
     return false;
@@ -139,7 +162,7 @@ bool CReplacementFile::Commit() {
   m_fd = -1;
   ok = ok && step(std::rename(m_temp.c_str(), m_target.c_str()) == 0);
   if (!ok) {
-    RemoveTemporary(m_temp);
+    if (!m_keep) RemoveTemporary(m_temp);
     m_temp.clear();
     errno = failure;
     return false;
@@ -153,7 +176,7 @@ bool CReplacementFile::Commit() {
 void CReplacementFile::Discard() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
-  RemoveTemporary(m_temp);
+  if (!m_keep) RemoveTemporary(m_temp);
   m_temp.clear();
 }
 

@@ -57,13 +57,18 @@ class CReplacementFile {
   // when it cannot be made; EINVAL for a path that names no file or names a
   // device or a pipe, EISDIR for a folder.
   bool Open(const std::string& path);
+  // The same for a recording over an existing name: the file beside the
+  // target is a plain visible file ("<name>-녹화중-XXXXXX<ext>"), never one
+  // of the suite's temporaries, so neither a signal nor a later clean-up
+  // removes what was recorded; Discard closes it and keeps it for the repair.
+  bool OpenKept(const std::string& path);
   // Appends (or writes at offset); false with errno set once a write failed.
   bool Write(const void* data, size_t size, std::optional<uint64_t> offset = std::nullopt);
   // Flushes to the disk, gives the file its mode (and owner), closes it and
   // renames it over the target. False (errno set, temporary removed) when
   // any step failed.
   bool Commit();
-  // Closes and removes the temporary.
+  // Closes and removes the temporary (closes and keeps a kept file).
   void Discard();
 
   bool IsOpen() const { return m_fd >= 0; }
@@ -73,7 +78,10 @@ class CReplacementFile {
   const std::string& TempPath() const { return m_temp; }
 
  private:
+  bool OpenBeside(const std::string& path, bool keep);
+
   int m_fd = -1;
+  bool m_keep = false;
   bool m_failed = false;
   int m_error = 0;
   uint64_t m_written = 0;

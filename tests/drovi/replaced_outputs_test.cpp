@@ -130,8 +130,8 @@ WriterOutcome SaveProject(CClips& clips, const std::string& path) {
 
 std::vector<WriterRow> Writers(CClips& clips) {
   return {
-      {"record", "recording.avi", 100, Record},
-      {"lecture", "lecture.avi", 100, Lecture},
+      {"record", "recording.avi", 100, Record, true},
+      {"lecture", "lecture.avi", 100, Lecture, true},
       {"join", "joined.avi", 40000,
        [&clips](const std::string& path) {
          CJoinJob job(clips.All(), path);

@@ -2,7 +2,8 @@
 // file (what a crash leaves can be repaired), but beside a name that already
 // holds a file, replacing it only when it closes well; a job always writes
 // beside its name. A full disk, a failure or an abandoned job leaves the
-// earlier file byte for byte and nothing beside it.
+// earlier file byte for byte and nothing beside it; a recording that did not
+// end well leaves what it recorded beside the earlier file, for the repair.
 #include "media/avi_file_sink.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/temporary_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -28,6 +30,7 @@ struct SinkCase {
   bool abandon;      // the job fails for a reason of its own
   bool inPlace;      // the bytes go straight to the name
   bool replaced;     // the name holds the new bytes afterwards
+  bool keptBeside = false;  // what was recorded stays beside the earlier file
 };
 void PrintTo(const SinkCase& c, std::ostream* os) { *os << c.name; }
 
@@ -35,9 +38,9 @@ constexpr SinkCase kCases[] = {
     {"a recording into a new name", EAviOutput::kRecording, false, false, false, true, true},
     // What a recording that ended badly holds stays for the repair.
     {"a recording into a new name, abandoned", EAviOutput::kRecording, false, false, true, true, true},
-    {"a recording over an earlier file, abandoned", EAviOutput::kRecording, true, false, true, false, false},
+    {"a recording over an earlier file, abandoned", EAviOutput::kRecording, true, false, true, false, false, true},
     {"a recording over an earlier file", EAviOutput::kRecording, true, false, false, false, true},
-    {"a recording over an earlier file, disk full", EAviOutput::kRecording, true, true, false, false, false},
+    {"a recording over an earlier file, disk full", EAviOutput::kRecording, true, true, false, false, false, true},
     {"a job into a new name", EAviOutput::kWholeJob, false, false, false, false, true},
     {"a job into a new name, abandoned", EAviOutput::kWholeJob, false, false, true, false, false},
     {"a job over an earlier file", EAviOutput::kWholeJob, true, false, false, false, true},
@@ -73,7 +76,20 @@ TEST_P(AviFileSinkOutput, KeepsTheEarlierFileUntilTheNewOneIsWhole) {
   } else if (c.earlier) {
     EXPECT_EQ(ReadFileBytes(path), kEarlier);
   }
-  const std::vector<std::string> left = FilesIn(folder.Path());
+  std::vector<std::string> left = FilesIn(folder.Path());
+  if (c.keptBeside) {
+    // "movie-녹화중-XXXXXX.avi": a plain file no clean-up of the suite's
+    // temporaries takes for one of its own.
+    ASSERT_EQ(left.size(), 2u);
+    const std::string kept = left[0] == "movie.avi" ? left[1] : left[0];
+    EXPECT_EQ(kept.rfind("movie-녹화중-", 0), 0u) << kept;
+    EXPECT_EQ(kept.substr(kept.size() - 4), ".avi") << kept;
+    EXPECT_EQ(TemporaryOwner(kept), -1);
+    RemoveStaleTemporaries(folder.Path());
+    EXPECT_EQ(FilesIn(folder.Path()).size(), 2u);
+    EXPECT_EQ(ReadFileBytes(folder.File(kept)).substr(0, 1000), bytes.substr(0, 1000));
+    return;
+  }
   EXPECT_EQ(left, (c.replaced || c.earlier ? std::vector<std::string>{"movie.avi"} : std::vector<std::string>{}));
 }
 

@@ -42,7 +42,17 @@ void ExpectFullDiskKeepsEarlierFile(const WriterRow& row) {
   EXPECT_FALSE(outcome.ok) << "a full disk was reported as success";
   EXPECT_FALSE(outcome.message.empty()) << "the failure says nothing";
   EXPECT_EQ(ReadFileBytes(path), kEarlierBytes);
-  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{row.fileName}) << "something was left beside it";
+  std::vector<std::string> left = FilesIn(folder.Path());
+  if (row.keepsWhatItRecorded) {
+    const std::string name = row.fileName;
+    const std::string kept = name.substr(0, name.rfind('.')) + "-녹화중-";
+    const auto recorded = std::find_if(left.begin(), left.end(),
+                                       [&](const std::string& file) { return file.rfind(kept, 0) == 0; });
+    ASSERT_NE(recorded, left.end()) << "the recording was not kept beside the earlier file";
+    EXPECT_GT(std::filesystem::file_size(folder.File(*recorded)), 0u);
+    left.erase(recorded);
+  }
+  EXPECT_EQ(left, std::vector<std::string>{row.fileName}) << "something was left beside it";
 }
 
 void ExpectReplacementRule(const WriterRow& row) {

@@ -37,13 +37,18 @@ struct WriterRow {
   const char* fileName;
   std::size_t failAfter;  // bytes written before the injected full disk
   std::function<WriterOutcome(const std::string& path)> run;
+  // A recording: what it wrote before the disk filled stays beside the
+  // earlier file ("<stem>-녹화중-XXXXXX.avi") for the repair.
+  bool keepsWhatItRecorded = false;
 };
 inline void PrintTo(const WriterRow& row, std::ostream* os) { *os << row.name; }
 
 // The number of a process that has ended (its temporaries are stale).
 pid_t EndedProcessNumber();
 
-// Over an existing output, the disk full after row.failAfter bytes.
+// Over an existing output, the disk full after row.failAfter bytes: the
+// earlier file stays as it was, and beside it nothing (or, for a recording,
+// only what it recorded).
 void ExpectFullDiskKeepsEarlierFile(const WriterRow& row);
 // Under umask 022: a new output is 0644, a replaced 0640 one stays 0640,
 // and an output reached through a symbolic link is written to the link's
