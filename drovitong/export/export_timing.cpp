@@ -20,8 +20,8 @@ bool StartsSoundingInBlock(std::int32_t startSlot, double factor, std::int32_t f
   return first <= mapped && mapped < static_cast<std::int64_t>(first) + count;
 }
 
-bool CFrameDropper::Write() {
-  if (static_cast<std::int64_t>(m_accumulator) != 0) {
+bool CFrameDropper::Write(bool repeatsPrevious) {
+  if (m_accumulator >= 1.0 || (repeatsPrevious && m_accumulator >= 0.0)) {
     m_accumulator -= 1;
     return false;
   }
