@@ -36,7 +36,8 @@ TEST(LectureRecorderSoundEndsThreads, TheMovieHearsTheFirstAndLastMicrophoneSamp
   const std::string path = folder.File("lecture.avi");
   WriteFileBytes(path, rig.file->bytes);
   int exitCode = -1;
-  EXPECT_EQ(AllDecodeComplaints(path, &exitCode), std::vector<std::string>{});
+  // The sound stream (the picture stream of this recording has no frames).
+  EXPECT_EQ(AllDecodeComplaints(path, &exitCode, "-map 0:a"), std::vector<std::string>{});
   EXPECT_EQ(exitCode, 0);
   const std::vector<std::int16_t> sound = DecodeSoundWithFfmpeg(path);
   const std::size_t frames = static_cast<std::size_t>(kBlocks) * kPcmBlockFrames;

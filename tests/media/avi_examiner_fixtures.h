@@ -129,9 +129,12 @@ inline void PutFileU32(std::string& bytes, size_t offset, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
 }
 
-// ffmpeg's complaints while decoding every packet, one a line.
-inline std::vector<std::string> AllDecodeComplaints(const std::string& path, int* exitCode = nullptr) {
-  const CommandResult run = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(path) + " -f null - ", true);
+// ffmpeg's complaints while decoding every packet (of the streams the
+// options map, e.g. "-map 0:a"; all by default), one a line.
+inline std::vector<std::string> AllDecodeComplaints(const std::string& path, int* exitCode = nullptr,
+                                                    const std::string& options = "") {
+  const CommandResult run =
+      RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(path) + " " + options + " -f null - ", true);
   if (exitCode != nullptr) *exitCode = run.exitCode;
   std::vector<std::string> lines;
   size_t start = 0;
