@@ -108,8 +108,10 @@ void CExportJob::Run(std::string outputPath, double audioSync) {
       const bool repeat = SlotRepeatsMoviePicture(current, slot > 1 ? m_project.Slots().Slot(slot - 1) : nullptr);
       composer.ComposeSlot(current, EPictureRoad::kSequential);
       if (i == 0) {
-        for (const auto& [object, first] : sounding)
-          if (StartsSoundingInBlock(first, startFactor, slot, count)) mix.Add(object);
+        for (const auto& [object, first] : sounding) {
+          const SoundStart start = SoundStartOf(first, startFactor, fps);
+          if (start.block == block) mix.Add(object, start.offsetFrames);
+        }
         written = writer.WriteAudioBlock(reinterpret_cast<const std::uint8_t*>(mix.NextBlock()),
                                          CExportSoundMix::kBlockBytes);
       }

@@ -120,10 +120,10 @@ TEST_F(ExportJobThreads, BlocksOfFramesWithSoundFirstAndFramesLeftOut) {
   }
 }
 
-TEST_F(ExportJobThreads, ObjectsSoundFromTheBlockOfTheirStartInListOrder) {
+TEST_F(ExportJobThreads, ObjectsSoundFromTheTimeOfTheirStartSlotInListOrder) {
   SetUpProject(12);  // 75 slots: blocks start at 1, 7, 13, 19, 26, 32, ...
   CCountingSoundObject* previewed = AddSound(10, 1);
-  AddSound(20, 10);  // mid-block: sounds from the block of slots 7-12
+  AddSound(20, 10);  // slot 10 is at 360 ms: 110 ms into block 1, so its first block spans blocks 1 and 2
   AddSound(40, 26);  // first slot of the fifth block
   std::int16_t scratch[24000];
   for (int i = 0; i < 3; ++i) previewed->NextSoundBlock(scratch);  // a preview played it before
@@ -131,10 +131,11 @@ TEST_F(ExportJobThreads, ObjectsSoundFromTheBlockOfTheirStartInListOrder) {
   CExportJob job(m_project, StandInCodecs({{301}}));
   ASSERT_TRUE(RunExport(job, kDefaultAudioSync));
   ASSERT_TRUE(job.Succeeded()) << job.FinishText();
-  // Block b adds 10 + b, 20 + (b − 1) from block 1 and 40 + (b − 4) from block 4.
-  const std::vector<int> expected = {10, 11 + 20, 12 + 21, 13 + 22, 14 + 23 + 40, 15 + 24 + 41,
-                                     16 + 25 + 42, 17 + 26 + 43, 18 + 27 + 44, 19 + 28 + 45, 20 + 29 + 46,
-                                     21 + 30 + 47};
+  // The first sample of block b holds 10 + b, 20 + (b − 2) from block 2 on
+  // (block 1 starts before the second object sounds) and 40 + (b − 4) from block 4.
+  const std::vector<int> expected = {10, 11, 12 + 20, 13 + 21, 14 + 22 + 40, 15 + 23 + 41,
+                                     16 + 24 + 42, 17 + 25 + 43, 18 + 26 + 44, 19 + 27 + 45, 20 + 28 + 46,
+                                     21 + 29 + 47};
   EXPECT_EQ(SoundBytes(ReadAviChunkList(ReadFileBytes(m_output))), expected);
 }
 
@@ -229,6 +230,30 @@ TEST(ExportTiming, AudioSyncIsHeldToZeroUpToOne) {
   EXPECT_LT(ClampAudioSync(1.0), 1.0);
   EXPECT_GT(ClampAudioSync(1.0), 0.999);
   EXPECT_NEAR(SoundStartFactor(0.0213), 0.9801, 0.0001);
+}
+
+TEST(ExportTiming, AnObjectSoundsFromTheTimeOfItsStartSlot) {
+  struct Case {
+    std::int32_t startSlot;
+    double audioSync;
+    int fps;
+    std::int64_t block;
+    int offsetFrames;
+  };
+  const Case cases[] = {
+      {1, 0.001, 25, 0, 0},       // the document's start
+      {7, 0.001, 25, 0, 11520},   // 240 ms: the picture leads block 1 by 10 ms
+      {26, 0.001, 25, 4, 0},      // one second
+      {10, 0.001, 25, 1, 5280},   // 360 ms
+      {8, 0.001, 30, 0, 11200},   // 233.3 ms at 30 fps
+      {16, 0.001, 30, 2, 0},      // 500 ms
+      {101, 0.0213, 25, 15, 8160},  // the audio-sync value moves the start to slot 99
+  };
+  for (const Case& c : cases) {
+    const SoundStart start = SoundStartOf(c.startSlot, SoundStartFactor(c.audioSync), c.fps);
+    EXPECT_EQ(start.block, c.block) << c.startSlot;
+    EXPECT_EQ(start.offsetFrames, c.offsetFrames) << c.startSlot;
+  }
 }
 
 // The frames left out, as slot numbers (from 1), over a run of slots.

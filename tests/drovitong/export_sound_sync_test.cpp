@@ -34,20 +34,20 @@ namespace {
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
 constexpr double kToneHz = 1000.0;
-constexpr double kSecondsPerFrame = 1001.0 / 25000.0;  // the files' declared rate
 
 class ExportSoundThreads : public ::testing::Test {
  protected:
-  void SetUpProject(int quarterSeconds) {
+  static void SetUpProject(CTongProject& project, int quarterSeconds, bool thirty = false) {
     TongProjectSettings settings;
     settings.length = quarterSeconds;
     settings.width = kWidth;
     settings.height = kHeight;
-    m_project.SetUp(settings);
+    settings.thirty = thirty ? 1 : 0;
+    project.SetUp(settings);
   }
   // Runs the export to its end, or stops it once stopAfterBlocks were written.
-  bool Export(int stopAfterBlocks = 0) {
-    CExportJob job(m_project);
+  bool Export(CTongProject& project, int stopAfterBlocks = 0) {
+    CExportJob job(project);
     const std::size_t boxes = m_boxes.Boxes().size();
     if (!job.Start(m_output, kDefaultAudioSync)) return false;
     if (stopAfterBlocks > 0) {
@@ -61,16 +61,19 @@ class ExportSoundThreads : public ::testing::Test {
 
   CTempDir m_dir;
   std::string m_output = m_dir.File("export.avi");
-  CTongProject m_project;
   CMessageBoxRecorder m_boxes;
   int m_exportedBlocks = 0;
 };
 
+// Seconds a frame at the rate the suite's files declare for fps (fps × 1000 / 1001).
+double SecondsPerFrame(int fps) { return 1001.0 / (fps * 1000.0); }
+
 // A flash-and-beep movie as the recording writer makes it: black pictures at
 // the declared rate with a white one at each flash frame, and a 1000 Hz beep
 // of 40 ms starting 5 ms after each flash is shown.
-void WriteFlashAndBeepMovie(const std::string& path, int blocks, const std::vector<int>& flashFrames) {
-  CAviWriter writer(Rgb24Format(kWidth, kHeight), 40000, 25000);
+void WriteFlashAndBeepMovie(const std::string& path, int fps, int blocks, const std::vector<int>& flashFrames) {
+  const double kSecondsPerFrame = SecondsPerFrame(fps);
+  CAviWriter writer(Rgb24Format(kWidth, kHeight), fps == 25 ? 40000 : 33367, static_cast<std::uint32_t>(fps) * 1000);
   ASSERT_TRUE(writer.OpenFile(path));
   std::vector<std::int16_t> sound(static_cast<std::size_t>(blocks) * 24000, 0);
   for (const int flash : flashFrames) {
@@ -98,7 +101,7 @@ void WriteFlashAndBeepMovie(const std::string& path, int blocks, const std::vect
 }
 
 // The times (s) at which the decoded pictures turn white.
-std::vector<double> FlashTimes(const std::string& path) {
+std::vector<double> FlashTimes(const std::string& path, int fps) {
   std::vector<double> times;
   bool lit = false;
   const auto pictures = DecodePicturesWithFfmpeg(path, "gray", kWidth, kHeight);
@@ -106,7 +109,7 @@ std::vector<double> FlashTimes(const std::string& path) {
     long sum = 0;
     for (const std::uint8_t v : pictures[i]) sum += v;
     const bool white = sum > 128L * static_cast<long>(pictures[i].size());
-    if (white && !lit) times.push_back(static_cast<double>(i) * kSecondsPerFrame);
+    if (white && !lit) times.push_back(static_cast<double>(i) * SecondsPerFrame(fps));
     lit = white;
   }
   return times;
@@ -136,11 +139,12 @@ TEST_F(ExportSoundThreads, FinishedAndStoppedExportsHearTheFirstAndLastSamples) 
     const std::vector<std::int16_t> sound = ClickThenTone(static_cast<std::size_t>(c.quarterSeconds) * 12000, kToneHz);
     const std::vector<std::uint8_t> bytes = SamplesToBytes(sound);
     WriteFileBytes(qvo, std::string(bytes.begin(), bytes.end()));
-    SetUpProject(c.quarterSeconds);
+    CTongProject project;
+    SetUpProject(project, c.quarterSeconds);
     auto audio = std::make_unique<CAudioObject>();
     ASSERT_TRUE(audio->Open(qvo));
-    ASSERT_NE(m_project.AddAudio(std::move(audio), c.quarterSeconds), nullptr);
-    ASSERT_TRUE(Export(c.stopAfterBlocks));
+    ASSERT_NE(project.AddAudio(std::move(audio), c.quarterSeconds), nullptr);
+    ASSERT_TRUE(Export(project, c.stopAfterBlocks));
     if (c.stopAfterBlocks > 0) {
       ASSERT_LT(m_exportedBlocks, c.quarterSeconds);
     }
@@ -158,20 +162,32 @@ TEST_F(ExportSoundThreads, FinishedAndStoppedExportsHearTheFirstAndLastSamples) 
 }
 
 TEST_F(ExportSoundThreads, AMoviesBeepsStayWithTheirFlashesForAMinute) {
-  // Flashes 1 s and 61 s into the movie; the movie starts 1 s into the document.
-  const std::string movie = m_dir.File("flashes.avi");
-  WriteFlashAndBeepMovie(movie, 4 * 63, {25, 1524});
-  auto video = std::make_unique<CVideoObject>();
-  ASSERT_TRUE(video->Open(movie));
-  SetUpProject(4 * 64);
-  ASSERT_NE(m_project.AddMovie(std::move(video), 4), nullptr);
-  ASSERT_TRUE(Export());
+  struct Case {
+    const char* what;
+    int fps;
+    int startQuarter;  // where the movie is placed
+  };
+  // A quarter second in, the movie's first slot comes 10 ms (25 fps) or
+  // 17 ms (30 fps) before the block boundary.
+  const Case cases[] = {{"25 fps, one second in", 25, 4}, {"25 fps, a quarter in", 25, 1}, {"30 fps, a quarter in", 30, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Flashes 1 s and 61 s into a 63 s movie; the document lasts 64 s.
+    const std::string movie = m_dir.File("flashes.avi");
+    WriteFlashAndBeepMovie(movie, c.fps, 4 * 63, {c.fps, 61 * c.fps});
+    auto video = std::make_unique<CVideoObject>();
+    ASSERT_TRUE(video->Open(movie));
+    CTongProject project;
+    SetUpProject(project, 4 * 64, c.fps == 30);
+    ASSERT_NE(project.AddMovie(std::move(video), c.startQuarter), nullptr);
+    ASSERT_TRUE(Export(project));
 
-  const std::vector<double> flashes = FlashTimes(m_output);
-  const std::vector<std::int16_t> sound = DecodeSoundWithFfmpeg(m_output);
-  ASSERT_EQ(flashes.size(), 2u);
-  for (const double flash : flashes) {
-    const double beep = BeepAfter(sound, flash - 0.2);
-    EXPECT_NEAR(beep - (flash + 0.005), 0.0, 0.020) << "flash at " << flash << " s, beep at " << beep << " s";
+    const std::vector<double> flashes = FlashTimes(m_output, c.fps);
+    const std::vector<std::int16_t> sound = DecodeSoundWithFfmpeg(m_output);
+    ASSERT_EQ(flashes.size(), 2u);
+    for (const double flash : flashes) {
+      const double beep = BeepAfter(sound, flash - 0.2);
+      EXPECT_NEAR(beep - (flash + 0.005), 0.0, 0.020) << "flash at " << flash << " s, beep at " << beep << " s";
+    }
   }
 }
