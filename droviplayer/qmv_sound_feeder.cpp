@@ -16,7 +16,7 @@ CQmvSoundFeeder::CQmvSoundFeeder(const CQmvStreamFile& file, CQmvNodeList& sound
       m_output(output),
       m_clock(clock),
       m_waitForChunk(std::move(waitForChunk)),
-      m_pcm(kChunkBytes) {}
+      m_pcm(2 * kChunkBytes) {}
 
 CQmvSoundFeeder::~CQmvSoundFeeder() { Stop(); }
 
@@ -51,17 +51,30 @@ void CQmvSoundFeeder::Run(std::stop_token stop) {
   }
 }
 
+bool CQmvSoundFeeder::ConvertChunk(std::uint32_t& converted) {
+  // A 250 ms chunk, or a stream's last one with the rest of its final AC-3
+  // frame: converted a block's worth at a time.
+  if (m_chunk.empty() || m_chunk.size() > kLongestChunk) return false;
+  converted = 0;
+  for (std::size_t at = 0; at < m_chunk.size(); at += kBlockChunkBytes) {
+    const auto piece = static_cast<std::uint32_t>(std::min(kBlockChunkBytes, m_chunk.size() - at));
+    std::uint32_t made = 0;
+    if (!m_codec.Convert(m_chunk.data() + at, m_pcm.data() + converted, piece, made)) return false;
+    converted += made;
+  }
+  return converted > 0;
+}
+
 void CQmvSoundFeeder::FeedChunk(std::uint32_t number) {
   const auto node = m_sound.At(number);
   std::uint32_t converted = 0;
   bool played = false;
   if (node) {
     m_chunk.resize(node->length);
-    played = m_file.ReadAt(node->position, m_chunk) &&
-             m_codec.Convert(m_chunk.data(), m_pcm.data(), node->length, converted) && converted > 0;
+    played = m_file.ReadAt(node->position, m_chunk) && ConvertChunk(converted);
   }
   if (!played) {
-    std::fill(m_pcm.begin(), m_pcm.end(), std::uint8_t{0});
+    std::fill_n(m_pcm.begin(), kChunkBytes, std::uint8_t{0});
     converted = kChunkBytes;
   }
   m_output.Queue(m_pcm.data(), converted);

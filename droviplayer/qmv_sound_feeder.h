@@ -2,7 +2,8 @@
 // The thread that keeps a web movie's sound playing: it keeps four 250 ms
 // chunks queued on the output, reading each chunk, converting it from AC-3
 // to a 48000-byte PCM block (a chunk that fails to convert plays as
-// silence), queueing it and marking it sent, then sleeps until the next one
+// silence; a movie's last chunk, which also carries the rest of its final
+// AC-3 frame, gives that much more), queueing it and marking it sent, then sleeps until the next one
 // fits. A chunk not indexed yet is waited for (no polling); when it never
 // will be, the thread ends. Only this thread converts; Stop joins it, so a
 // caller may then clear the output and reset the codec.
@@ -28,6 +29,10 @@ class CQmvSoundFeeder {
   static constexpr int kQueuedChunks = 4;
   static constexpr std::size_t kChunkBytes = 48000;
   static constexpr std::int64_t kBytesPerMs = 192;
+  // The AC-3 bytes of one block, and the most a chunk carries: a block and
+  // the rest of a final frame.
+  static constexpr std::size_t kBlockChunkBytes = 12000;
+  static constexpr std::size_t kLongestChunk = kBlockChunkBytes + 1536;
 
   CQmvSoundFeeder(const CQmvStreamFile& file, CQmvNodeList& sound, CAcmAudioCodec& codec, IQmvSoundOutput& output,
                   IClock& clock, QmvChunkWait waitForChunk);
@@ -44,6 +49,8 @@ class CQmvSoundFeeder {
  private:
   void Run(std::stop_token stop);
   void FeedChunk(std::uint32_t number);
+  // Converts m_chunk into m_pcm; false when it is too long or the codec fails.
+  bool ConvertChunk(std::uint32_t& converted);
 
   const CQmvStreamFile& m_file;
   CQmvNodeList& m_sound;

@@ -39,13 +39,40 @@ bool CAcmAudioCodec::OpenDecoder() {
   return true;
 }
 
-bool CAcmAudioCodec::OpenEncoder() {
+bool CAcmAudioCodec::OpenEncoder() { return OpenEncoderStream(false); }
+
+bool CAcmAudioCodec::OpenAlignedEncoder() { return OpenEncoderStream(true); }
+
+bool CAcmAudioCodec::OpenEncoderStream(bool aligned) {
   m_encoder.reset();
   m_decoder.reset();
   auto encoder = std::make_unique<CAc3Encoder>();
-  m_streamFailed = !encoder->Open();
+  m_streamFailed = !encoder->Open(aligned ? CAc3Encoder::EStart::kAligned : CAc3Encoder::EStart::kPrimed);
   if (m_streamFailed) return false;
   m_encoder = std::move(encoder);
+  return true;
+}
+
+namespace {
+
+void MoveReady(CAc3Encoder& encoder, std::vector<std::uint8_t>& ready) {
+  const std::size_t at = ready.size();
+  ready.resize(at + encoder.ReadyBytes());
+  encoder.Take({ready.data() + at, ready.size() - at});
+}
+
+}  // namespace
+
+bool CAcmAudioCodec::Feed(const std::uint8_t* source, std::uint32_t sourceLength, std::vector<std::uint8_t>& ready) {
+  if (!m_encoder || !m_encoder->IsAligned() || (source == nullptr && sourceLength > 0)) return false;
+  if (!m_encoder->Feed({source, sourceLength})) return false;
+  MoveReady(*m_encoder, ready);
+  return true;
+}
+
+bool CAcmAudioCodec::FinishStream(std::vector<std::uint8_t>& ready) {
+  if (!m_encoder || !m_encoder->IsAligned() || !m_encoder->Finish()) return false;
+  MoveReady(*m_encoder, ready);
   return true;
 }
 
@@ -77,7 +104,8 @@ bool CAcmAudioCodec::ResetStream() {
     return true;
   }
   if (!m_encoder) return false;
-  if (m_encoder->Open()) return true;
+  const CAc3Encoder::EStart start = m_encoder->IsAligned() ? CAc3Encoder::EStart::kAligned : CAc3Encoder::EStart::kPrimed;
+  if (m_encoder->Open(start)) return true;
   // A half-made encoder must not take the next block.
   m_encoder.reset();
   m_streamFailed = true;

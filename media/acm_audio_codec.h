@@ -9,8 +9,15 @@
 // consecutive calls must hand consecutive parts of one stream; call
 // ResetStream after a seek or before chunks of another file. A codec is used
 // by one thread at a time.
+//
+// Encoding the ways above starts every stream with a frame of silence (the
+// sound comes out 1536 + 256 frames late). An aligned encoding stream has
+// none: its first byte carries the first PCM frame, its bytes trail the PCM
+// fed by up to 1536 + 256 frames (Feed hands out those ready) and
+// FinishStream ends it on a whole frame. The movie writers encode this way.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/media_types.h"
 
@@ -37,6 +44,7 @@ class CAcmAudioCodec {
   // do not set the available flag.
   bool OpenDecoder();
   bool OpenEncoder();
+  bool OpenAlignedEncoder();
 
   // Converts sourceLength bytes into destination, which must have room for
   // kDestinationBytes. On success convertedLength holds the bytes written:
@@ -45,6 +53,14 @@ class CAcmAudioCodec {
   // result would not fit or the codec failed.
   bool Convert(const std::uint8_t* source, std::uint8_t* destination, std::uint32_t sourceLength,
                std::uint32_t& convertedLength);
+
+  // Aligned encoding: feeds sourceLength bytes of PCM (whole frames) and
+  // appends the AC-3 bytes now ready to ready. False when no aligned stream
+  // is open, the stream was finished or the codec failed.
+  bool Feed(const std::uint8_t* source, std::uint32_t sourceLength, std::vector<std::uint8_t>& ready);
+  // Ends the aligned stream: silence completes its last frame, and every
+  // byte left is appended to ready. ResetStream starts the next stream.
+  bool FinishStream(std::vector<std::uint8_t>& ready);
 
   // Drops the carried-over part of the stream: decoding goes on after a
   // seek or with chunks of another file, encoding starts a new stream. False
@@ -68,6 +84,8 @@ class CAcmAudioCodec {
   const WaveFormat& Ac3Format() const { return m_ac3Format; }
 
  private:
+  bool OpenEncoderStream(bool aligned);
+
   bool m_available = false;
   bool m_streamFailed = false;
   WaveFormat m_pcmFormat;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/media_types.h"
 #include "platform/video_format.h"
@@ -47,6 +48,16 @@ class IAviAudioEncoder {
   // Drops what the stream carries over: the next block starts a new stream
   // on a frame boundary. False when the new stream cannot be opened.
   virtual bool RestartStream() { return true; }
+
+  // The writer's way in. Encodes one block (at most 48000 bytes) and appends
+  // the encoded bytes that are ready to ready; chunkBytes gets the bytes of
+  // the stream that stand for this block (its chunk's size). An encoder that
+  // must see sound past a block before its bytes are whole hands them out
+  // with a later block or at Finish. By default: Encode, at once.
+  virtual bool Feed(const uint8_t* block, uint32_t size, std::vector<uint8_t>& ready, uint32_t& chunkBytes);
+  // Ends the stream on a whole frame (silence after the last sample) and
+  // appends every byte left to ready; RestartStream starts the next one.
+  virtual bool Finish(std::vector<uint8_t>& /*ready*/) { return true; }
 };
 
 // Makers of the encoders a writer uses; an empty maker, or one that returns

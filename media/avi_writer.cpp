@@ -79,7 +79,7 @@ void CAviWriter::Construct(const AviCodecSet& codecs) {
     return;
   }
   m_compressedFrame.assign(static_cast<size_t>(m_compressor->MaxCompressedSize()) * 2, 0);
-  m_encodedBlock.assign(kMaxAudioBlockBytes, 0);
+  m_sound.reserve(2 * kMaxAudioBlockBytes);
   ProbeAudioEncoder(codecs);
 }
 
@@ -172,6 +172,11 @@ bool CAviWriter::WriteHeaders() {
   m_videoFrames = 0;
   m_audioChunks = 0;
   m_indexWritten = false;
+  m_sound.clear();
+  m_held.clear();
+  m_heldBytes = 0;
+  m_soundRunning = false;
+  m_soundEnded = false;
   FreeIndex();
   m_header.SetRiffSize(0);
   m_header.SetHdrlSize(CAviHeaderImage::kProvisionalHdrlSize);
@@ -197,34 +202,82 @@ bool CAviWriter::WriteVideoFrame(const uint8_t* frame, uint32_t size) {
   }
   if (!FitsInFile(compressedSize)) return Fail(kTooLargeText);
   KeepTailFrame(frame, size);
-  return WriteMovieChunk(kAviVideoChunkId, m_compressedFrame.data(), compressedSize, keyFlag);
+  return WriteOrHold(kAviVideoChunkId, m_compressedFrame.data(), compressedSize, keyFlag);
 }
 
 bool CAviWriter::WriteAudioBlock(const uint8_t* block, uint32_t size) {
   if (!CanWriteChunk() || block == nullptr || size == 0 || size > kMaxAudioBlockBytes) return false;
-  uint32_t encoded = 0;
-  if (!m_encoder->Encode(block, size, m_encodedBlock.data(), encoded) || encoded > m_encodedBlock.size()) {
-    return false;
+  if (m_soundEnded) {
+    if (!m_encoder->RestartStream()) return Fail(kAc3MissingText);
+    m_soundEnded = false;
   }
-  return WriteMovieChunk(kAviAudioChunkId, m_encodedBlock.data(), encoded, kAviIndexKeyFrame);
+  uint32_t chunkBytes = 0;
+  if (!m_encoder->Feed(block, size, m_sound, chunkBytes) || chunkBytes > kMaxAudioBlockBytes) return false;
+  m_soundRunning = true;
+  if (!FitsInFile(chunkBytes)) return Fail(kTooLargeText);
+  m_held.push_back(HeldChunk{0, chunkBytes, kAviIndexKeyFrame, {}});
+  m_heldBytes += kChunkHeaderBytes + Padded(chunkBytes);
+  return WriteHeldChunks(false, false);
 }
 
 bool CAviWriter::WriteCompressedFrame(const uint8_t* data, uint32_t size, uint32_t indexFlags) {
   if (!CanWriteChunk() || (data == nullptr && size > 0)) return false;
   if (!FitsInFile(size)) return Fail(kTooLargeText);
   KeepTailFrame(data, size);
-  return WriteMovieChunk(kAviVideoChunkId, data, size, indexFlags);
+  return WriteOrHold(kAviVideoChunkId, data, size, indexFlags);
 }
 
 bool CAviWriter::WriteChunk(std::string_view id, uint32_t size, const uint8_t* data, uint32_t indexFlags) {
   if (id.size() < 4 || (data == nullptr && size > 0)) return false;
   const uint32_t chunkId = AviFourCC(id.substr(0, 4));
-  return WriteMovieChunk(chunkId, data, size, IsVideoChunk(chunkId) ? indexFlags : kAviIndexKeyFrame);
+  if (IsVideoChunk(chunkId)) return WriteOrHold(chunkId, data, size, indexFlags);
+  return EndSoundStream(true) && WriteMovieChunk(chunkId, data, size, kAviIndexKeyFrame);
 }
 
 bool CAviWriter::WriteEncodedAudio(const uint8_t* data, uint32_t size) {
   if (data == nullptr && size > 0) return false;
-  return WriteMovieChunk(kAviAudioChunkId, data, size, kAviIndexKeyFrame);
+  return EndSoundStream(true) && WriteMovieChunk(kAviAudioChunkId, data, size, kAviIndexKeyFrame);
+}
+
+bool CAviWriter::WriteOrHold(uint32_t chunkId, const uint8_t* data, uint32_t size, uint32_t indexFlags) {
+  if (m_held.empty()) return WriteMovieChunk(chunkId, data, size, indexFlags);
+  if (!CanWriteChunk()) return false;
+  if (!FitsInFile(size)) return Fail(kTooLargeText);
+  m_held.push_back(HeldChunk{chunkId, size, indexFlags, std::vector<uint8_t>(data, data + size)});
+  m_heldBytes += kChunkHeaderBytes + Padded(size);
+  return true;
+}
+
+bool CAviWriter::WriteHeldChunks(bool streamEnd, bool keepSize) {
+  while (!m_held.empty()) {
+    const bool sound = m_held.front().chunkId == 0;
+    // Without the stream's end a sound chunk waits for its whole bytes.
+    if (sound && !streamEnd && m_sound.size() < m_held.front().size) break;
+    HeldChunk chunk = std::move(m_held.front());
+    m_held.pop_front();
+    m_heldBytes -= kChunkHeaderBytes + Padded(chunk.size);
+    if (!sound) {
+      if (!WriteMovieChunk(chunk.chunkId, chunk.data.data(), chunk.size, chunk.indexFlags)) return false;
+      continue;
+    }
+    const bool last = std::none_of(m_held.begin(), m_held.end(), [](const HeldChunk& held) { return held.chunkId == 0; });
+    // The stream's last chunk carries the rest of its final frame.
+    const size_t bytes = streamEnd && last && !keepSize ? m_sound.size() : std::min<size_t>(chunk.size, m_sound.size());
+    const bool written = WriteMovieChunk(kAviAudioChunkId, m_sound.data(), static_cast<uint32_t>(bytes), kAviIndexKeyFrame);
+    m_sound.erase(m_sound.begin(), m_sound.begin() + static_cast<std::ptrdiff_t>(bytes));
+    if (streamEnd && last) m_sound.clear();
+    if (!written) return false;
+  }
+  return true;
+}
+
+bool CAviWriter::EndSoundStream(bool keepSize) {
+  if (m_soundRunning) {
+    m_soundRunning = false;
+    m_soundEnded = true;
+    if (!m_encoder->Finish(m_sound)) return Fail(kAc3MissingText);
+  }
+  return WriteHeldChunks(true, keepSize);
 }
 
 void CAviWriter::RestartVideoSequence() {
@@ -233,6 +286,8 @@ void CAviWriter::RestartVideoSequence() {
 
 bool CAviWriter::RestartAudioStream() {
   if (!m_encoder) return false;
+  if (!EndSoundStream(true)) return false;
+  m_soundEnded = false;
   if (m_encoder->RestartStream()) return true;
   return Fail(kAc3MissingText);
 }
@@ -240,9 +295,10 @@ bool CAviWriter::RestartAudioStream() {
 bool CAviWriter::CanWriteChunk() const { return m_sink && !HasError() && !m_indexWritten; }
 
 bool CAviWriter::FitsInFile(uint32_t dataSize) const {
-  // Room for this chunk, the index with its entry and the JUNK tail.
-  const uint64_t after = m_fileLength + kChunkHeaderBytes + Padded(dataSize) + kChunkHeaderBytes +
-                         uint64_t{kAviIndexEntryBytes} * (m_index.size() + 1) + kChunkHeaderBytes +
+  // Room for the held chunks, this chunk, the index with its entry and the
+  // JUNK tail.
+  const uint64_t after = m_fileLength + m_heldBytes + kChunkHeaderBytes + Padded(dataSize) + kChunkHeaderBytes +
+                         uint64_t{kAviIndexEntryBytes} * (m_index.size() + m_held.size() + 1) + kChunkHeaderBytes +
                          2 * m_tailFrameBytes;
   return after <= kMaxFileLength;
 }
@@ -282,6 +338,9 @@ bool CAviWriter::WriteMovieChunk(uint32_t chunkId, const uint8_t* data, uint32_t
 
 bool CAviWriter::WriteIndex() {
   if (!m_sink || m_writeFailed || m_indexWritten) return false;
+  // The sound ends on a whole frame, and the chunks held behind it follow.
+  if (!HasError()) EndSoundStream(false);
+  if (m_writeFailed) return false;
   std::vector<uint8_t> bytes(kChunkHeaderBytes + m_index.size() * kAviIndexEntryBytes);
   PutLe32(bytes.data(), AviFourCC("idx1"));
   PutLe32(bytes.data() + 4, static_cast<uint32_t>(m_index.size() * kAviIndexEntryBytes));

@@ -20,10 +20,23 @@
 // with a size message (shown where the XviD message would be) and OpenFile
 // fails.
 //
+// Sound: each PCM block becomes one chunk, 12000 bytes for 250 ms, and the
+// AC-3 stream starts with the first sample written (no silence ahead). The
+// encoder needs the first frames of the next block to complete a chunk, so a
+// block's chunk, and the frames written after the block, are held in memory
+// until the next block (or the end) makes the chunk whole; the file keeps the
+// order of the calls. At the end of an encoded stream (Close, WriteIndex) the
+// last chunk also carries the rest of its final AC-3 frame, padded with
+// silence, so the stream ends on a whole frame and holds every sample
+// written. Where copied sound chunks follow encoded blocks
+// (WriteEncodedAudio, RestartAudioStream) the last encoded chunk keeps its
+// block's size instead, so the copied chunks stay in step with the picture.
+//
 // The file's buffer goes to the kernel after every sound chunk, so a
-// recording killed mid-file keeps all but its last block or so; the
+// recording killed mid-file keeps all but its last two blocks or so; the
 // inspector's repair rebuilds it.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,6 +128,7 @@ class CAviWriter {
   // The first failure, in Korean, for the caller to show.
   const std::string& ErrorText() const { return m_errorText; }
 
+  // Chunks in the file so far (held chunks are not counted until written).
   uint32_t VideoFrames() const { return m_videoFrames; }
   uint32_t AudioChunks() const { return m_audioChunks; }
   // 4 + (8 + padded size) of every chunk: the movi list size.
@@ -136,6 +150,23 @@ class CAviWriter {
   bool ProbeAudioEncoder(const AviCodecSet& codecs);
   void FreeIndex();
 
+  // A chunk written after a sound chunk still held waits behind it.
+  struct HeldChunk {
+    uint32_t chunkId = 0;       // 0: the next held sound chunk
+    uint32_t size = 0;          // video: the data's size; sound: the chunk's bytes
+    uint32_t indexFlags = 0;
+    std::vector<uint8_t> data;  // video only
+  };
+  // Writes the chunk now, or holds it when a sound chunk is still held.
+  bool WriteOrHold(uint32_t chunkId, const uint8_t* data, uint32_t size, uint32_t indexFlags);
+  // Writes held chunks in order while their sound is ready. With streamEnd
+  // the encoder's stream has ended: every held chunk goes out and the last
+  // sound chunk takes the rest of the stream (or, with keepSize, only its
+  // own bytes).
+  bool WriteHeldChunks(bool streamEnd, bool keepSize);
+  // Ends the encoded sound stream, if one is running, and writes every held
+  // chunk.
+  bool EndSoundStream(bool keepSize);
   // The common chunk writer: id, size, data, pad byte; index entry; counters.
   bool WriteMovieChunk(uint32_t chunkId, const uint8_t* data, uint32_t size, uint32_t indexFlags);
   bool CanWriteChunk() const;
@@ -156,7 +187,11 @@ class CAviWriter {
   std::unique_ptr<IAviAudioEncoder> m_encoder;
   CAviHeaderImage m_header;
   std::vector<uint8_t> m_compressedFrame;
-  std::vector<uint8_t> m_encodedBlock;
+  std::vector<uint8_t> m_sound;       // encoded sound not yet written
+  std::deque<HeldChunk> m_held;       // chunks waiting for their sound
+  uint64_t m_heldBytes = 0;           // their file bytes, headers included
+  bool m_soundRunning = false;        // blocks were encoded since the stream began
+  bool m_soundEnded = false;          // the stream was finished: restart before the next block
   std::vector<uint8_t> m_firstFrame;
   std::vector<uint8_t> m_lastFrame;
   bool m_firstFramePending = true;

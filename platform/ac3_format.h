@@ -18,10 +18,18 @@ inline constexpr int kAc3PcmFrameBytes = 4;    // one 16-bit stereo PCM frame
 inline constexpr std::uint16_t kAc3FormatTag = 0x2000;
 inline constexpr std::uint16_t kAc3SyncWord = 0x0B77;
 
-// PCM frames between a sample entering CAc3Encoder and the same sample
-// leaving CAc3Decoder: one frame of priming silence on each side plus the
-// codec's own 256-sample transform delay.
-inline constexpr int kAc3RoundTripDelay = kAc3FrameSamples + 256 + kAc3FrameSamples;  // 3328
+// The codec's own delay: FFmpeg's encoder sends 256 frames of its transform
+// overlap ahead of the first sample it is given.
+inline constexpr int kAc3CodecDelay = 256;
+// The frames of silence CAc3Decoder hands out ahead of a stream's first
+// decoded sample (after Open and every Reset).
+inline constexpr int kAc3DecoderDelay = kAc3FrameSamples;
+// PCM frames between a sample entering a primed CAc3Encoder and the same
+// sample leaving CAc3Decoder: one frame of priming silence on each side plus
+// the codec's own delay.
+inline constexpr int kAc3RoundTripDelay = kAc3FrameSamples + kAc3CodecDelay + kAc3DecoderDelay;  // 3328
+// The same through an aligned encoder: only the decoder's priming.
+inline constexpr int kAc3AlignedRoundTripDelay = kAc3DecoderDelay;  // 1536
 
 // A decoded float sample (full scale ±1) as a 16-bit sample: scaled,
 // clipped (NaN counts as the low end) and rounded half away from zero. Plain

@@ -7,6 +7,7 @@
 #include "drovitong/document/tong_project.h"
 #include "drovitong/export/export_sound_mix.h"
 #include "drovitong/export/export_timing.h"
+#include "drovitong/export/slot_repeat.h"
 #include "media/tong_avi_writer.h"
 #include "platform/message_box.h"
 
@@ -93,10 +94,14 @@ void CExportJob::Run(std::string outputPath, double audioSync) {
     const int count = FramesInBlock(fps, block);
     for (int i = 0; i < count && slot <= slotCount && written; ++i, ++slot) {
       m_slot = slot;
-      composer.ComposeSlot(*m_project.Slots().Slot(slot), EPictureRoad::kSequential);
+      const CTimeSlot& current = *m_project.Slots().Slot(slot);
+      const bool repeat = SlotRepeatsMoviePicture(current, slot > 1 ? m_project.Slots().Slot(slot - 1) : nullptr);
+      composer.ComposeSlot(current, EPictureRoad::kSequential);
       if (i == 0) {
-        for (const auto& [object, first] : sounding)
-          if (StartsSoundingInBlock(first, startFactor, slot, count)) mix.Add(object);
+        for (const auto& [object, first] : sounding) {
+          const SoundStart start = SoundStartOf(first, startFactor, fps);
+          if (start.block == block) mix.Add(object, start.offsetFrames);
+        }
         written = writer.WriteAudioBlock(reinterpret_cast<const std::uint8_t*>(mix.NextBlock()),
                                          CExportSoundMix::kBlockBytes);
       }
@@ -104,7 +109,7 @@ void CExportJob::Run(std::string outputPath, double audioSync) {
         std::lock_guard lock(m_mutex);
         m_latestFrame = frame;
       }
-      if (written && dropper.Write()) {
+      if (written && dropper.Write(repeat)) {
         written = writer.WriteVideoFrame(frame.data(), static_cast<std::uint32_t>(frame.size()));
         if (written) ++m_framesWritten;
       }

@@ -1,5 +1,6 @@
 #include "drovitong/export/export_timing.h"
 
+#include <algorithm>
 #include <cmath>
 
 double ClampAudioSync(double value) {
@@ -15,13 +16,14 @@ int FramesInBlock(int fps, std::int64_t block) {
 
 double SoundStartFactor(double audioSync) { return 1.001 / (1.0 + ClampAudioSync(audioSync)); }
 
-bool StartsSoundingInBlock(std::int32_t startSlot, double factor, std::int32_t first, int count) {
-  const auto mapped = static_cast<std::int64_t>(std::lround(startSlot * factor));
-  return first <= mapped && mapped < static_cast<std::int64_t>(first) + count;
+SoundStart SoundStartOf(std::int32_t startSlot, double factor, int fps) {
+  const std::int64_t slot = std::max<std::int64_t>(1, std::lround(startSlot * factor));
+  const std::int64_t frames = std::llround(static_cast<double>(slot - 1) * 48000.0 / fps);
+  return SoundStart{frames / 12000, static_cast<int>(frames % 12000)};
 }
 
-bool CFrameDropper::Write() {
-  if (static_cast<std::int64_t>(m_accumulator) != 0) {
+bool CFrameDropper::Write(bool repeatsPrevious) {
+  if (m_accumulator >= 1.0 || (repeatsPrevious && m_accumulator >= 0.0)) {
     m_accumulator -= 1;
     return false;
   }

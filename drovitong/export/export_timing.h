@@ -19,17 +19,29 @@ int FramesInBlock(int fps, std::int64_t block);
 // sounds it: 1.001 ÷ (1 + audio-sync value).
 double SoundStartFactor(double audioSync);
 
-// Whether an object starting at startSlot begins to sound in the block that
-// starts at slot first and has count frames: first ≤ round(startSlot × k) < first + count.
-bool StartsSoundingInBlock(std::int32_t startSlot, double factor, std::int32_t first, int count);
+// Where an object starting at startSlot begins to sound: at the time slot
+// round(startSlot × k) has at the document's rate ((slot − 1) ÷ fps), where
+// its picture begins, as a block (from 0) and the 48000 Hz frames into it.
+struct SoundStart {
+  std::int64_t block = 0;
+  int offsetFrames = 0;
+};
+SoundStart SoundStartOf(std::int32_t startSlot, double factor, int fps);
 
-// One frame after another: Write says whether this frame is written.
+// One frame after another: Write says whether this frame is written. The
+// frames left out follow the audio-sync value's share, each at the frame
+// nearest its due point (the accumulator starts half a frame in), so the
+// picture stays within half a frame of its sound. A frame that only
+// repeats the picture before it (a placed movie holding a frame) is left
+// out instead, up to a frame before its due point: a movie whose rate the
+// document meets by repeating a picture loses just those repeats, and keeps
+// its pictures beside its sound.
 class CFrameDropper {
  public:
   explicit CFrameDropper(double audioSync) : m_step(ClampAudioSync(audioSync)) {}
-  bool Write();
+  bool Write(bool repeatsPrevious = false);
 
  private:
   double m_step;
-  double m_accumulator = 0;
+  double m_accumulator = 0.5;
 };

@@ -13,6 +13,8 @@ namespace {
 constexpr std::uint64_t kAvihMicroSecPerFrame = 32;
 constexpr std::uint64_t kAvihWidth = 64;
 constexpr std::uint64_t kAvihHeight = 68;
+constexpr std::uint64_t kVideoScale = 128;
+constexpr std::uint64_t kVideoRate = 132;
 constexpr std::uint64_t kInfoListSize = 342;
 constexpr std::uint64_t kInfoBody = 350;
 constexpr std::uint32_t kChunkHeaderBytes = 8;
@@ -30,8 +32,10 @@ bool COwnMovieIndex::Open(IAviByteSource& source) {
   m_entries.clear();
   if (!CAviInspector::IsOwnMovieHeader(source)) return false;
   std::uint32_t microSec = 0, width = 0, height = 0, infoSize = 0, movieListSize = 0, idx1Size = 0;
+  std::uint32_t scale = 0, rate = 0;
   if (!ReadU32(source, kAvihMicroSecPerFrame, microSec) || !ReadU32(source, kAvihWidth, width) ||
-      !ReadU32(source, kAvihHeight, height) || !ReadU32(source, kInfoListSize, infoSize)) {
+      !ReadU32(source, kAvihHeight, height) || !ReadU32(source, kInfoListSize, infoSize) ||
+      !ReadU32(source, kVideoScale, scale) || !ReadU32(source, kVideoRate, rate)) {
     return false;
   }
   const auto signedWidth = static_cast<std::int32_t>(width);
@@ -56,6 +60,7 @@ bool COwnMovieIndex::Open(IAviByteSource& source) {
   m_width = signedWidth;
   m_height = signedHeight;
   m_microSecPerFrame = microSec;
+  m_declaredFramesPerSecond = scale > 0 ? static_cast<double>(rate) / scale : 0;
   m_movieListOffset = movieList;
   return true;
 }

@@ -28,6 +28,9 @@ class COwnMovieIndex {
   std::int32_t Width() const { return m_width; }
   std::int32_t Height() const { return m_height; }
   std::uint32_t MicroSecPerFrame() const { return m_microSecPerFrame; }
+  // The picture rate the video stream declares (dwRate ÷ dwScale, 25000 ÷
+  // 1001 for the suite's 25 fps); 0 when its scale is 0.
+  double DeclaredFramesPerSecond() const { return m_declaredFramesPerSecond; }
   // The offset of the "movi" list type; index offsets count from here.
   std::uint64_t MovieListOffset() const { return m_movieListOffset; }
   const std::vector<AviIndexEntry>& Entries() const { return m_entries; }
@@ -44,6 +47,7 @@ class COwnMovieIndex {
   std::int32_t m_width = 0;
   std::int32_t m_height = 0;
   std::uint32_t m_microSecPerFrame = 0;
+  double m_declaredFramesPerSecond = 0;
   std::uint64_t m_movieListOffset = 0;
   std::vector<AviIndexEntry> m_entries;
 };

@@ -9,14 +9,27 @@
 #include "media/acm_audio_codec.h"
 #include "media/avi_examiner.h"
 #include "media/pcm_block.h"
+#include "platform/ac3_format.h"
 #include "platform/message_box.h"
 
 namespace {
 
 // AC-3 bytes converted at once: their PCM fills the codec's output.
 constexpr std::uint32_t kAc3Piece = CAcmAudioCodec::kDestinationBytes / 4;
+// The silence the decoder hands out ahead of each stream it starts.
+constexpr std::size_t kPrimingSamples = static_cast<std::size_t>(kAc3DecoderDelay) * kPcmChannels;
 
 }  // namespace
+
+double CVideoObject::PicturesPerSecond(std::size_t frames, std::size_t soundEntries, double declared) {
+  // Pictures that span the sound at the declared rate are played at it, as
+  // every player plays them: their sound then stays beside them.
+  const double atDeclared = static_cast<double>(soundEntries) * 0.25 * declared;
+  if (declared > 0 && std::abs(static_cast<double>(frames) - atDeclared) <= kDeclaredRateSlack * atDeclared) {
+    return declared;
+  }
+  return static_cast<double>(frames) / (static_cast<double>(soundEntries) * kSecondsPerSoundEntry);
+}
 
 CVideoObject::CVideoObject(AviVideoDecoderMaker makeDecoder, AviByteSourceOpener openSource)
     : CTimelineObject(kTimelineMovie), m_makeDecoder(std::move(makeDecoder)), m_openSource(std::move(openSource)) {}
@@ -43,7 +56,7 @@ bool CVideoObject::Open(const std::string& path) {
   }
   double framesPerSecond = 0;
   if (!sound.empty()) {
-    framesPerSecond = static_cast<double>(video.size()) / (static_cast<double>(sound.size()) * kSecondsPerSoundEntry);
+    framesPerSecond = PicturesPerSecond(video.size(), sound.size(), index.DeclaredFramesPerSecond());
   } else if (index.MicroSecPerFrame() > 0) {
     // No sound to measure the pictures by: the header's frame period.
     framesPerSecond = 1e6 / index.MicroSecPerFrame();
@@ -87,7 +100,7 @@ bool CVideoObject::Open(const std::string& path) {
   m_soundDecoder = std::move(soundDecoder);
   m_soundSource = std::move(soundSource);
   m_soundCursor = 0;
-  m_carry.clear();
+  StartSoundStream();
   return decodersOpen;
 }
 
@@ -154,8 +167,37 @@ void CVideoObject::DecodeFrames(int first, int last) {
 }
 
 void CVideoObject::ClearCarry() {
-  m_carry.clear();
   if (m_soundDecoder) m_soundDecoder->ResetStream();
+  StartSoundStream();
+}
+
+void CVideoObject::StartSoundStream() {
+  m_carry.clear();
+  m_samplesLeft = (m_soundEntries.size() - std::min(m_soundCursor, m_soundEntries.size())) * kPcmBlockSamples;
+  m_priming = kPrimingSamples;
+  m_drained = false;
+}
+
+void CVideoObject::AppendDecoded(const std::uint8_t* pcm, std::size_t bytes) {
+  std::size_t samples = bytes / 2;
+  const std::size_t skipped = std::min(samples, m_priming);
+  m_priming -= skipped;
+  samples -= skipped;
+  if (samples == 0) return;
+  const std::size_t at = m_carry.size();
+  m_carry.resize(at + samples);
+  std::memcpy(m_carry.data() + at, pcm + skipped * 2, samples * 2);
+}
+
+void CVideoObject::DrainSound() {
+  m_drained = true;
+  // Bytes that hold no frame push out the frame the decoder still holds.
+  const std::vector<std::uint8_t> none(kAc3FrameBytes, 0);
+  std::uint32_t converted = 0;
+  m_decodedPcm.resize(CAcmAudioCodec::kDestinationBytes);
+  if (m_soundDecoder->Convert(none.data(), m_decodedPcm.data(), kAc3FrameBytes, converted)) {
+    AppendDecoded(m_decodedPcm.data(), converted);
+  }
 }
 
 void CVideoObject::DecodeSoundChunk() {
@@ -163,6 +205,7 @@ void CVideoObject::DecodeSoundChunk() {
   if (!m_index.ReadChunk(*m_soundSource, entry, m_soundChunk, CAviInspector::kAudioBufferBytes)) {
     m_carry.insert(m_carry.end(), kPcmBlockSamples, 0);
     m_soundDecoder->ResetStream();
+    m_priming = kPrimingSamples;
     return;
   }
   m_decodedPcm.resize(CAcmAudioCodec::kDestinationBytes);
@@ -174,10 +217,7 @@ void CVideoObject::DecodeSoundChunk() {
       converted = piece * 4;
       std::fill_n(m_decodedPcm.begin(), converted, std::uint8_t{0});
     }
-    const std::size_t samples = converted / 2;
-    const std::size_t at = m_carry.size();
-    m_carry.resize(at + samples);
-    std::memcpy(m_carry.data() + at, m_decodedPcm.data(), samples * 2);
+    AppendDecoded(m_decodedPcm.data(), converted);
     done += piece;
   }
 }
@@ -186,11 +226,15 @@ bool CVideoObject::NextSoundBlock(std::int16_t* block) {
   std::lock_guard lock(m_soundMutex);
   if (!m_soundDecoder) return false;
   while (m_carry.size() < kPcmBlockSamples && m_soundCursor < m_soundEntries.size()) DecodeSoundChunk();
+  if (m_carry.size() < kPcmBlockSamples && !m_drained && !m_soundEntries.empty()) DrainSound();
+  // A block a chunk: the silence that completes the last AC-3 frame is left out.
+  if (m_carry.size() > m_samplesLeft) m_carry.resize(m_samplesLeft);
   if (m_carry.empty()) return false;
   const std::size_t taken = std::min<std::size_t>(m_carry.size(), kPcmBlockSamples);
   std::copy_n(m_carry.begin(), taken, block);
   std::fill(block + taken, block + kPcmBlockSamples, std::int16_t{0});
   m_carry.erase(m_carry.begin(), m_carry.begin() + static_cast<std::ptrdiff_t>(taken));
+  m_samplesLeft -= taken;
   FinishSoundBlock(block);
   return true;
 }

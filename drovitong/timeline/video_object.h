@@ -9,7 +9,11 @@
 // the last one decoded, which repeats the last picture when the asked frame
 // lies before that. Sound: the sound chunks in index order, cut into blocks
 // of exactly 48000 bytes, a decoded surplus carried to the next block and
-// the end filled with silence.
+// the end filled with silence; at most a block a chunk (so the silence that
+// completes a stream's last AC-3 frame is left out). The decoder's priming
+// silence is left out and its last frame pushed out at the end, so the
+// object sounds exactly where the movie's sound lies beside its pictures, to
+// the last sample.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +36,11 @@ class CVideoObject : public CTimelineObject {
   // further on.
   static constexpr double kSoundSeekFactor = 1.0014;
   static constexpr double kSecondsPerSoundEntry = 0.2499;
+  // A movie's picture rate: the rate its video stream declares when its
+  // pictures span its sound at that rate (within this share), else frames
+  // over sound entries × kSecondsPerSoundEntry.
+  static constexpr double kDeclaredRateSlack = 0.01;
+  static double PicturesPerSecond(std::size_t frames, std::size_t soundEntries, double declared);
 
   explicit CVideoObject(AviVideoDecoderMaker makeDecoder = InstalledAviVideoDecoder(),
                         AviByteSourceOpener openSource = CAviFileSource::Opener());
@@ -85,6 +94,12 @@ class CVideoObject : public CTimelineObject {
   // sound lock); an unreadable chunk counts as 250 ms of silence.
   void DecodeSoundChunk();
   void ClearCarry();
+  // A new decoded stream: an empty carry, the decoder's priming still to skip.
+  void StartSoundStream();
+  // Decoded PCM onto the carry, less what is left of the priming.
+  void AppendDecoded(const std::uint8_t* pcm, std::size_t bytes);
+  // After the last chunk: the decoded frame the decoder still holds.
+  void DrainSound();
   // Closes the movie and its decoders; the editing fields stay.
   void CloseMovie();
 
@@ -111,5 +126,8 @@ class CVideoObject : public CTimelineObject {
   std::vector<std::uint8_t> m_soundChunk;
   std::vector<std::uint8_t> m_decodedPcm;
   std::vector<std::int16_t> m_carry;  // decoded samples not yet handed out
+  std::size_t m_priming = 0;          // decoder's priming samples still to skip
+  bool m_drained = false;             // the decoder's last frame was pushed out
+  std::size_t m_samplesLeft = 0;      // at most a block for each chunk from the cursor on
   std::size_t m_soundCursor = 0;
 };

@@ -17,6 +17,34 @@
 #include "tests/support/virtual_clock.h"
 #include "tests/support/wait_for.h"
 
+namespace {
+
+// The sound records of a movie laid out by CQmvTestBytes from its header on.
+void IndexSoundRecords(const std::vector<std::uint32_t>& sizes, CQmvNodeList& sound) {
+  std::uint64_t at = kQmvHeaderBytes;
+  for (const std::uint32_t size : sizes) {
+    sound.Append(0, size, at + 8);
+    at += 8 + size;
+  }
+}
+
+// Feeds every indexed chunk of the file through a fresh decoder into a
+// drained output on a virtual clock; the blocks it queued.
+std::vector<CDrainedOutput::Block> FeedAll(const CQmvStreamFile& file, CQmvNodeList& sound) {
+  CAcmAudioCodec decoder;
+  EXPECT_TRUE(decoder.OpenDecoder());
+  CVirtualClock clock;
+  CDrainedOutput output(clock);
+  // The index is whole: a chunk past it never comes, and the feeder ends.
+  CQmvSoundFeeder feeder(file, sound, decoder, output, clock,
+                         [&](std::uint32_t number, std::stop_token) { return sound.Count() >= number; });
+  feeder.Start(1);
+  EXPECT_TRUE(WaitFor([&] { return feeder.NextChunk() > sound.Count(); }, std::chrono::seconds(20), "all chunks fed"));
+  feeder.Stop();
+  return output.Blocks();
+}
+
+}  // namespace
 
 TEST(QmvSoundFeederThreads, KeepsFourChunksQueuedAndPlaysABadChunkAsSilence) {
   // Twelve real AC-3 chunks of a 440 Hz tone; chunk 6 is damage the codec refuses.
@@ -25,13 +53,16 @@ TEST(QmvSoundFeederThreads, KeepsFourChunksQueuedAndPlaysABadChunkAsSilence) {
   const std::vector<std::uint8_t> pcm = SamplesToBytes(MakeStereoTone(12 * 12000, 440, 440, 8000));
   CQmvTestBytes movie(40000, 64, 48, 0, 12);
   std::vector<std::uint8_t> ac3(CAcmAudioCodec::kDestinationBytes);
+  std::vector<std::uint32_t> sizes;
   for (int i = 0; i < 12; ++i) {
     std::uint32_t made = 0;
     ASSERT_TRUE(encoder.Convert(pcm.data() + i * 48000, ac3.data(), 48000, made));
     if (i == 5) {
       movie.Sound(kQmvMaxSoundBytes, 0x5A);
+      sizes.push_back(kQmvMaxSoundBytes);
       continue;
     }
+    sizes.push_back(made);
     movie.Word(kQmvSoundRecord).Word(made);
     movie.bytes.insert(movie.bytes.end(), ac3.begin(), ac3.begin() + made);
   }
@@ -41,26 +72,8 @@ TEST(QmvSoundFeederThreads, KeepsFourChunksQueuedAndPlaysABadChunkAsSilence) {
   ASSERT_TRUE(file.Open(dir.File("tone.qmv")));
 
   CQmvNodeList sound;
-  std::uint64_t at = kQmvHeaderBytes;
-  for (int i = 0; i < 12; ++i) {
-    std::uint8_t word[4];
-    ASSERT_TRUE(file.ReadAt(at + 4, word));
-    sound.Append(0, GetLe32(word), at + 8);
-    at += 8 + GetLe32(word);
-  }
-
-  CAcmAudioCodec decoder;
-  ASSERT_TRUE(decoder.OpenDecoder());
-  CVirtualClock clock;
-  CDrainedOutput output(clock);
-  // The index is whole: a chunk past it never comes, and the feeder ends.
-  CQmvSoundFeeder feeder(file, sound, decoder, output, clock,
-                         [&](std::uint32_t number, std::stop_token) { return sound.Count() >= number; });
-  feeder.Start(1);
-  ASSERT_TRUE(WaitFor([&] { return feeder.NextChunk() > 12; }, std::chrono::seconds(20), "all chunks fed"));
-  feeder.Stop();
-
-  const auto blocks = output.Blocks();
+  IndexSoundRecords(sizes, sound);
+  const auto blocks = FeedAll(file, sound);
   ASSERT_EQ(blocks.size(), 12u);
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     SCOPED_TRACE(i + 1);
@@ -98,4 +111,38 @@ TEST(QmvSoundFeederThreads, WaitsForTheIndexWithoutTimeAndStopEndsTheWait) {
   feeder.Stop();
   EXPECT_TRUE(output.Blocks().empty());
   EXPECT_EQ(feeder.NextChunk(), 1u);
+}
+
+TEST(QmvSoundFeederThreads, AMoviesLastChunkPlaysWithTheRestOfItsFinalFrame) {
+  // Three blocks of tone as the movie writers encode them: 12000-byte chunks,
+  // the last one 864 bytes longer to end on a whole AC-3 frame.
+  CAcmAudioCodec encoder;
+  ASSERT_TRUE(encoder.OpenAlignedEncoder());
+  const std::vector<std::uint8_t> pcm = SamplesToBytes(MakeStereoTone(3 * 12000, 440, 440, 8000));
+  std::vector<std::uint8_t> ac3;
+  ASSERT_TRUE(encoder.Feed(pcm.data(), static_cast<std::uint32_t>(pcm.size()), ac3));
+  ASSERT_TRUE(encoder.FinishStream(ac3));
+  ASSERT_EQ(ac3.size(), 24u * 1536);
+  const std::uint32_t sizes[] = {12000, 12000, 12864};
+  CQmvTestBytes movie(40000, 64, 48, 0, 3);
+  std::size_t taken = 0;
+  for (const std::uint32_t size : sizes) {
+    movie.Word(kQmvSoundRecord).Word(size);
+    movie.bytes.insert(movie.bytes.end(), ac3.begin() + static_cast<std::ptrdiff_t>(taken),
+                       ac3.begin() + static_cast<std::ptrdiff_t>(taken + size));
+    taken += size;
+  }
+  CTempDir dir;
+  movie.SetLength().Save(dir.File("tone.qmv"));
+  CQmvStreamFile file;
+  ASSERT_TRUE(file.Open(dir.File("tone.qmv")));
+  CQmvNodeList sound;
+  IndexSoundRecords({std::begin(sizes), std::end(sizes)}, sound);
+  const auto blocks = FeedAll(file, sound);
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_EQ(blocks[2].pcm.size(), 12864u * 4);
+  // The tone plays to the end: the last chunk is not taken for damage.
+  const std::vector<std::int16_t> last = BytesToSamples(blocks[2].pcm);
+  const auto loudest = std::max_element(last.begin(), last.end());
+  EXPECT_GT(*loudest, 6000);
 }

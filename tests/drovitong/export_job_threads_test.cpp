@@ -13,6 +13,7 @@
 #include "drovitong/document/tong_project.h"
 #include "drovitong/export/export_job.h"
 #include "drovitong/export/export_timing.h"
+#include "drovitong/export/slot_repeat.h"
 #include "media/avi_examiner.h"
 #include "media/avi_writer.h"
 #include "tests/media/avi_writer_stand_ins.h"
@@ -98,7 +99,7 @@ TEST_F(ExportJobThreads, BlocksOfFramesWithSoundFirstAndFramesLeftOut) {
       {"25 fps, nothing left out", 16, false, 0.0, {6, 6, 6, 7}, 16, 100},
       {"25 fps, 0.0213 leaves out 2 of 100", 16, false, 0.0213, {}, 16, 98},
       {"30 fps, nothing left out", 8, true, 0.0, {7, 8}, 8, 60},
-      {"a value of 5 is held under 1", 16, false, 5.0, {}, 16, 51},
+      {"a value of 5 is held under 1: every other frame", 16, false, 5.0, {}, 16, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,10 +120,10 @@ TEST_F(ExportJobThreads, BlocksOfFramesWithSoundFirstAndFramesLeftOut) {
   }
 }
 
-TEST_F(ExportJobThreads, ObjectsSoundFromTheBlockOfTheirStartInListOrder) {
+TEST_F(ExportJobThreads, ObjectsSoundFromTheTimeOfTheirStartSlotInListOrder) {
   SetUpProject(12);  // 75 slots: blocks start at 1, 7, 13, 19, 26, 32, ...
   CCountingSoundObject* previewed = AddSound(10, 1);
-  AddSound(20, 10);  // mid-block: sounds from the block of slots 7-12
+  AddSound(20, 10);  // slot 10 is at 360 ms: 110 ms into block 1, so its first block spans blocks 1 and 2
   AddSound(40, 26);  // first slot of the fifth block
   std::int16_t scratch[24000];
   for (int i = 0; i < 3; ++i) previewed->NextSoundBlock(scratch);  // a preview played it before
@@ -130,10 +131,11 @@ TEST_F(ExportJobThreads, ObjectsSoundFromTheBlockOfTheirStartInListOrder) {
   CExportJob job(m_project, StandInCodecs({{301}}));
   ASSERT_TRUE(RunExport(job, kDefaultAudioSync));
   ASSERT_TRUE(job.Succeeded()) << job.FinishText();
-  // Block b adds 10 + b, 20 + (b − 1) from block 1 and 40 + (b − 4) from block 4.
-  const std::vector<int> expected = {10, 11 + 20, 12 + 21, 13 + 22, 14 + 23 + 40, 15 + 24 + 41,
-                                     16 + 25 + 42, 17 + 26 + 43, 18 + 27 + 44, 19 + 28 + 45, 20 + 29 + 46,
-                                     21 + 30 + 47};
+  // The first sample of block b holds 10 + b, 20 + (b − 2) from block 2 on
+  // (block 1 starts before the second object sounds) and 40 + (b − 4) from block 4.
+  const std::vector<int> expected = {10, 11, 12 + 20, 13 + 21, 14 + 22 + 40, 15 + 23 + 41,
+                                     16 + 24 + 42, 17 + 25 + 43, 18 + 26 + 44, 19 + 27 + 45, 20 + 28 + 46,
+                                     21 + 29 + 47};
   EXPECT_EQ(SoundBytes(ReadAviChunkList(ReadFileBytes(m_output))), expected);
 }
 
@@ -228,6 +230,93 @@ TEST(ExportTiming, AudioSyncIsHeldToZeroUpToOne) {
   EXPECT_LT(ClampAudioSync(1.0), 1.0);
   EXPECT_GT(ClampAudioSync(1.0), 0.999);
   EXPECT_NEAR(SoundStartFactor(0.0213), 0.9801, 0.0001);
+}
+
+TEST(ExportTiming, AnObjectSoundsFromTheTimeOfItsStartSlot) {
+  struct Case {
+    std::int32_t startSlot;
+    double audioSync;
+    int fps;
+    std::int64_t block;
+    int offsetFrames;
+  };
+  const Case cases[] = {
+      {1, 0.001, 25, 0, 0},       // the document's start
+      {7, 0.001, 25, 0, 11520},   // 240 ms: the picture leads block 1 by 10 ms
+      {26, 0.001, 25, 4, 0},      // one second
+      {10, 0.001, 25, 1, 5280},   // 360 ms
+      {8, 0.001, 30, 0, 11200},   // 233.3 ms at 30 fps
+      {16, 0.001, 30, 2, 0},      // 500 ms
+      {101, 0.0213, 25, 15, 8160},  // the audio-sync value moves the start to slot 99
+  };
+  for (const Case& c : cases) {
+    const SoundStart start = SoundStartOf(c.startSlot, SoundStartFactor(c.audioSync), c.fps);
+    EXPECT_EQ(start.block, c.block) << c.startSlot;
+    EXPECT_EQ(start.offsetFrames, c.offsetFrames) << c.startSlot;
+  }
+}
+
+// The frames left out, as slot numbers (from 1), over a run of slots.
+std::vector<int> LeftOut(double audioSync, int slotCount, const std::vector<int>& repeats = {}) {
+  CFrameDropper dropper(audioSync);
+  std::vector<int> left;
+  for (int slot = 1; slot <= slotCount; ++slot) {
+    const bool repeat = std::find(repeats.begin(), repeats.end(), slot) != repeats.end();
+    if (!dropper.Write(repeat)) left.push_back(slot);
+  }
+  return left;
+}
+
+TEST(ExportTiming, FramesAreLeftOutNearestTheirDuePointOrAtARepeatedPicture) {
+  struct Case {
+    const char* what;
+    double audioSync;
+    int slotCount;
+    std::vector<int> repeats;
+    std::vector<int> leftOut;
+  };
+  const Case cases[] = {
+      // Due after 1000 frames; the nearest is half way, not at the end.
+      {"one in a thousand", 0.001, 2600, {}, {501, 1502, 2503}},
+      {"nothing to leave out", 0.0, 3000, {}, {}},
+      // A movie's repeated picture goes instead, up to a frame early.
+      {"repeats take the place of due frames", 0.001, 2600, {2, 1003, 2004}, {2, 1003, 2004}},
+      // More repeats than frames to leave out: only as many go.
+      {"a repeat every 25 frames", 0.001, 2600, {25, 50, 75, 100, 125, 150, 1000, 1025, 1050, 2000, 2025}, {25, 1000, 2000}},
+      // A repeat that would put the picture more than a frame ahead stays.
+      {"a repeat too early", 0.001, 1600, {2, 3}, {2, 1502}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LeftOut(c.audioSync, c.slotCount, c.repeats), c.leftOut) << c.what;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExportTiming, ASlotRepeatsWhenItsMovieHoldsItsFrameAndNothingElseMoves) {
+  CCountingSoundObject movie(0);
+  CCountingSoundObject block(0);
+  struct Case {
+    const char* what;
+    int movieFrameBefore, movieFrameNow;  // −1: no movie placement
+    int blockXBefore, blockXNow;
+    bool repeats;
+  };
+  const Case cases[] = {
+      {"the movie holds its frame", 7, 7, 10, 10, true},
+      {"the movie moves on", 7, 8, 10, 10, false},
+      {"the movie holds but a block moves", 7, 7, 10, 12, false},
+      {"no movie: a still slot is no repeat", -1, -1, 10, 10, false},
+  };
+  for (const Case& c : cases) {
+    CTimeSlot before(1), now(2);
+    if (c.movieFrameBefore >= 0) before.AddPlacement(&movie, c.movieFrameBefore, 0);
+    if (c.movieFrameNow >= 0) now.AddPlacement(&movie, c.movieFrameNow, 0);
+    before.AddPlacement(c.blockXBefore, 0, 0, &block);
+    now.AddPlacement(c.blockXNow, 0, 0, &block);
+    EXPECT_EQ(SlotRepeatsMoviePicture(now, &before), c.repeats) << c.what;
+    EXPECT_FALSE(SlotRepeatsMoviePicture(now, nullptr)) << c.what;
+  }
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(ExportRealCodecsThreads, TenSecondsPlayWithPictureAndSoundInStep) {
   EXPECT_NE(sound.find("sample_rate=48000"), std::string::npos) << sound;
   EXPECT_NE(sound.find("channels=2"), std::string::npos) << sound;
   int exitCode = -1;
-  EXPECT_TRUE(DecodeComplaints(output, &exitCode).empty());
+  EXPECT_EQ(AllDecodeComplaints(output, &exitCode), std::vector<std::string>{});
   EXPECT_EQ(exitCode, 0);
 
   auto source = CAviFileSource::Open(output);
@@ -123,8 +123,10 @@ TEST_F(ExportRealCodecsThreads, TenSecondsPlayWithPictureAndSoundInStep) {
   const double pictureSeconds = lastPts + lastDuration;
   const std::vector<std::int16_t> decoded = DecodeSoundWithFfmpeg(output);
   const double soundSeconds = static_cast<double>(decoded.size()) / 2 / 48000;
-  EXPECT_NEAR(soundSeconds, 10.0, 0.05);
-  EXPECT_NEAR(pictureSeconds, soundSeconds, 0.04) << "picture " << pictureSeconds << " s, sound " << soundSeconds;
+  // The 40 blocks' sound, and the rest of its last AC-3 frame (silence).
+  EXPECT_GE(soundSeconds, 10.0);
+  EXPECT_LT(soundSeconds, 10.0 + 1536.0 / 48000);
+  EXPECT_NEAR(pictureSeconds, 10.0, 0.04) << "picture " << pictureSeconds << " s, sound " << soundSeconds;
 
   // Half-second windows (whole cycles of every tone): the QVO's tone in both
   // channels over 0–3 s, silence before the movie starts at 5 s, then the

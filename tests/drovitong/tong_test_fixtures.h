@@ -18,6 +18,7 @@
 #include "media/avi_video_decoder.h"
 #include "media/avi_writer.h"
 #include "media/little_endian.h"
+#include "platform/ac3_format.h"
 #include "tests/media/avi_writer_stand_ins.h"
 #include "tests/support/temp_dir.h"
 
@@ -190,19 +191,24 @@ inline std::vector<std::uint8_t> EncodeAc3(const std::vector<std::uint8_t>& pcm)
 }
 
 // The PCM of an AC-3 stream decoded in one piece after another, as a
-// reader that starts at its first byte gets it.
+// reader that starts at its first byte hears it: without the decoder's
+// priming silence, to the stream's last frame (pushed out by a frame's worth
+// of bytes that hold none).
 inline std::vector<std::int16_t> DecodeAc3(const std::vector<std::uint8_t>& ac3) {
   CAcmAudioCodec codec;
   std::vector<std::int16_t> pcm;
   if (!codec.OpenDecoder()) return pcm;
+  std::vector<std::uint8_t> stream = ac3;
+  stream.resize(ac3.size() + kAc3FrameBytes, 0);
   std::vector<std::uint8_t> out(CAcmAudioCodec::kDestinationBytes);
-  for (std::size_t at = 0; at < ac3.size(); at += 12000) {
-    const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(12000, ac3.size() - at));
+  for (std::size_t at = 0; at < stream.size(); at += 12000) {
+    const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(12000, stream.size() - at));
     std::uint32_t converted = 0;
-    if (!codec.Convert(ac3.data() + at, out.data(), size, converted)) return {};
+    if (!codec.Convert(stream.data() + at, out.data(), size, converted)) return {};
     const std::size_t from = pcm.size();
     pcm.resize(from + converted / 2);
     std::memcpy(pcm.data() + from, out.data(), converted);
   }
+  pcm.erase(pcm.begin(), pcm.begin() + 2 * kAc3DecoderDelay);
   return pcm;
 }

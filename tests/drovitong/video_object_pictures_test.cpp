@@ -299,3 +299,22 @@ TEST_F(VideoObjectPicturesTest, TheRealDecoderRepeatsThePictureOverARecordersPla
 }
 
 }  // namespace
+
+TEST(VideoObjectRate, PicturesThatSpanTheSoundAtTheDeclaredRatePlayAtIt) {
+  struct Case {
+    const char* what;
+    std::size_t frames;
+    std::size_t soundEntries;
+    double declared;
+    double expected;
+  };
+  const double ntsc25 = 25000.0 / 1001;
+  const Case cases[] = {
+      {"a minute at 25000/1001 against 240 chunks", 1499, 240, ntsc25, ntsc25},
+      {"one frame over", 1500, 240, ntsc25, ntsc25},
+      {"a tenth short: counted", 1349, 240, ntsc25, 1349 / (240 * 0.2499)},
+      {"no declared rate: counted", 30, 5, 0.0, 30 / (5 * 0.2499)},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(CVideoObject::PicturesPerSecond(c.frames, c.soundEntries, c.declared), c.expected) << c.what;
+}

@@ -67,22 +67,25 @@ class VideoObjectSoundTest : public ::testing::Test {
   std::vector<std::uint8_t> m_ac3;
 };
 
-TEST_F(VideoObjectSoundTest, EightBlocksOfARealMovieCarryItsTone) {
+TEST_F(VideoObjectSoundTest, EightBlocksOfARealMovieCarryItsToneInStepToTheEnd) {
   const std::string path = m_dir.File("real.avi");
   ASSERT_FALSE(WriteRealMovie(path, 8).empty());
   const Samples tone = MakeStereoTone(8 * kPcmBlockFrames, 440, 660, 8000);
   CVideoObject object;
   ASSERT_TRUE(object.Open(path));
   const std::vector<Samples> blocks = AllBlocks(object);
+  // Eight blocks, without the silence that completes the last AC-3 frame.
   ASSERT_EQ(blocks.size(), 8u);
   const Samples sound = Joined(blocks);
-  // The sound is the tone, later by the codec's round trip.
+  // The sound is the tone where it was written, from the codec's 256-frame
+  // overlap to the last frame.
+  EXPECT_EQ(FindDelayFrames(tone, sound, 4000, kPcmBlockFrames, 4800), 0);
+  EXPECT_GT(SnrDb(tone, sound, 0, 256, kPcmBlockFrames - 256), 40.0) << "block 0";
   for (int block = 1; block < 8; ++block) {
-    EXPECT_GT(SnrDb(tone, sound, kAc3RoundTripDelay, static_cast<std::size_t>(block) * kPcmBlockFrames,
-                    kPcmBlockFrames - kAc3RoundTripDelay),
-              40.0)
+    EXPECT_GT(SnrDb(tone, sound, 0, static_cast<std::size_t>(block) * kPcmBlockFrames, kPcmBlockFrames), 40.0)
         << block;
   }
+  EXPECT_GT(SnrDb(tone, sound, 0, 8 * kPcmBlockFrames - 64, 64), 25.0) << "the last frames";
   EXPECT_EQ(object.LastSoundBytes(), kPcmBlockBytes);
 }
 

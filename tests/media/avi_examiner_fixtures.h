@@ -32,11 +32,11 @@ inline std::vector<AviIndexEntry> WriteStandInMovie(const std::string& path, int
     for (int i = 0; i < framesPerBlock; ++i) writer.WriteVideoFrame(frame.data(), static_cast<uint32_t>(frame.size()));
     writer.WriteAudioBlock(pcm.data(), 48000);
   }
+  // The index of the chunks in the file: the last sound chunk and its
+  // frames reach it only when the sound ends, at the index.
+  if (close) writer.WriteIndex();
   std::vector<AviIndexEntry> index = writer.Index();
-  if (close) {
-    writer.WriteIndex();
-    writer.Close();
-  }
+  if (close) writer.Close();
   return index;
 }
 
@@ -81,11 +81,11 @@ inline std::vector<AviIndexEntry> WriteRealMovie(const std::string& path, int bl
       writer.WriteVideoFrame(picture.data(), static_cast<uint32_t>(picture.size()));
     }
   }
+  // The index of the chunks in the file: the last sound chunk and its
+  // frames reach it only when the sound ends, at the index.
+  if (close) writer.WriteIndex();
   std::vector<AviIndexEntry> index = writer.Index();
-  if (close) {
-    writer.WriteIndex();
-    writer.Close();
-  }
+  if (close) writer.Close();
   return index;
 }
 
@@ -129,21 +129,31 @@ inline void PutFileU32(std::string& bytes, size_t offset, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
 }
 
-// ffmpeg's complaints while decoding every packet, less a last AC-3 frame
-// cut off.
-inline std::vector<std::string> DecodeComplaints(const std::string& path, int* exitCode = nullptr) {
-  const CommandResult run = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(path) + " -f null - ", true);
+// ffmpeg's complaints while decoding every packet (of the streams the
+// options map, e.g. "-map 0:a"; all by default), one a line.
+inline std::vector<std::string> AllDecodeComplaints(const std::string& path, int* exitCode = nullptr,
+                                                    const std::string& options = "") {
+  const CommandResult run =
+      RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(path) + " " + options + " -f null - ", true);
   if (exitCode != nullptr) *exitCode = run.exitCode;
-  std::vector<std::string> left;
+  std::vector<std::string> lines;
   size_t start = 0;
   while (start < run.output.size()) {
     size_t end = run.output.find('\n', start);
     if (end == std::string::npos) end = run.output.size();
-    const std::string line = run.output.substr(start, end - start);
+    if (end > start) lines.push_back(run.output.substr(start, end - start));
     start = end + 1;
-    if (line.empty()) continue;
+  }
+  return lines;
+}
+
+// The same, less a last AC-3 frame cut off (files copied from movies made
+// before the writers ended their sound on a whole frame).
+inline std::vector<std::string> DecodeComplaints(const std::string& path, int* exitCode = nullptr) {
+  std::vector<std::string> left;
+  for (std::string& line : AllDecodeComplaints(path, exitCode)) {
     if (line.find("ac3") != std::string::npos && line.find("incomplete") != std::string::npos) continue;
-    left.push_back(line);
+    left.push_back(std::move(line));
   }
   return left;
 }

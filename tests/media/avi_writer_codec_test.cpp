@@ -35,16 +35,14 @@ std::string Field(const std::string& probe, const std::string& key) {
   return "";
 }
 
-// ffmpeg's complaints while decoding, less the one the format brings: the
-// last AC-3 frame cut off at the end of the last chunk.
+// ffmpeg's complaints while decoding: none, not even about the last AC-3
+// frame, which the writer ends whole.
 std::vector<std::string> UnexpectedComplaints(const std::string& log) {
   std::vector<std::string> left;
   std::istringstream lines(log);
   std::string line;
   while (std::getline(lines, line)) {
-    if (line.empty()) continue;
-    if (line.find("ac3") != std::string::npos && line.find("incomplete") != std::string::npos) continue;
-    left.push_back(line);
+    if (!line.empty()) left.push_back(line);
   }
   return left;
 }
@@ -113,7 +111,8 @@ TEST(AviWriterCodecs, XvidAndAc3MovieDecodesEverywhere) {
   const std::string decodedAudio = ReadFileBytes(folder.File("audio.raw"));
   const std::vector<int16_t> sound =
       BytesToSamples(std::span(reinterpret_cast<const uint8_t*>(decodedAudio.data()), decodedAudio.size()));
-  // 2.5 s of sound, less at most the AC-3 frame cut off at the end.
+  // 2.5 s of sound, and at most the rest of the last AC-3 frame.
+  EXPECT_GE(sound.size(), tone.size());
   EXPECT_NEAR(static_cast<double>(sound.size()) / 2 / 48000, kBlocks * 0.25, 1536.0 / 48000);
   ASSERT_GE(sound.size(), tone.size() - 2 * 1536 * 2);
   const int delay = FindDelayFrames(tone, sound, 4000, 12000, 4800);

@@ -309,3 +309,105 @@ TEST(Ac3Codec, DecodesAStreamMadeByTheFfmpegTool) {
   const auto peak = *std::max_element(samples.begin(), samples.end());
   EXPECT_NEAR(peak, 32768 / 8 / std::sqrt(2.0), 50);
 }
+
+namespace {
+
+// An aligned stream of the PCM fed in runs of runFrames, finished: every byte.
+std::vector<std::uint8_t> EncodeAligned(std::span<const std::uint8_t> pcm, std::size_t runFrames,
+                                        std::span<const std::uint8_t> before = {},
+                                        std::span<const std::uint8_t> after = {}) {
+  CAc3Encoder encoder;
+  EXPECT_TRUE(encoder.Open(CAc3Encoder::EStart::kAligned, before));
+  std::vector<std::uint8_t> stream;
+  for (std::size_t at = 0; at < pcm.size();) {
+    const std::size_t bytes = std::min(runFrames * 4, pcm.size() - at);
+    EXPECT_TRUE(encoder.Feed(pcm.subspan(at, bytes)));
+    at += bytes;
+    // Ready bytes never run ahead of the frames fed.
+    EXPECT_LE(encoder.ReadyBytes() + stream.size(), at / 4);
+    std::vector<std::uint8_t> ready(encoder.ReadyBytes());
+    EXPECT_TRUE(encoder.Take(ready));
+    stream.insert(stream.end(), ready.begin(), ready.end());
+  }
+  EXPECT_TRUE(encoder.Finish(after));
+  EXPECT_FALSE(encoder.Feed(pcm.first(4)));  // a finished stream takes no more
+  std::vector<std::uint8_t> rest(encoder.ReadyBytes());
+  EXPECT_TRUE(encoder.Take(rest));
+  stream.insert(stream.end(), rest.begin(), rest.end());
+  return stream;
+}
+
+// The decoder's output for the stream and one frame's worth of bytes more
+// (silence after it), which pushes the stream's last frame out.
+std::vector<std::int16_t> DecodeStream(std::vector<std::uint8_t> stream) {
+  CAc3Decoder decoder;
+  EXPECT_TRUE(decoder.Open());
+  std::vector<std::uint8_t> pcm((stream.size() + kAc3FrameBytes) * 4);
+  EXPECT_TRUE(decoder.Decode(stream, std::span(pcm).first(stream.size() * 4)));
+  EXPECT_EQ(decoder.DamagedFrames(), 0);
+  const std::vector<std::uint8_t> none(kAc3FrameBytes, 0);
+  EXPECT_TRUE(decoder.Decode(none, std::span(pcm).subspan(stream.size() * 4)));
+  return BytesToSamples(pcm);
+}
+
+}  // namespace
+
+TEST(Ac3AlignedStream, StartsOnTheFirstSampleAndEndsOnAWholeFrameAfterTheLast) {
+  // Lengths ending inside a frame, on a frame's end, and 1..256 frames past it.
+  const std::size_t lengths[] = {120000, 384000, 1536 * 7 + 1, 1536 * 7 + 256, 1536 * 7 + 257};
+  for (const std::size_t frames : lengths) {
+    SCOPED_TRACE(frames);
+    const auto tone = MakeStereoTone(frames, 997, 1499, 16000);
+    const std::vector<std::uint8_t> pcm = SamplesToBytes(tone);
+    const std::vector<std::uint8_t> stream = EncodeAligned(pcm, 12000);
+    // Whole frames, the fewest that hold every frame fed.
+    EXPECT_EQ(stream.size() % kAc3FrameBytes, 0u);
+    EXPECT_EQ(stream.size(), (frames + kAc3FrameSamples - 1) / kAc3FrameSamples * kAc3FrameBytes);
+    for (std::size_t at = 0; at < stream.size(); at += kAc3FrameBytes)
+      ASSERT_EQ(Ac3FrameBytes(stream.data() + at), static_cast<std::size_t>(kAc3FrameBytes)) << at;
+
+    const auto decoded = DecodeStream(stream);
+    const int delay = FindDelayFrames(tone, decoded, 4000, 4000, 4000);
+    EXPECT_EQ(delay, kAc3AlignedRoundTripDelay);
+    // Clean past the first 256 frames, to the very last frame fed (the cut
+    // to silence there costs a little precision, losing it would cost all).
+    EXPECT_GT(SnrDb(tone, decoded, delay, delay + 256, frames - 256), 30.0);
+    EXPECT_GT(SnrDb(tone, decoded, delay, delay + frames - 64, 64), 25.0);
+  }
+}
+
+TEST(Ac3AlignedStream, RunsOfAnyLengthGiveTheSameStream) {
+  const auto tone = MakeStereoTone(48000, 997, 1499, 16000);
+  const std::vector<std::uint8_t> pcm = SamplesToBytes(tone);
+  const std::vector<std::uint8_t> byBlock = EncodeAligned(pcm, 12000);
+  for (const std::size_t run : {1u, 255u, 1536u, 1537u, 48000u}) EXPECT_EQ(EncodeAligned(pcm, run), byBlock) << run;
+}
+
+TEST(Ac3AlignedStream, RunsEncodedApartWithTheSoundAroundThemJoinWithoutASeam) {
+  // Two 125-frame runs (4 s each), encoded as two streams, one after the other.
+  constexpr std::size_t kRun = 125 * kAc3FrameSamples;
+  const auto tone = MakeStereoTone(2 * kRun, 997, 1499, 16000);
+  const std::vector<std::uint8_t> pcm = SamplesToBytes(tone);
+  const std::span<const std::uint8_t> all(pcm);
+  const std::span<const std::uint8_t> first = all.first(kRun * 4);
+  const std::span<const std::uint8_t> second = all.subspan(kRun * 4);
+  std::vector<std::uint8_t> stream = EncodeAligned(first, 12000, {}, second.first(256 * 4));
+  const std::vector<std::uint8_t> next = EncodeAligned(second, 12000, first.last(1280 * 4));
+  ASSERT_EQ(stream.size(), kRun);
+  stream.insert(stream.end(), next.begin(), next.end());
+
+  const auto decoded = DecodeStream(stream);
+  const int delay = kAc3AlignedRoundTripDelay;
+  EXPECT_GT(SnrDb(tone, decoded, delay, delay + kRun - 512, 1024), 50.0);
+  EXPECT_LE(MaxAbsError(tone, decoded, delay, delay + kRun - 64, 128), 32);
+}
+
+TEST(Ac3AlignedStream, PrimedOnlyCallsAreRefused) {
+  CAc3Encoder encoder;
+  ASSERT_TRUE(encoder.Open(CAc3Encoder::EStart::kAligned));
+  std::vector<std::uint8_t> pcm(48000), ac3(12000);
+  EXPECT_FALSE(encoder.Encode(pcm, ac3));
+  EXPECT_FALSE(encoder.Feed(std::span(pcm).first(3)));
+  std::vector<std::uint8_t> tooMany(1);
+  EXPECT_FALSE(encoder.Take(tooMany));
+}

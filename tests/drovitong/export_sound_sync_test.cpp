@@ -1,0 +1,193 @@
+// DroviTong's exports through the installed XviD and AC-3, judged by what
+// ffmpeg decodes: a finished and a stopped export start their sound on the
+// first sample (a click at sample 0 is heard within the codec's 256-frame
+// overlap), keep their last block's sound and end on a whole AC-3 frame; and
+// a movie of flashes and beeps, placed on the timeline, keeps each beep
+// within 20 ms of its flash at the start and a minute in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "drovitong/document/tong_project.h"
+#include "drovitong/export/export_job.h"
+#include "drovitong/export/export_timing.h"
+#include "drovitong/timeline/audio_object.h"
+#include "drovitong/timeline/video_object.h"
+#include "media/avi_writer.h"
+#include "tests/media/avi_examiner_fixtures.h"
+#include "tests/support/audio_signal.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/media_fixtures.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/sound_edges.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tone_analysis.h"
+
+namespace {
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 64;
+constexpr double kToneHz = 1000.0;
+
+class ExportSoundThreads : public ::testing::Test {
+ protected:
+  static void SetUpProject(CTongProject& project, int quarterSeconds, bool thirty = false) {
+    TongProjectSettings settings;
+    settings.length = quarterSeconds;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.thirty = thirty ? 1 : 0;
+    project.SetUp(settings);
+  }
+  // Runs the export to its end, or stops it once stopAfterBlocks were written.
+  bool Export(CTongProject& project, int stopAfterBlocks = 0) {
+    CExportJob job(project);
+    const std::size_t boxes = m_boxes.Boxes().size();
+    if (!job.Start(m_output, kDefaultAudioSync)) return false;
+    if (stopAfterBlocks > 0) {
+      if (!ProcessEventsUntil([&] { return job.Blocks() >= stopAfterBlocks || !job.IsRunning(); }, 300000)) return false;
+      job.Stop();
+    }
+    if (!ProcessEventsUntil([&] { return !job.IsRunning() && m_boxes.Boxes().size() > boxes; }, 600000)) return false;
+    m_exportedBlocks = job.Blocks();
+    return job.Succeeded();
+  }
+
+  CTempDir m_dir;
+  std::string m_output = m_dir.File("export.avi");
+  CMessageBoxRecorder m_boxes;
+  int m_exportedBlocks = 0;
+};
+
+// Seconds a frame at the rate the suite's files declare for fps (fps × 1000 / 1001).
+double SecondsPerFrame(int fps) { return 1001.0 / (fps * 1000.0); }
+
+// A flash-and-beep movie as the recording writer makes it: black pictures at
+// the declared rate with a white one at each flash frame, and a 1000 Hz beep
+// of 40 ms starting 5 ms after each flash is shown.
+void WriteFlashAndBeepMovie(const std::string& path, int fps, int blocks, const std::vector<int>& flashFrames) {
+  const double kSecondsPerFrame = SecondsPerFrame(fps);
+  CAviWriter writer(Rgb24Format(kWidth, kHeight), fps == 25 ? 40000 : 33367, static_cast<std::uint32_t>(fps) * 1000);
+  ASSERT_TRUE(writer.OpenFile(path));
+  std::vector<std::int16_t> sound(static_cast<std::size_t>(blocks) * 24000, 0);
+  for (const int flash : flashFrames) {
+    const auto from = static_cast<std::size_t>(std::lround((flash * kSecondsPerFrame + 0.005) * 48000));
+    for (std::size_t n = 0; n < 1920 && from + n < sound.size() / 2; ++n) {
+      const double value = 12000.0 * std::sin(2.0 * M_PI * kToneHz * static_cast<double>(n) / 48000.0);
+      sound[2 * (from + n)] = sound[2 * (from + n) + 1] = static_cast<std::int16_t>(std::lround(value));
+    }
+  }
+  const std::vector<std::uint8_t> pcm = SamplesToBytes(sound);
+  const std::vector<std::uint8_t> black(static_cast<std::size_t>(kWidth) * kHeight * 3, 0);
+  const std::vector<std::uint8_t> white(black.size(), 0xFF);
+  int frame = 0;
+  for (int block = 0; block < blocks; ++block) {
+    ASSERT_TRUE(writer.WriteAudioBlock(pcm.data() + static_cast<std::size_t>(block) * 48000, 48000));
+    // The pictures whose time falls in this block.
+    for (; frame * kSecondsPerFrame < (block + 1) * 0.25; ++frame) {
+      const bool flash = std::find(flashFrames.begin(), flashFrames.end(), frame) != flashFrames.end();
+      const std::vector<std::uint8_t>& picture = flash ? white : black;
+      ASSERT_TRUE(writer.WriteVideoFrame(picture.data(), static_cast<std::uint32_t>(picture.size())));
+    }
+  }
+  ASSERT_TRUE(writer.WriteIndex());
+  ASSERT_TRUE(writer.Close());
+}
+
+// The times (s) at which the decoded pictures turn white.
+std::vector<double> FlashTimes(const std::string& path, int fps) {
+  std::vector<double> times;
+  bool lit = false;
+  const auto pictures = DecodePicturesWithFfmpeg(path, "gray", kWidth, kHeight);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    long sum = 0;
+    for (const std::uint8_t v : pictures[i]) sum += v;
+    const bool white = sum > 128L * static_cast<long>(pictures[i].size());
+    if (white && !lit) times.push_back(static_cast<double>(i) * SecondsPerFrame(fps));
+    lit = white;
+  }
+  return times;
+}
+
+// The time (s) of the first loud sample at or after from seconds.
+double BeepAfter(const std::vector<std::int16_t>& sound, double from) {
+  const auto first = static_cast<std::size_t>(std::max(0.0, from) * 48000) * 2;
+  if (first >= sound.size()) return -1;
+  const std::size_t frame = FirstFrameAtLeast(std::span(sound).subspan(first), 3000);
+  return static_cast<double>(first / 2 + frame) / 48000.0;
+}
+
+}  // namespace
+
+TEST_F(ExportSoundThreads, FinishedAndStoppedExportsHearTheFirstAndLastSamples) {
+  struct Case {
+    const char* what;
+    int quarterSeconds;
+    int stopAfterBlocks;  // 0: to the end
+  };
+  const Case cases[] = {{"finished export", 10, 0}, {"stopped export", 4 * 120, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A QVO (raw blocks) of a click and a tone over the whole document, from slot 1.
+    const std::string qvo = m_dir.File("tone.qvo");
+    const std::vector<std::int16_t> sound = ClickThenTone(static_cast<std::size_t>(c.quarterSeconds) * 12000, kToneHz);
+    const std::vector<std::uint8_t> bytes = SamplesToBytes(sound);
+    WriteFileBytes(qvo, std::string(bytes.begin(), bytes.end()));
+    CTongProject project;
+    SetUpProject(project, c.quarterSeconds);
+    auto audio = std::make_unique<CAudioObject>();
+    ASSERT_TRUE(audio->Open(qvo));
+    ASSERT_NE(project.AddAudio(std::move(audio), c.quarterSeconds), nullptr);
+    ASSERT_TRUE(Export(project, c.stopAfterBlocks));
+    if (c.stopAfterBlocks > 0) {
+      ASSERT_LT(m_exportedBlocks, c.quarterSeconds);
+    }
+
+    int exitCode = -1;
+    EXPECT_EQ(AllDecodeComplaints(m_output, &exitCode), std::vector<std::string>{});
+    EXPECT_EQ(exitCode, 0);
+    const std::vector<std::int16_t> decoded = DecodeSoundWithFfmpeg(m_output);
+    const std::size_t frames = static_cast<std::size_t>(m_exportedBlocks) * 12000;
+    ASSERT_GE(decoded.size() / 2, frames);
+    EXPECT_LE(FirstFrameAtLeast(decoded, 8000), 256u);
+    EXPECT_GT(ToneAmplitude(decoded, 0, kToneHz, frames - 480, 480), 10000.0);
+    EXPECT_GT(ToneAmplitude(decoded, 1, kToneHz, frames - 96, 96), 8000.0);
+  }
+}
+
+TEST_F(ExportSoundThreads, AMoviesBeepsStayWithTheirFlashesForAMinute) {
+  struct Case {
+    const char* what;
+    int fps;
+    int startQuarter;  // where the movie is placed
+  };
+  // A quarter second in, the movie's first slot comes 10 ms (25 fps) or
+  // 17 ms (30 fps) before the block boundary.
+  const Case cases[] = {{"25 fps, one second in", 25, 4}, {"25 fps, a quarter in", 25, 1}, {"30 fps, a quarter in", 30, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Flashes 1 s and 61 s into a 63 s movie; the document lasts 64 s.
+    const std::string movie = m_dir.File("flashes.avi");
+    WriteFlashAndBeepMovie(movie, c.fps, 4 * 63, {c.fps, 61 * c.fps});
+    auto video = std::make_unique<CVideoObject>();
+    ASSERT_TRUE(video->Open(movie));
+    CTongProject project;
+    SetUpProject(project, 4 * 64, c.fps == 30);
+    ASSERT_NE(project.AddMovie(std::move(video), c.startQuarter), nullptr);
+    ASSERT_TRUE(Export(project));
+
+    const std::vector<double> flashes = FlashTimes(m_output, c.fps);
+    const std::vector<std::int16_t> sound = DecodeSoundWithFfmpeg(m_output);
+    ASSERT_EQ(flashes.size(), 2u);
+    for (const double flash : flashes) {
+      const double beep = BeepAfter(sound, flash - 0.2);
+      EXPECT_NEAR(beep - (flash + 0.005), 0.0, 0.020) << "flash at " << flash << " s, beep at " << beep << " s";
+    }
+  }
+}
