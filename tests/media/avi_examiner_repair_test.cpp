@@ -2,6 +2,8 @@
 // other programs, sources that fail, and the outputs the repair must refuse.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -320,8 +322,8 @@ TEST(AviInspectorRepair, KilledRecordingIsRecovered) {
 // A recording killed after a block's sound chunk and before the block's
 // frames (the writer's own XviD and AC-3 file, never closed, cut where the
 // crash left it) is rebuilt without that sound, so its sound and picture end
-// within one frame period of each other, and it decodes cleanly (but for
-// the last AC-3 frame cut short).
+// within one frame period of each other (beyond the last AC-3 frame, which
+// the cut leaves short), and it decodes cleanly.
 TEST(AviInspectorRepair, AKilledRecordingsSoundEndsWithItsPicture) {
   constexpr int kBlocks = 12;
   constexpr double kFramePeriod = 1001.0 / 25000.0;
@@ -337,23 +339,32 @@ TEST(AviInspectorRepair, AKilledRecordingsSoundEndsWithItsPicture) {
   const std::string killed = folder.File("killed.avi");
   WriteFileBytes(killed, ReadFileBytes(recording).substr(0, CAviHeaderImage::kBytes - 4 + sound.offset + 8 + sound.size));
 
+  // The writer holds a block's chunk until the next block completes its
+  // last AC-3 frame, so the blocks on disk are those of the written index.
+  const int blocksOnDisk = static_cast<int>(
+      std::count_if(index.begin(), index.end(), [](const AviIndexEntry& e) { return e.chunkId == kAviAudioChunkId; }));
+  ASSERT_GT(blocksOnDisk, 1);
+
   CAviInspector inspector;
   EXPECT_EQ(inspector.Inspect(killed), -1);
   EXPECT_TRUE(inspector.IsDamaged());
   const std::string repaired = folder.File("repaired.avi");
   ASSERT_TRUE(Repair(killed, repaired, inspector)) << inspector.ErrorText();
-  EXPECT_EQ(inspector.RepairedAudioChunks(), static_cast<uint32_t>(kBlocks - 1));
+  EXPECT_EQ(inspector.RepairedAudioChunks(), static_cast<uint32_t>(blocksOnDisk - 1));
   EXPECT_EQ(inspector.RepairDroppedSoundChunks(), 1u);
-  EXPECT_EQ(inspector.RepairedVideoChunks(), static_cast<uint32_t>((kBlocks - 1) * 25 / 4));
+  EXPECT_EQ(inspector.RepairedVideoChunks(), static_cast<uint32_t>((blocksOnDisk - 1) * 25 / 4));
 
-  // ffprobe's lengths of both streams, and the decoded lengths.
+  // ffprobe's lengths of both streams, and the decoded lengths. The cut
+  // leaves the sound's last AC-3 frame short, which the decoder completes
+  // with silence: up to one AC-3 frame more than the recorded sound.
+  const double kCutFrame = 1536.0 / 48000.0;
   const ProbedLengths probed = ProbeStreamLengths(repaired);
-  EXPECT_NEAR(probed.soundSeconds, probed.pictureSeconds, kFramePeriod);
+  EXPECT_NEAR(probed.soundSeconds, probed.pictureSeconds, kFramePeriod + kCutFrame);
   const CommandResult samples = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(repaired) +
                                            " -map 0:a -f s16le -ac 2 -ar 48000 - 2>/dev/null | wc -c");
   const double decodedSound = std::atof(samples.output.c_str()) / 192000.0;
   const double picture = ProbeStream(repaired, "v", "nb_read_packets") * kFramePeriod;
-  EXPECT_NEAR(decodedSound, picture, kFramePeriod);
+  EXPECT_NEAR(decodedSound, picture, kFramePeriod + kCutFrame);
   int exitCode = -1;
   EXPECT_TRUE(DecodeComplaints(repaired, &exitCode).empty());
   EXPECT_EQ(exitCode, 0);
