@@ -2,9 +2,10 @@
 // applied through the effect panel, the project saved through Save As under
 // a typed name, opened again through Open and exported through the export
 // command under a typed name. The project opens with every record as saved,
-// and the export is NAME.avi, an XviD and AC-3 movie that ffmpeg decodes
-// without a complaint.
+// and the export is NAME.avi, mode 0644 under the usual umask, an XviD and
+// AC-3 movie that ffmpeg decodes without a complaint.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include "tests/support/file_dialog_recorder.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/replaced_file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -34,6 +36,7 @@ namespace {
 constexpr int kFadeIn = 2;  // the start list's "페이드 인"
 
 TEST(SaveOpenExportThreads, AFadedProjectSavedOpenedAndExportedGivesADecodableNameDotAvi) {
+  const CUmaskScope umask(022);
   CIsolatedHome home;
   CTempDir dir;
   CMessageBoxRecorder boxes;
@@ -92,8 +95,11 @@ TEST(SaveOpenExportThreads, AFadedProjectSavedOpenedAndExportedGivesADecodableNa
   EXPECT_EQ(boxes.Boxes().back().text, CExportJob::kFinishedText);
   const std::string output = dir.File("NAME.avi");
   ASSERT_TRUE(std::filesystem::is_regular_file(output));
+  struct stat info {};
+  ASSERT_EQ(::stat(output.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
   int exitCode = -1;
-  EXPECT_TRUE(DecodeComplaints(output, &exitCode).empty());
+  EXPECT_TRUE(AllDecodeComplaints(output, &exitCode).empty());
   EXPECT_EQ(exitCode, 0);
 }
 
