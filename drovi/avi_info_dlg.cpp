@@ -19,6 +19,7 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/queued_hand_over.h"
 #include "widgets/korean_ui_font.h"
 
 namespace {
@@ -111,7 +112,8 @@ CAviInfoDlg::CAviInfoDlg(std::string path, QWidget* parent)
   m_inspector->SetStatusCallback([this](const std::string& text) {
     QMetaObject::invokeMethod(
         this,
-        [this, text] {
+        [this, text, handOver = CQueuedHandOver()] {
+          handOver.Arrived();
           if (!m_inspected) m_report->setPlainText(QString::fromStdString(text));
         },
         Qt::QueuedConnection);
@@ -140,7 +142,13 @@ void CAviInfoDlg::showEvent(QShowEvent* event) {
 void CAviInfoDlg::StartInspection() {
   m_inspection = std::jthread([this] {
     const int result = m_inspector->Inspect(m_path);
-    QMetaObject::invokeMethod(this, [this, result] { ShowInspection(result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, result, handOver = CQueuedHandOver()] {
+          handOver.Arrived();
+          ShowInspection(result);
+        },
+        Qt::QueuedConnection);
   });
 }
 

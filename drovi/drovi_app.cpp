@@ -119,12 +119,14 @@ int CDroviApp::ReadRestartArgument() {
 int CDroviApp::CheckForUpdate() {
   const std::string host = work_folders::UpdateHost();
   if (FetchWebPage(host + kVersionPageName) == -1) return 1;
-  const std::optional<int> version = LeadingDecimal(StripUtf8Bom(m_page));
+  const std::optional<int> version = VersionOfPage(m_page);
   if (!version || *version <= kOwnVersion) return 1;
   if (!m_runUpgradeDialog || m_runUpgradeDialog() != IDOK) return 1;
   OpenOnDesktop(host);
   return -1;
 }
+
+std::optional<int> VersionOfPage(std::string_view page) { return LeadingDecimal(StripUtf8Bom(page)); }
 
 int CDroviApp::FetchWebPage(const std::string& url) {
   HttpOptions options;

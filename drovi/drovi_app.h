@@ -9,6 +9,7 @@
 // is RunMainWindow.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ class CDibImage;
 
 inline constexpr const char* kXvidMissingMessage = "XviD 인코더/디코더가 설치되어 있지 않습니다.";
 inline constexpr const char* kVersionPageName = "droviver.htm";
+
+// The version the update host's page announces: the decimal number it starts
+// with (after a UTF-8 mark); nullopt when it starts with none.
+std::optional<int> VersionOfPage(std::string_view page);
 
 class CDroviApp {
  public:

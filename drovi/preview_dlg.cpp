@@ -6,6 +6,7 @@
 
 #include "media/volume_level.h"
 #include "platform/playback_graph.h"
+#include "platform/queued_hand_over.h"
 
 CPreviewDlg::CPreviewDlg(QWidget* parent) : CVideoSurfaceWidget(parent) {}
 
@@ -18,7 +19,13 @@ int CPreviewDlg::Open(const std::string& path) {
   // The graph calls back on its delivery thread; the picture is fetched on
   // the UI thread. A call still queued when this window is gone is dropped.
   if (!graph->ConnectVideoSurface([this] {
-        QMetaObject::invokeMethod(this, [this] { FrameArrived(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, handOver = CQueuedHandOver()] {
+              handOver.Arrived();
+              FrameArrived();
+            },
+            Qt::QueuedConnection);
       })) {
     return 0;
   }

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/message_box.h"
+#include "platform/queued_hand_over.h"
 #include "widgets/skin_bitmaps.h"
 
 namespace {
@@ -107,7 +108,8 @@ std::string CDroviPlayerCtrl::CacheFile() const { return m_download ? m_download
 void CDroviPlayerCtrl::PostToControl(std::function<void()> fn) {
   QMetaObject::invokeMethod(
       this,
-      [alive = m_alive, fn = std::move(fn)] {
+      [alive = m_alive, fn = std::move(fn), handOver = CQueuedHandOver()] {
+        handOver.Arrived();
         if (*alive) fn();
       },
       Qt::QueuedConnection);

@@ -1,14 +1,15 @@
 #include "drovitong/drovitong_doc.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/regular_file_read.h"
 
 namespace {
+
+constexpr std::size_t kMaxDocumentBytes = 64u << 20;
 
 void ShowPathMessage(const char* format, const std::string& path) {
   std::string text = format;
@@ -89,11 +90,13 @@ bool CDroviTongDoc::OnSaveDocument(const std::string& path) {
 }
 
 bool CDroviTongDoc::ReadDocumentFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto file = in.bad() ? std::nullopt : ParseQtdBytes(bytes);
+  // A document holds its objects' names and settings, never their media: one
+  // far larger than kMaxDocumentBytes, or no regular file, is refused.
+  std::string bytes;
+  const bool read = ReadRegularFile(path, kMaxDocumentBytes, &bytes) == ERegularFileRead::kRead;
+  const auto file = read ? ParseQtdBytes(bytes) : std::nullopt;
   std::unique_ptr<CTongProject> project = file ? ProjectOfQtd(*file, m_makeObject) : nullptr;
-  if (!in.is_open() || !project) {
+  if (!project) {
     ShowPathMessage(kOpenErrorFormat, path);
     return false;
   }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/regular_file_read.h"
+
 CMemoryByteReader::CMemoryByteReader(const void* data, size_t size)
     : m_data(static_cast<const uint8_t*>(data)), m_size(data != nullptr ? size : 0) {}
 
@@ -28,10 +30,10 @@ CFileByteReader::~CFileByteReader() { Close(); }
 
 bool CFileByteReader::Open(const std::string& path) {
   Close();
-  m_file = std::fopen(path.c_str(), "rb");
+  m_file = OpenRegularFileStream(path);
   if (m_file == nullptr) return false;
   struct stat info {};
-  if (::fstat(::fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(::fileno(m_file), &info) != 0) {
     Close();
     return false;
   }

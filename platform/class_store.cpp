@@ -6,11 +6,10 @@
 
 #include <cctype>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/regular_file_read.h"
 
 namespace class_store {
 
@@ -60,14 +59,14 @@ class CStoreLock {
 };
 
 // The file's text; an absent file is an empty store.
+// A file that is no regular file, or far larger than any store, is refused.
 std::optional<std::string> ReadStoreText(const std::string& path) {
-  if (!paths::FileExists(path)) return std::string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return buffer.str();
+  constexpr std::size_t kMaxStoreBytes = 4u << 20;
+  std::string text;
+  const ERegularFileRead read = ReadRegularFile(path, kMaxStoreBytes, &text);
+  if (read == ERegularFileRead::kMissing) return std::string();
+  if (read != ERegularFileRead::kRead) return std::nullopt;
+  return text;
 }
 
 std::optional<std::string> ValueOf(const Sections& sections, const std::string& key,

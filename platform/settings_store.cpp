@@ -2,12 +2,12 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/regular_file_read.h"
 
 namespace {
 
@@ -112,13 +112,12 @@ std::string Format(const Sections& sections) {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  *text = buffer.str();
-  return true;
+// A store holds a few keys; a file far larger, or one that is no regular
+// file (a pipe, a device, a folder), is no store and is passed over.
+constexpr std::size_t kMaxStoreBytes = 4u << 20;
+
+ERegularFileRead ReadFile(const std::string& path, std::string* text) {
+  return ReadRegularFile(path, kMaxStoreBytes, text);
 }
 
 // Replaces the store whole, so a crash never leaves half a store behind.
@@ -140,7 +139,7 @@ bool CSettingsKey::Open(SettingsScope scope, std::string_view keyPath, bool crea
   }
   for (const std::string& file : files) {
     std::string text;
-    if (!ReadFile(file, &text)) continue;
+    if (ReadFile(file, &text) != ERegularFileRead::kRead) continue;
     settings_store::Sections sections = settings_store::Parse(text);
     auto found = sections.find(key);
     if (found == sections.end()) continue;
@@ -188,7 +187,9 @@ std::optional<std::uint32_t> CSettingsKey::QueryNumber(std::string_view name) co
 bool CSettingsKey::SetString(std::string_view name, std::string_view value) {
   if (!m_open) return false;
   std::string text;
-  ReadFile(m_file, &text);  // a missing file starts empty
+  // A missing file starts empty; a file that cannot be read is left alone.
+  const ERegularFileRead read = ReadFile(m_file, &text);
+  if (read != ERegularFileRead::kRead && read != ERegularFileRead::kMissing) return false;
   settings_store::Sections sections = settings_store::Parse(text);
   sections[m_key][Lower(name)] = std::string(value);
   if (!WriteStoreFile(m_file, settings_store::Format(sections))) return false;

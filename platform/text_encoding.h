@@ -19,6 +19,9 @@ std::string_view StripUtf8Bom(std::string_view text);
 // characters CP949 lacks become '?'.
 std::string Utf8ToCp949(std::string_view text);
 
+// The text cut to at most maxBytes bytes, never inside a UTF-8 character.
+std::string CutUtf8(const std::string& text, size_t maxBytes);
+
 // Appends the UTF-8 bytes of one code point (up to U+10FFFF; the caller
 // checks the range).
 void AppendUtf8(std::string& out, uint32_t code);

@@ -4,10 +4,18 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "platform/queued_hand_over.h"
+
 bool PostToUiThread(std::function<void()> fn) {
   QCoreApplication* app = QCoreApplication::instance();
   if (app == nullptr) return false;
-  return QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+  return QMetaObject::invokeMethod(
+      app,
+      [fn = std::move(fn), handOver = CQueuedHandOver()] {
+        handOver.Arrived();
+        fn();
+      },
+      Qt::QueuedConnection);
 }
 
 bool RunOnUiThreadAndWait(const std::function<void()>& fn) {
@@ -17,7 +25,16 @@ bool RunOnUiThreadAndWait(const std::function<void()>& fn) {
     fn();
     return true;
   }
-  return QMetaObject::invokeMethod(app, [&fn] { fn(); }, Qt::BlockingQueuedConnection);
+  const bool ran = QMetaObject::invokeMethod(
+      app,
+      [&fn, handOver = CQueuedHandOver()] {
+        handOver.Arrived();
+        fn();
+        CQueuedHandOver::HandBack(&fn);
+      },
+      Qt::BlockingQueuedConnection);
+  CQueuedHandOver::TakeBack(&fn);
+  return ran;
 }
 
 bool IsUiThread() {

@@ -1,11 +1,12 @@
 #include "platform/work_folders.h"
 
-#include <fstream>
+#include <string_view>
 
 #include "platform/atomic_file.h"
 #include "platform/leading_number.h"
 #include "platform/paths.h"
 #include "platform/product.h"
+#include "platform/regular_file_read.h"
 #include "platform/settings_store.h"
 #include "platform/text_encoding.h"
 
@@ -14,6 +15,9 @@ namespace work_folders {
 namespace {
 
 constexpr size_t kMaxLineBytes = 2047;
+// The few-line files (settings, arguments, answers) are read from their
+// first 64 KiB only.
+constexpr size_t kMaxTextFileBytes = 64u << 10;
 
 bool OpenDroviKey(CSettingsKey& key) {
   return key.Open(SettingsScope::User, kDroviSettingsKey) ||
@@ -57,13 +61,16 @@ void MakeFolders(const WorkFolders& folders) {
 }
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, size_t maxLines) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
+  std::string text;
+  if (ReadRegularFileHead(path, kMaxTextFileBytes, &text) != ERegularFileRead::kRead) return std::nullopt;
   std::vector<std::string> lines;
-  std::string line;
-  while (lines.size() < maxLines && std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kMaxLineBytes) line.resize(kMaxLineBytes);
+  std::string_view rest = text;
+  while (lines.size() < maxLines && !rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kMaxLineBytes) line = line.substr(0, kMaxLineBytes);
     lines.push_back(FileTextToUtf8(line));
   }
   return lines;

@@ -55,8 +55,8 @@ std::string SettingsFileText(const WorkFolders& folders);
 
 // The first maxLines lines of a text file, each without its trailing "\n" or
 // "\r\n" and cut to 2047 bytes, decoded to UTF-8 (CP949 where not UTF-8). A
-// last line without a line break is kept whole; nullopt when the file cannot
-// be opened.
+// last line without a line break is kept whole. Only the file's first 64 KiB
+// are read; nullopt when the file cannot be opened or is no regular file.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, size_t maxLines);
 
 // The product's web host, with a trailing slash: Software\drovi "updatehost",

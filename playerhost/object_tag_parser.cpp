@@ -1,11 +1,11 @@
 #include "playerhost/object_tag_parser.h"
 
 #include <cstdint>
-#include <fstream>
+#include <string>
 #include <iterator>
-#include <sstream>
 
 #include "platform/leading_number.h"
+#include "platform/regular_file_read.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -231,10 +231,9 @@ HostPage ParseHostPageBytes(std::string_view bytes) {
 }
 
 std::optional<HostPage> ReadHostPage(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return ParseHostPageBytes(bytes.str());
+  // A page is a few kilobytes of HTML; a far larger file is no page.
+  constexpr std::size_t kMaxPageBytes = 16u << 20;
+  std::string bytes;
+  if (ReadRegularFile(path, kMaxPageBytes, &bytes) != ERegularFileRead::kRead) return std::nullopt;
+  return ParseHostPageBytes(bytes);
 }

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "drovi/editing/movie_list_model.h"
 #include "drovi/editing/project_file.h"
@@ -14,21 +12,17 @@
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/regular_file_read.h"
 
 namespace {
 
 // A project file is a few kilobytes a clip; anything far larger is no
 // project file and is not read into memory.
-constexpr std::uintmax_t kMaxProjectFileBytes = 64u << 20;
+constexpr std::size_t kMaxProjectFileBytes = 64u << 20;
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > kMaxProjectFileBytes) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::string bytes;
+  if (ReadRegularFile(path, kMaxProjectFileBytes, &bytes) != ERegularFileRead::kRead) return std::nullopt;
   return bytes;
 }
 

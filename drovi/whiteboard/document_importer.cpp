@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "drovi/whiteboard/document_import_converter.h"
 #include "drovi/whiteboard/document_import_renderer.h"
 #include "platform/paths.h"
+#include "platform/regular_file_read.h"
 
 namespace {
 
@@ -44,9 +44,8 @@ class CImportFolder {
 };
 
 bool StartsWithOldHwpSignature(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string head(kOldHwpSignature.size(), '\0');
-  return file.read(head.data(), static_cast<std::streamsize>(head.size())) &&
+  std::string head;
+  return ReadRegularFileHead(path, kOldHwpSignature.size(), &head) == ERegularFileRead::kRead &&
          head == kOldHwpSignature;
 }
 

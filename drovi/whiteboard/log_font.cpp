@@ -11,14 +11,6 @@
 #include "media/little_endian.h"
 #include "platform/text_encoding.h"
 
-std::string CutUtf8(const std::string& text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  size_t end = maxBytes;
-  // Step back over continuation bytes to the start of the cut character.
-  while (end > 0 && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 void CLogFont::Write(uint8_t* out) const {
   std::memset(out, 0, kLogFontSize);
   const int32_t fields[] = {height, width, escapement, orientation, weight};

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/text_encoding.h"
+
 inline constexpr int kLogFontSize = 60;
 inline constexpr int kLogFontFaceSize = 32;
 
@@ -45,6 +47,3 @@ struct CLogFont {
 
   bool operator==(const CLogFont&) const = default;
 };
-
-// text cut to at most maxBytes bytes without splitting a UTF-8 character.
-std::string CutUtf8(const std::string& text, size_t maxBytes);

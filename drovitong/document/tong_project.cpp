@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/text_encoding.h"
+
 namespace {
 
 // Accumulated ratios that land on a whole number are counted as reaching it
@@ -13,13 +15,6 @@ constexpr double kWholeSlack = 1e-9;
 std::int32_t WholePart(double value) { return static_cast<std::int32_t>(std::floor(value + kWholeSlack)); }
 
 }  // namespace
-
-std::string CutUtf8(const std::string& text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  std::size_t cut = maxBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut);
-}
 
 CTongProject::~CTongProject() = default;
 

@@ -129,6 +129,3 @@ class CTongProject {
   std::int32_t m_currentTime = 0;
   CTimelineObject* m_selected = nullptr;
 };
-
-// The text cut to at most maxBytes bytes, never inside a UTF-8 character.
-std::string CutUtf8(const std::string& text, std::size_t maxBytes);

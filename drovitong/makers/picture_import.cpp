@@ -14,6 +14,7 @@
 #include "media/dib_image.h"
 #include "platform/paths.h"
 #include "platform/positional_io.h"
+#include "platform/regular_file_read.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool ForEachPicture(std::uint64_t length, const ReadAt& readAt, const PictureSin
 }
 
 bool ForEachFilePicture(const std::string& path, const PictureSink& onPicture) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return false;
   struct stat info {};
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

@@ -8,6 +8,7 @@
 #include "drovitong/panels/preview_fit.h"
 #include "drovitong/timeline/audio_object.h"
 #include "platform/playback_graph.h"
+#include "platform/queued_hand_over.h"
 #include "widgets/video_surface_widget.h"
 
 CPreviewWindow::CPreviewWindow(IClock& clock, QWidget* parent)
@@ -51,7 +52,12 @@ bool CPreviewWindow::OpenMovie(const std::string& path) {
   // UI thread. A call still queued when this window is gone is dropped.
   if (!graph->ConnectVideoSurface([this] {
         QMetaObject::invokeMethod(
-            this, [this] { if (m_graph) m_surface->ShowFrame(m_graph->LatestFrame()); }, Qt::QueuedConnection);
+            this,
+            [this, handOver = CQueuedHandOver()] {
+              handOver.Arrived();
+              if (m_graph) m_surface->ShowFrame(m_graph->LatestFrame());
+            },
+            Qt::QueuedConnection);
       })) {
     m_error = graph->LastError();
     return false;
@@ -117,7 +123,13 @@ void CPreviewWindow::StartSequenceAt(int frame) {
   m_sequenceStart = frame;
   CSequencePlayer::FrameSource source = [this, frame](int n) { return m_sequenceSource(frame + n); };
   m_sequence.Start(m_sequenceFrames - frame, m_sequenceFps, std::move(source), [this] {
-    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, handOver = CQueuedHandOver()] {
+          handOver.Arrived();
+          update();
+        },
+        Qt::QueuedConnection);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "drovitong/timeline/object_message.h"
 #include "media/pcm_block.h"
 #include "platform/positional_io.h"
+#include "platform/regular_file_read.h"
 
 CAudioObject::CAudioObject() : CTimelineObject(kTimelineAudio) {}
 
@@ -18,7 +19,7 @@ CAudioObject::~CAudioObject() { CAudioObject::Release(); }
 bool CAudioObject::Open(const std::string& path) {
   CloseFile();
   SetSourcePath(path);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(path);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     if (fd >= 0) ::close(fd);

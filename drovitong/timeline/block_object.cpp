@@ -11,6 +11,7 @@
 #include "drovitong/timeline/stamped_file.h"
 #include "media/little_endian.h"
 #include "platform/positional_io.h"
+#include "platform/regular_file_read.h"
 
 CBlockObject::CBlockObject() : CTimelineObject(kTimelineBlock) {}
 
@@ -19,7 +20,7 @@ CBlockObject::~CBlockObject() { CBlockObject::Release(); }
 bool CBlockObject::Open(const std::string& path) {
   CloseFile();
   SetSourcePath(path);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(path);
   struct stat info {};
   std::uint8_t bytes[PblHeader::kBytes];
   std::optional<PblHeader> header;

@@ -137,17 +137,20 @@ TEST_F(DocumentFileTest, ASaveKilledMidWriteLeavesTheOldFileWhole) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     // The file-size limit stops the save's write part of the way in; its
-    // signal turns into SIGKILL there, in the middle of the save.
+    // signal, left to its default, ends the process there, in the middle of
+    // the save (a handler could run late: ThreadSanitizer defers them).
     const rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, [](int) { ::raise(SIGKILL); });
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    std::signal(SIGXFSZ, SIG_DFL);
     CMessageBoxRecorder quiet;
     m_doc.OnSaveDocument(path);
     ::_exit(0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not killed: " << status;
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed: " << status;
   const std::string after = ReadAll(path);
   EXPECT_TRUE(after == "the old document") << "the file now has " << after.size() << " bytes";
 }

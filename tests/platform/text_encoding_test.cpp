@@ -41,3 +41,22 @@ TEST(TextEncoding, BomIsStripped) {
 }
 
 }  // namespace
+
+TEST(TextEncoding, CutUtf8NeverSplitsACharacter) {
+  const struct {
+    const char* text;
+    size_t maxBytes;
+    const char* cut;
+  } cases[] = {
+      {"abc", 5, "abc"},
+      {"abc", 3, "abc"},
+      {"abc", 2, "ab"},
+      {"가나", 6, "가나"},
+      {"가나", 5, "가"},
+      {"가나", 3, "가"},
+      {"가나", 2, ""},
+      {"a가", 3, "a"},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutUtf8(c.text, c.maxBytes), c.cut) << c.text << " " << c.maxBytes;
+}

@@ -10,6 +10,7 @@
 #include "platform/product.h"
 #include "platform/text_encoding.h"
 #include "playerhost/object_tag_parser.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -161,6 +162,17 @@ TEST(HostPageFile, ReadsUtf8WithMarkAndCp949) {
 TEST(HostPageFile, MissingFileIsNotAPage) {
   CTempDir dir;
   EXPECT_FALSE(ReadHostPage(dir.File("missing.html")));
+}
+
+TEST(HostPageFile, SpecialFilesAreNoPageAndAreNotRead) {
+  for (const ESpecialFile kind : kSpecialFiles) {
+    CTempDir dir;
+    MakeSpecialFile(dir.File("page.html"), kind);
+    bool read = true;
+    ExpectReadEndsWithFlatMemory([&] { read = ReadHostPage(dir.File("page.html")).has_value(); },
+                                 "the page reader on " + SpecialFileName(kind));
+    EXPECT_FALSE(read) << SpecialFileName(kind);
+  }
 }
 
 TEST(HtmlEntities, DecodeOnlyWhatTheyName) {

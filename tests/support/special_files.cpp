@@ -1,0 +1,66 @@
+#include "tests/support/special_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+long PeakMemoryKiB() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+std::string SpecialFileName(ESpecialFile kind) {
+  switch (kind) {
+    case ESpecialFile::kDevZero: return "DevZero";
+    case ESpecialFile::kFifo: return "Fifo";
+    case ESpecialFile::kFolder: return "Folder";
+  }
+  return "?";
+}
+
+void MakeSpecialFile(const std::string& path, ESpecialFile kind) {
+  int made = -1;
+  switch (kind) {
+    case ESpecialFile::kDevZero: made = ::symlink("/dev/zero", path.c_str()); break;
+    case ESpecialFile::kFifo: made = ::mkfifo(path.c_str(), 0600); break;
+    case ESpecialFile::kFolder: made = ::mkdir(path.c_str(), 0700); break;
+  }
+  ASSERT_EQ(made, 0) << "cannot make " << SpecialFileName(kind) << " at " << path;
+}
+
+void ExpectReadEndsWithFlatMemory(const std::function<void()>& read, const std::string& what,
+                                  std::chrono::milliseconds deadline) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (changed.wait_for(lock, deadline, [&] { return done; })) return;
+    std::fprintf(stderr, "FATAL: %s did not end within %lld ms; the reader hangs or reads without end\n",
+                 what.c_str(), static_cast<long long>(deadline.count()));
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+  });
+  const long before = PeakMemoryKiB();
+  read();
+  const long after = PeakMemoryKiB();
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  changed.notify_all();
+  watchdog.join();
+  EXPECT_LT(after - before, 64L * 1024) << what << " grew the peak memory by " << (after - before) << " KiB";
+}
