@@ -8,6 +8,7 @@
 #include "drovi/upgrade_dlg.h"
 #include "media/dib_image.h"
 #include "platform/desktop.h"
+#include "platform/help_pages.h"
 #include "platform/http_client.h"
 #include "platform/leading_number.h"
 #include "platform/message_box.h"
@@ -144,4 +145,4 @@ void CDroviApp::LoadPreviewPictures() {
   m_preview2->LoadFile(m_folders.softwareFolder + "frame2.jpg");
 }
 
-void CDroviApp::WinHelp() { OpenOnDesktop(m_folders.softwareFolder + "drovi.chm"); }
+void CDroviApp::WinHelp() { OpenHelpPage(m_folders.softwareFolder, kDroviHelpPage, kHelpSectionOverview); }

@@ -23,7 +23,7 @@
 #include "drovi/whiteboard_dlg.h"
 #include "media/sami_reader.h"
 #include "drovi/recording_page_chrome.h"
-#include "platform/desktop.h"
+#include "platform/help_pages.h"
 #include "platform/file_dialog.h"
 #include "platform/fonts.h"
 #include "platform/paths.h"
@@ -174,7 +174,7 @@ void CLectureRecorderDlg::CreateControls() {
   ShowMovieControls(false);
   m_sliders[kLectureIdMusicLevel]->hide();
 
-  // Key-downs open the program's help; Enter and Esc never close the page.
+  // F1 opens help; Enter and Esc never close the page.
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
@@ -268,7 +268,7 @@ void CLectureRecorderDlg::OnCommand(int id) {
     case kLectureIdSwapCameras: OnSwapCameras(); break;
     case kLectureIdEcho: OnEcho(); break;
     case kLectureIdMuteMusic: OnMuteMusic(); break;
-    case kLectureIdHelp: OpenOnDesktop(SoftwareFolder() + kLectureCaptureHelpFile); break;
+    case kLectureIdHelp: OpenHelpPage(SoftwareFolder(), kDroviHelpPage, kHelpSectionLecture); break;
     default: break;
   }
 }
@@ -475,7 +475,7 @@ void CLectureRecorderDlg::mouseReleaseEvent(QMouseEvent* event) {
   }
   const QPoint at = event->position().toPoint();
   if (kProgramHelpSpot.contains(at)) {
-    OpenOnDesktop(SoftwareFolder() + kLectureProgramHelpFile);
+    OpenHelpPage(SoftwareFolder(), kDroviHelpPage, kHelpSectionOverview);
   } else if (!m_recording && kLeaveSpot.contains(at)) {
     OnLeave();
   } else if (!m_recording && kEditTabSpot.contains(at)) {
@@ -485,14 +485,19 @@ void CLectureRecorderDlg::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool CLectureRecorderDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    OpenOnDesktop(SoftwareFolder() + kLectureProgramHelpFile);
-    event->accept();
-    return true;
-  }
-  if (event->type() == QEvent::ShortcutOverride) {
-    event->accept();
-    return true;
+  // F1 opens the page's help; Enter and Esc never close the page; every
+  // other key goes where it is typed.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_F1) {
+      if (event->type() == QEvent::KeyPress) OpenHelpPage(SoftwareFolder(), kDroviHelpPage, kHelpSectionLecture);
+      event->accept();
+      return true;
+    }
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+      event->accept();
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

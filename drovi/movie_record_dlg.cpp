@@ -26,7 +26,7 @@
 #include "drovi/section_dlg.h"
 #include "media/camera_capture.h"
 #include "media/mic_capture.h"
-#include "platform/desktop.h"
+#include "platform/help_pages.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -698,7 +698,7 @@ void CMovieRecordDlg::OnEditTab() {
   if (m_main != nullptr) m_main->ShowEditMode();
 }
 
-void CMovieRecordDlg::OnHelp() { OpenOnDesktop(SoftwareFolder() + kCaptureHelpFile); }
+void CMovieRecordDlg::OnHelp() { OpenHelpPage(SoftwareFolder(), kDroviHelpPage, kHelpSectionMovieRecord); }
 
 // ---- recording -------------------------------------------------------------
 
@@ -994,7 +994,7 @@ void CMovieRecordDlg::mouseReleaseEvent(QMouseEvent* event) {
   }
   const QPoint at = event->position().toPoint();
   if (kProgramHelpSpot.contains(at)) {
-    OpenOnDesktop(SoftwareFolder() + kProgramHelpFile);
+    OpenHelpPage(SoftwareFolder(), kDroviHelpPage, kHelpSectionOverview);
   } else if (!IsRecording() && kEditTabSpot.contains(at)) {
     OnEditTab();
   } else if (!IsRecording() && kLeaveSpot.contains(at)) {

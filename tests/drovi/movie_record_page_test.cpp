@@ -35,6 +35,7 @@
 #include "platform/paths.h"
 #include "platform/user_messages.h"
 #include "tests/drovi/movie_composer_player_rig.h"
+#include "tests/support/desktop_recorder.h"
 #include "tests/support/avi_chunk_list.h"
 #include "tests/support/disk_audio_input.h"
 #include "tests/support/event_loop.h"
@@ -328,7 +329,8 @@ TEST_F(MovieRecordPageTest, HoverShowsTheCaptionAndDescriptionAndAMoveOverThePag
   EXPECT_EQ(page.LastHoverId(), 0);
 }
 
-TEST_F(MovieRecordPageTest, TheHotSpotsOpenTheHelpFilesAndSwitchPages) {
+TEST_F(MovieRecordPageTest, TheHotSpotsOpenTheHelpPageAndSwitchPages) {
+  InstallHelpPages(Software());
   std::vector<std::string> opened;
   const DesktopOpenHandler previous = SetDesktopOpenHandler([&](const std::string& path) {
     opened.push_back(path);
@@ -337,7 +339,8 @@ TEST_F(MovieRecordPageTest, TheHotSpotsOpenTheHelpFilesAndSwitchPages) {
   CMovieRecordDlg& page = Open();
   QTest::mouseRelease(&page, Qt::LeftButton, Qt::NoModifier, QPoint(389, 17));
   page.OnCommand(kIdHelp);
-  EXPECT_EQ(opened, (std::vector<std::string>{Software() + "drovi.chm", Software() + "QuillmarCap.chm"}));
+  const std::string help = "file://" + Software() + "help/drovi.html";
+  EXPECT_EQ(opened, (std::vector<std::string>{help + "#overview", help + "#movie-record"}));
   QTest::mouseRelease(&page, Qt::LeftButton, Qt::NoModifier, QPoint(50, 15));
   EXPECT_TRUE(page.isHidden());
   EXPECT_EQ(m_main->Mode(), CMainDlg::kModeEdit);
