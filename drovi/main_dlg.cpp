@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "drovi/about_dlg.h"
+#include "drovi/board_drop.h"
 #include "drovi/cam_frame_sinks.h"
 #include "drovi/lecture_recorder_dlg.h"
 #include "drovi/make_movie_dlg.h"
@@ -255,13 +256,7 @@ void CMainDlg::OnDropFiles(const std::vector<std::string>& files) {
 
 void CMainDlg::ApplyDrop(const DropRoute& route) {
   const std::string& path = route.path;
-  // Imports add pages behind the existing ones; the first added page is shown.
-  // An import that added nothing leaves the board as it was.
-  auto importThenSelect = [this](auto import, const std::string& file) {
-    const int firstNewPage = m_whiteboard->PageCount();
-    (m_whiteboard->*import)(file);
-    if (m_whiteboard->PageCount() > firstNewPage) m_whiteboard->SelectPage(firstNewPage);
-  };
+  if (ApplyBoardDrop(*m_whiteboard, route)) return;
   switch (route.action) {
     case EDropAction::kNone: break;
     case EDropAction::kAddMovie: m_movieList->AddMovieFile(path, route.fileName); break;
@@ -270,14 +265,7 @@ void CMainDlg::ApplyDrop(const DropRoute& route) {
     case EDropAction::kRecordSetMusic: m_movieRecord->SetMusicFile(path); break;
     case EDropAction::kLectureLoadMovie: m_lectureRecorder->LoadMovie(path); break;
     case EDropAction::kLectureSetMusic: m_lectureRecorder->SetMusicFile(path); break;
-    case EDropAction::kInsertPicture: m_whiteboard->InsertPicture(path); break;
-    case EDropAction::kImportHwp: importThenSelect(&CWhiteboardDlg::ImportHwp, path); break;
-    case EDropAction::kImportPowerPoint:
-      importThenSelect(&CWhiteboardDlg::ImportPowerPoint, path);
-      break;
-    case EDropAction::kImportWord: importThenSelect(&CWhiteboardDlg::ImportWord, path); break;
-    case EDropAction::kImportExcel: importThenSelect(&CWhiteboardDlg::ImportExcel, path); break;
-    case EDropAction::kLoadBoard: importThenSelect(&CWhiteboardDlg::LoadBoard, path); break;
+    default: break;  // the board's own, above
   }
 }
 
