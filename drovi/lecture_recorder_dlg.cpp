@@ -355,7 +355,11 @@ void CLectureRecorderDlg::OnOptions() {
 }
 
 void CLectureRecorderDlg::OnCameraOn() {
-  if (m_main == nullptr || m_main->CameraCount() < 1) return;
+  if (m_main == nullptr) return;
+  if (m_main->CameraCount() < 1) {
+    m_main->ShowCameraReason();
+    return;
+  }
   m_cameraOn = !m_cameraOn;
   if (m_cameraOn) m_main->SetCameras320();
   m_board->ShowCamera(m_cameraOn);

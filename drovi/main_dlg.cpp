@@ -27,7 +27,9 @@
 #include "drovi/record_dlg.h"
 #include "drovi/whiteboard_dlg.h"
 #include "drovi/editing/movie_list_project_files.h"
+#include "media/camera_capture.h"
 #include "media/mic_capture.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 
 namespace {
@@ -187,9 +189,11 @@ void CMainDlg::ShowEditMode() {
 void CMainDlg::SetCamPreviewRect(int, int, int, int) {}
 
 void CMainDlg::SetCamPreviewSize(int index) {
+  // The overlay takes frames again at its new size once the rectangle is set.
+  CCamOverlayDlg* overlay = CamOverlaySink();
   SetCamOverlaySink(nullptr);  // returns once a frame in flight is delivered
-  if (index < 0 || index > 2) return;
-  SetCamPreviewRect(0, 0, kCamPreviewSizes[index][0], kCamPreviewSizes[index][1]);
+  if (index >= 0 && index <= 2) SetCamPreviewRect(0, 0, kCamPreviewSizes[index][0], kCamPreviewSizes[index][1]);
+  SetCamOverlaySink(overlay);
 }
 
 void CMainDlg::SetCameras320() {
@@ -197,9 +201,14 @@ void CMainDlg::SetCameras320() {
   SetCamOverlaySink(m_whiteboard->CamOverlay());
 }
 
-void CMainDlg::SetCameras640() {
+bool CMainDlg::SetCameras640() {
   ReopenCameras(640, 480);
-  SetCamPageSink(m_movieRecord);
+  return m_cameraCount > 0;
+}
+
+void CMainDlg::ShowCameraReason() const {
+  if (m_cameras[0] != nullptr && ShowCameraError(*m_cameras[0])) return;
+  ShowMessageBox(kCameraMissingText, kCameraErrorTitle);
 }
 
 void CMainDlg::ClearCamFrameSink() { SetCamOverlaySink(nullptr); }

@@ -69,7 +69,11 @@ class CMainDlg : public QDialog {
   void SetCamPreviewRect(int left, int top, int right, int bottom);
   void SetCamPreviewSize(int index);
   void SetCameras320();
-  void SetCameras640();
+  // Reopens the cameras at 640 × 480 with no frames routed anywhere; true
+  // when a camera runs. The movie page routes them once it is ready.
+  bool SetCameras640();
+  // Why no camera runs, in a Korean box titled "카메라연결".
+  void ShowCameraReason() const;
   void ClearCamFrameSink();
   void SwapCameras();
   void MoveWindowInScreen(int left, int top, int right, int bottom);

@@ -600,21 +600,30 @@ void CMovieRecordDlg::OnSection() {
   composer->SetPendingBlockOffset(section.Blocks() * section.Direction());
 }
 
-void CMovieRecordDlg::ShowCameraReason() const {
-  const ICameraDevice* camera = m_main != nullptr ? m_main->Camera(0) : nullptr;
-  if (camera != nullptr && ShowCameraError(*camera)) return;
-  ShowMessageBox(kCameraMissingText, kCameraErrorTitle);
+void CMovieRecordDlg::LeaveCameraMode() {
+  if (!m_cameraMode) return;
+  m_cameraMode = false;
+  m_session.Teardown();
+  for (int id : {kIdStart, kIdEcho, kIdSwapCameras, kIdMusicFile}) EnableButton(id, false);
+  update();
 }
 
 void CMovieRecordDlg::OnCameraOn() {
   if (IsRecording() || m_main == nullptr) return;
   if (m_main->CameraCount() <= 0) {
-    ShowCameraReason();
+    m_main->ShowCameraReason();
     return;
   }
   CMicCapture* mic = m_main->Microphone();
   if (mic == nullptr) {
     ShowMessageBox(kNoMicrophoneText, kNoMicrophoneTitle);
+    return;
+  }
+  // The cameras reopen at 640 × 480 before anything changes: a camera that
+  // fails leaves camera mode off, with its reason.
+  if (!m_main->SetCameras640()) {
+    LeaveCameraMode();
+    m_main->ShowCameraReason();
     return;
   }
   m_cameraMode = true;
@@ -645,8 +654,7 @@ void CMovieRecordDlg::OnCameraOn() {
   ApplyOutputSize(CRecordDlg::kClientWidth, CRecordDlg::kClientHeight, true);
   composer->LoadMarkPicture();
   m_cameraStartMs = SteadyMs();
-  m_main->SetCameras640();
-  if (m_main->CameraCount() <= 0) ShowCameraReason();
+  SetCamPageSink(this);
   EnableButton(kIdMusicFile, true);
   EnableCombo(kIdOutputSizeCombo, true);
   EnableCombo(kIdPlacementCombo, !m_fill);

@@ -175,8 +175,12 @@ class CMovieRecordDlg : public QWidget {
   std::string AviFolder() const;
   std::string SoftwareFolder() const;
   void NewDefaultOutputName();
-  void ShowCameraReason() const;
-  void PlaceMainBeside(int gap);
+  // Camera mode off: its composer torn down (the microphone unrouted) and
+  // the buttons only it enables disabled. Nothing when it is off.
+  void LeaveCameraMode();
+  // The recording window and the main window side by side where they fit,
+  // else the recording window away from 녹화시작 and 녹화중지.
+  void PlaceWindows(int gap);
 
   CMainDlg* m_main = nullptr;
   CRecordDlg* m_record = nullptr;

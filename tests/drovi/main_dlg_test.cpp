@@ -153,11 +153,12 @@ TEST_F(MainDlgTest, ModeOperationsSwitchPagesAndSinks) {
 TEST_F(MainDlgTest, CameraSizesMoveTheFrameSinks) {
   m_log.cameras = 2;
   CMainDlg main;
-  main.SetCameras640();
+  // At 640 × 480 nothing is routed until the movie page is ready for frames.
+  EXPECT_TRUE(main.SetCameras640());
   EXPECT_EQ(CamOverlaySink(), nullptr);
-  EXPECT_EQ(CamPageSink(), main.MovieRecordPage());
+  EXPECT_EQ(CamPageSink(), nullptr);
   std::vector<uint8_t> frame(640 * 480 * 3);
-  EXPECT_EQ(DeliverCamFrame(frame.data(), frame.size(), 640, 480), ECamFrameRoute::kPage);
+  EXPECT_EQ(DeliverCamFrame(frame.data(), frame.size(), 640, 480), ECamFrameRoute::kDropped);
   main.SetCameras320();
   EXPECT_EQ(CamPageSink(), nullptr);
   EXPECT_EQ(CamOverlaySink(), main.Whiteboard()->CamOverlay());

@@ -407,6 +407,46 @@ TEST_P(MovieRecordPageMissingDevice, CameraOnSaysWhatIsMissingAndChangesNothing)
   EXPECT_EQ(page.Composer(), nullptr);
 }
 
+// A camera that runs at 320 × 240 but cannot be reopened at 640 × 480.
+class CSmallOnlyCamera final : public ICameraDevice {
+ public:
+  int Open(int, int width, int) override {
+    m_error = width > 320 ? "카메라를 640 X 480 크기로 열 수 없습니다." : "";
+    return m_error.empty() ? 1 : 0;
+  }
+  void Close() override {}
+  void ShowFrames() override {}
+  void HideFrames() override {}
+  bool IsShowingFrames() const override { return true; }
+  std::string LastError() const override { return m_error; }
+
+ private:
+  std::string m_error;
+};
+
+TEST_F(MovieRecordPageTest, ACameraThatFailsToReopenLeavesCameraModeOffWithItsReason) {
+  CDiskAudioInput microphone(PcmTestPattern(48000));
+  CScopedEnv speakers("SDL_DISKAUDIOFILE", m_dir.File("speakers.raw"));
+  CaptureDeviceFactory factory;
+  factory.makeCamera = [] { return std::make_unique<CSmallOnlyCamera>(); };
+  factory.openMicrophone = []() -> std::unique_ptr<CMicCapture> {
+    auto mic = std::make_unique<CMicCapture>();
+    return mic->Open() ? std::move(mic) : nullptr;
+  };
+  m_previousDevices = SetCaptureDeviceFactory(std::move(factory));
+  CMovieRecordDlg& page = Open();
+  ASSERT_EQ(m_main->CameraCount(), 1);
+  ASSERT_NE(m_main->Microphone(), nullptr);
+  page.OnCommand(kIdCameraOn);
+  ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+  EXPECT_EQ(m_boxes.Boxes()[0].text, "카메라를 640 X 480 크기로 열 수 없습니다.");
+  EXPECT_EQ(m_boxes.Boxes()[0].title, std::string(kCameraErrorTitle));
+  EXPECT_FALSE(page.IsCameraMode());
+  EXPECT_FALSE(page.IsButtonEnabled(kIdStart));
+  EXPECT_FALSE(m_main->Microphone()->ComposerRouting());
+  EXPECT_EQ(page.Composer(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, MovieRecordPageMissingDevice, ::testing::ValuesIn(kMissingDevices),
                          [](const auto& info) { return std::string(info.param.name); });
 
