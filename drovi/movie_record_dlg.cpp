@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "drovi/main_dlg.h"
 #include "drovi/preview_dlg.h"
 #include "drovi/record_dlg.h"
+#include "drovi/recording_window_placement.h"
 #include "drovi/recording_page_chrome.h"
 #include "drovi/recording/movie_record_help.h"
 #include "drovi/recording/movie_record_names.h"
@@ -265,9 +267,8 @@ void CMovieRecordDlg::BeginHandOver() {
 void CMovieRecordDlg::PrepareFromMakeMoviePage(const std::string& path) {
   m_moviePath = path;
   if (m_record != nullptr) {
-    m_record->move(0, m_record->y());
-    PlaceMainBeside(5);
     m_record->show();
+    PlaceWindows(5);
     m_record->ShowOverlay(m_cameraMode ? 1 : 0);
     m_record->Preview()->SetVolumeLevel(14);
     m_record->update();
@@ -276,12 +277,21 @@ void CMovieRecordDlg::PrepareFromMakeMoviePage(const std::string& path) {
   if (!path.empty()) LoadMovie(path);
 }
 
-void CMovieRecordDlg::PlaceMainBeside(int gap) {
+void CMovieRecordDlg::PlaceWindows(int gap) {
   if (m_main == nullptr || m_record == nullptr) return;
-  const QRect frame = m_record->frameGeometry();
-  const QRect main = m_main->geometry();
-  const int left = frame.x() + frame.width() + gap;
-  m_main->MoveWindowInScreen(left, main.y(), left + main.width(), main.y() + main.height());
+  const QScreen* screen = m_main->screen();
+  if (screen == nullptr) return;
+  // The record controls relative to the main window's frame.
+  const QRect mainFrame = m_main->frameGeometry();
+  const QPoint clientInFrame = m_main->geometry().topLeft() - mainFrame.topLeft();
+  std::vector<QRect> controls;
+  for (int id : {kIdStart, kIdStop})
+    if (const QWidget* control = Control(id))
+      controls.emplace_back(control->mapTo(m_main, QPoint(0, 0)) + clientInFrame, control->size());
+  const RecordingWindowPlacement placed = PlaceRecordingWindow(
+      screen->availableGeometry(), m_record->frameGeometry().size(), mainFrame, controls, gap);
+  m_record->move(placed.record.topLeft());
+  m_main->move(placed.main.topLeft());
 }
 
 void CMovieRecordDlg::OnCamFrame(const uint8_t* data, size_t length, int /*width*/, int /*height*/) {
@@ -378,7 +388,7 @@ bool CMovieRecordDlg::OpenMovie(const std::string& path, bool askFrameRate, std:
     const QPoint at = m_record->pos();
     m_record->SetClientRect(at.x(), at.y(), at.x() + width, at.y() + height);
     m_record->show();
-    PlaceMainBeside(20);
+    PlaceWindows(20);
   }
   SelectCombo(kIdOutputSizeCombo, kOutputSizeMovie);
   m_sizeSelection = kOutputSizeMovie;
@@ -633,8 +643,7 @@ void CMovieRecordDlg::OnCameraOn() {
     m_record->setWindowTitle(QString::fromUtf8(kCameraWindowTitle));
     m_record->SetClientRect(0, m_record->y(), CRecordDlg::kClientWidth, m_record->y() + CRecordDlg::kClientHeight);
     m_record->show();
-    const QRect main = m_main->geometry();
-    m_main->MoveWindowInScreen(645, main.y(), 645 + main.width(), main.y() + main.height());
+    PlaceWindows(5);
   }
   // The old composer (with the movie and the music) goes before the camera
   // frames are routed to the page.
