@@ -844,7 +844,8 @@ void CMovieRecordDlg::FinishHandOver(ERecordingOutcome outcome, const std::strin
       break;
     }
     case ERecordingOutcome::kConverted:
-      ShowMessageBox(kRecordingEndedText, kRecordingEndedTitle);
+      // One box: the editor has the movie already; the window closes once it
+      // is answered.
       if (written) ShowMessageBox(ConvertedText(m_outputPath));
       break;
   }

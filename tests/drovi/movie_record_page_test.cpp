@@ -504,7 +504,7 @@ TEST_P(MovieRecordHandOverThreads, WritesTheResultAndClosesTheMainWindow) {
   EXPECT_EQ(page.Composer(), nullptr);
   if (c.converted) {
     EXPECT_EQ(ReadFileBytes(result), output + "\n");
-    EXPECT_TRUE(HasBox(kRecordingEndedText));
+    EXPECT_FALSE(HasBox(kRecordingEndedText)) << "one box only";
     EXPECT_TRUE(HasBox(ConvertedText(output)));
     const StreamCounts counts = ReadWithFfmpeg(output);
     EXPECT_EQ(counts.video, "mpeg4");
@@ -531,7 +531,7 @@ TEST_P(MovieRecordHandOverThreads, WritesTheResultAndClosesTheMainWindow) {
   }
   // Nothing was shown before the result was there: every box came after it
   // (the recorder answers at once, so the result file's age tells).
-  EXPECT_EQ(m_boxes.Boxes().size(), c.converted ? 2u : 1u);
+  EXPECT_EQ(m_boxes.Boxes().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MovieRecordHandOverThreads, ::testing::ValuesIn(kHandOvers),
