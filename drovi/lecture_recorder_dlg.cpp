@@ -100,7 +100,7 @@ CLectureRecorderDlg::CLectureRecorderDlg(QWidget* parent)
   setObjectName(QStringLiteral("lectureRecorderPage"));
   setFont(KoreanUiFont());
   setMouseTracking(true);
-  setMinimumSize(kWidth, kHeight);
+  setFixedSize(kWidth, kHeight);  // centred in the window, as every page
   m_background = SkinBitmap(kBackgroundId, QSize(kWidth, kHeight));
   m_musicPath = kLectureNoMusicName;
   ClearMeters();

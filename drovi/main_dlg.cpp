@@ -102,7 +102,7 @@ void CMainDlg::CreatePages() {
   m_movieList = new CMovieListDlg(m_client);
   m_movieList->SetListFiles(std::make_unique<CMovieListProjectFiles>(std::string(), m_handOver));
   addPage(m_movieList, true);
-  m_tab->setCurrentIndex(1);
+  m_tab->setCurrentIndex(kEditTab);
   m_lectureRecorder = new CLectureRecorderDlg(m_client);
   addPage(m_lectureRecorder, false);
   m_whiteboard = new CWhiteboardDlg(this);
@@ -151,21 +151,29 @@ void CMainDlg::CloseCameras() {
   if (m_cameraCount > 1 && m_cameras[1]) m_cameras[1]->Close();
 }
 
+void CMainDlg::ShowPage(QWidget* page, int tab) {
+  for (QWidget* other : {static_cast<QWidget*>(m_movieList), static_cast<QWidget*>(m_makeMovie),
+                         static_cast<QWidget*>(m_movieRecord), static_cast<QWidget*>(m_lectureRecorder)})
+    if (other != page) other->hide();
+  page->show();
+  page->raise();
+  // The tab bar follows the page shown: 영화편집하기 for the movie list,
+  // 영화만들기 for every page that makes a movie.
+  const QSignalBlocker quiet(m_tab);
+  m_tab->setCurrentIndex(tab);
+}
+
 void CMainDlg::ShowRecordMode() {
   m_tab->setEnabled(true);  // whiteboard mode took it away
-  m_movieRecord->show();
-  m_movieRecord->raise();
+  ShowPage(m_movieRecord, kMakeTab);
   SetCamOverlaySink(m_record->CamOverlay());
   m_mode = kModeRecord;
 }
 
 void CMainDlg::ShowWhiteboardMode() {
   m_tab->setEnabled(false);
-  m_movieList->hide();
-  m_makeMovie->hide();
   m_lectureRecorder->ResetSession();
-  m_lectureRecorder->show();
-  m_lectureRecorder->raise();
+  ShowPage(m_lectureRecorder, kMakeTab);
   SetCamOverlaySink(m_whiteboard->CamOverlay());
   m_whiteboard->show();
   const QRect board = m_whiteboard->frameGeometry();
@@ -175,14 +183,7 @@ void CMainDlg::ShowWhiteboardMode() {
 
 void CMainDlg::ShowEditMode() {
   m_tab->setEnabled(true);  // whiteboard mode took it away
-  // The tab bar follows the page shown.
-  {
-    const QSignalBlocker quiet(m_tab);
-    m_tab->setCurrentIndex(1);
-  }
-  m_makeMovie->hide();
-  m_movieList->show();
-  m_movieList->raise();
+  ShowPage(m_movieList, kEditTab);
   m_mode = kModeEdit;
 }
 
@@ -238,11 +239,17 @@ int CMainDlg::OnCamFrame(const uint8_t* data, size_t length, int width, int heig
 }
 
 void CMainDlg::OnSelchangeTab(int index) {
-  m_movieList->hide();
-  m_makeMovie->hide();
-  QWidget* page = index == 1 ? static_cast<QWidget*>(m_movieList) : m_makeMovie;
-  page->show();
-  page->raise();
+  // A page at work keeps the window (its own tabs are disabled meanwhile).
+  if (IsModeBusy()) {
+    const QSignalBlocker quiet(m_tab);
+    m_tab->setCurrentIndex(index == kEditTab ? kMakeTab : kEditTab);
+    return;
+  }
+  if (index == kEditTab) {
+    ShowEditMode();
+  } else {
+    ShowPage(m_makeMovie, kMakeTab);
+  }
 }
 
 bool CMainDlg::IsModeBusy() const {

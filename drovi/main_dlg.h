@@ -102,8 +102,15 @@ class CMainDlg : public QDialog {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The tab bar's two tabs.
+  static constexpr int kMakeTab = 0;
+  static constexpr int kEditTab = 1;
+
   void OnInitDialog();
   void CreatePages();
+  // Shows one page in the client area, hides the others and puts the tab bar
+  // on its tab.
+  void ShowPage(QWidget* page, int tab);
   void OpenCameras();
   void ReopenCameras(int width, int height);
   void CloseCameras();

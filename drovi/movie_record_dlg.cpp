@@ -111,7 +111,7 @@ CMovieRecordDlg::CMovieRecordDlg(QWidget* parent)
   setObjectName(QStringLiteral("movieRecordPage"));
   setFont(KoreanUiFont());
   setMouseTracking(true);
-  setMinimumSize(kWidth, kHeight);
+  setFixedSize(kWidth, kHeight);  // centred in the window, as every page
   m_background = SkinBitmap(kBackgroundId, QSize(kWidth, kHeight));
   m_musicName = kNoMusicName;
   for (QImage& meter : m_meters) meter = DrawSoundMeter({});
