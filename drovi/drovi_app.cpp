@@ -48,7 +48,6 @@ int CDroviApp::InitInstance(const std::vector<std::string>& args) {
 }
 
 bool CDroviApp::PrepareStart(const std::vector<std::string>& args) {
-  paths::MakeFolder(paths::DefaultDataRoot());
   FindProgramFolder();
   LoadFolderSettings();
   m_handOver = 0;

@@ -210,7 +210,7 @@ TEST_F(DroviAppTest, StartUpMakesTheFoldersAndLoadsThePreviewPictures) {
   for (const char* name : {"avidata", "project", "imgdata", "audio", "video", "sounddata"})
     EXPECT_TRUE(std::filesystem::is_directory(root + name)) << name;
   EXPECT_EQ(m_app.SoundDataFolder(), root + "sounddata/");
-  EXPECT_TRUE(std::filesystem::is_directory(paths::DefaultDataRoot()));
+  EXPECT_FALSE(std::filesystem::exists(paths::DefaultDataRoot())) << "no empty ~/avidata beside the data root";
   EXPECT_EQ(m_app.PreviewPicture1().Width(), 32);
   EXPECT_TRUE(m_app.PreviewPicture2().IsEmpty());
   EXPECT_TRUE(m_boxes.Boxes().empty());
