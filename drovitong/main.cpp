@@ -1,5 +1,6 @@
 // DroviTong: the timeline movie editor.
 #include <QApplication>
+#include <QTranslator>
 
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "drovitong/drovitong_app.h"
 #include "platform/fonts.h"
 #include "widgets/qt_file_dialog.h"
+#include "platform/qt_korean_translations.h"
 #include "widgets/qt_message_box.h"
 #include "widgets/skin_bitmaps.h"
 
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
   InstallKoreanFontSubstitutes();
   InstallQtMessageBox();
   InstallQtFileDialog();
+  const auto translations = InstallQtKoreanTranslations();
   SetSkinProgram(ESkinProgram::kDroviTong);
 
   std::vector<std::string> args;
