@@ -827,7 +827,8 @@ void CMovieRecordDlg::StopRecording() {
     }
     case ERecordingOutcome::kConverted: ShowMessageBox(kRecordingEndedText, kRecordingEndedTitle); break;
   }
-  // 6.
+  // 6. The page is ready for the next recording: its counters start at zero.
+  m_counters = {};
   NewDefaultOutputName();
   if (m_record != nullptr) m_record->hide();
   EnableButton(kIdOutputFile, true);

@@ -112,6 +112,9 @@ class CMovieRecordDlg : public QWidget {
   CSeekBar* SeekBar() const { return m_seekBar; }
   CBalloonTip* Balloon() const { return m_balloon; }
   const QString& HelpText() const { return m_helpText; }
+  // The status panel's counters: the running recording's, the finished one's
+  // while its box is shown, then zero until the next starts.
+  const MovieStatusCounters& Counters() const { return m_counters; }
   int LastHoverId() const { return m_lastHoverId; }
   // Whether a skinned button is usable (not in its disabled state).
   bool IsButtonEnabled(int id) const;

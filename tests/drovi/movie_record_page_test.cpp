@@ -191,6 +191,8 @@ TEST_F(MovieRecordPlayerThreads, AMovieWithMusicIsRecordedIntoAFileWithBothStrea
   EXPECT_EQ(page.Player(), nullptr);
   EXPECT_NE(page.OutputPath(), output);  // a new default name
   EXPECT_EQ(page.LastSummary().blocksWritten, 3000 / 250 - 3);
+  EXPECT_EQ(page.Counters().blocksWritten, 0) << "the finished recording's counters stay shown";
+  EXPECT_EQ(page.Counters().framesCompressed, 0);
   EXPECT_GT(page.LastSummary().musicBlocks, 0);
 
   const StreamCounts counts = ReadWithFfmpeg(output);
