@@ -29,6 +29,7 @@
 #include "platform/paths.h"
 #include "platform/user_messages.h"
 #include "widgets/balloon_tip.h"
+#include "widgets/skin_bitmap_button.h"
 #include "widgets/korean_ui_font.h"
 #include "widgets/skin_bitmaps.h"
 #include "widgets/skin_button_states.h"
@@ -51,12 +52,16 @@ constexpr PageButtonPlace kButtonPlaces[] = {
     // The movie and the sound.
     {kLectureIdLoadMovie, 832, 8, 68, 78, 26},
     {kLectureIdStopMovie, 836, 88, 68, 78, 26},
-    {kLectureIdEcho, 840, 168, 68, 78, 26},
-    {kLectureIdMuteMusic, 844, 248, 68, 96, 26},
     // The camera.
     {kLectureIdCameraOn, 848, 8, 98, 78, 26},
-    {kLectureIdCameraRound, 852, 88, 98, 78, 26},
     {kLectureIdSwapCameras, 856, 168, 98, 78, 26},
+};
+
+// The switches: while one is on its pressed picture stays.
+constexpr PageButtonPlace kSwitchPlaces[] = {
+    {kLectureIdEcho, 840, 168, 68, 78, 26},
+    {kLectureIdMuteMusic, 844, 248, 68, 96, 26},
+    {kLectureIdCameraRound, 852, 88, 98, 78, 26},
 };
 constexpr int kLevelTrackId = 476;
 constexpr int kProgressTrackId = 478;
@@ -134,6 +139,14 @@ void CLectureRecorderDlg::SetWhiteboard(CWhiteboardDlg* whiteboard) {
 
 void CLectureRecorderDlg::CreateControls() {
   AddPageButtons(this, kButtonPlaces, m_buttons, [this](int id) { OnCommand(id); });
+  for (const PageButtonPlace& place : kSwitchPlaces) {
+    auto* button = new CSkinBitmapButton(place.id, this);
+    const int first = place.firstPicture;  // normal, pressed, hover, disabled
+    button->LoadBitmaps(this, first, first + 1, first + 1, first + 2, first + 1, first + 3, place.width, place.height);
+    button->move(place.x, place.y);
+    m_buttons[place.id] = button;
+    connect(button, &QAbstractButton::clicked, this, [this, id = place.id] { OnCommand(id); });
+  }
 
   for (int i = 0; i < 3; ++i) {
     auto* combo = new QComboBox(this);
@@ -366,8 +379,13 @@ void CLectureRecorderDlg::OnCameraOn() {
   if (m_engine) m_engine->SetShowCounter(m_cameraOn);
 }
 
+void CLectureRecorderDlg::ShowSwitch(int id, bool on) {
+  if (auto* button = dynamic_cast<CSkinBitmapButton*>(m_buttons.at(id))) button->SetToggle(on);
+}
+
 void CLectureRecorderDlg::OnCameraRound() {
   m_cameraRound = !m_cameraRound;
+  ShowSwitch(kLectureIdCameraRound, m_cameraRound);
   m_board->SetCameraRound(m_cameraRound);
 }
 
@@ -378,11 +396,13 @@ void CLectureRecorderDlg::OnSwapCameras() {
 
 void CLectureRecorderDlg::OnEcho() {
   m_echo = !m_echo;
+  ShowSwitch(kLectureIdEcho, m_echo);
   if (m_engine) m_engine->SetEcho(m_echo);
 }
 
 void CLectureRecorderDlg::OnMuteMusic() {
   m_musicMuted = !m_musicMuted;
+  ShowSwitch(kLectureIdMuteMusic, m_musicMuted);
   if (!m_engine || !m_engine->IsRunning()) return;
   if (m_musicMuted) {
     m_engine->PauseMusic();
