@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -279,7 +280,12 @@ TEST_F(MovieRecordPlayerThreads, TheMakeMoviePageRoadPlacesTheWindowsAndLoadsThe
   CRecordDlg& window = *m_main->RecordWindow();
   ASSERT_FALSE(window.Preview()->IsOpen());  // its volume is set all the same
   page.PrepareFromMakeMoviePage(movie);
-  EXPECT_EQ(window.x(), 0);
+  // Placed on the screen, off the page's 녹화시작 and 녹화중지.
+  EXPECT_TRUE(m_main->screen()->availableGeometry().contains(window.frameGeometry()));
+  for (int id : {kIdStart, kIdStop}) {
+    const QWidget* control = page.Control(id);
+    EXPECT_FALSE(window.frameGeometry().intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) << id;
+  }
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.OverlayShown(), 0);
   EXPECT_EQ(page.MoviePath(), movie);
