@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "drovi/whiteboard/board_model.h"
+#include "drovi/whiteboard/picture_shape.h"
+#include "drovi/whiteboard/shape_list.h"
 #include "media/byte_io.h"
 #include "media/little_endian.h"
 #include "platform/atomic_file.h"
@@ -61,10 +64,42 @@ EBoardFileRead ReadBoardFile(IByteReader& in, std::vector<std::unique_ptr<CShape
   return EBoardFileRead::kRead;
 }
 
+namespace {
+
+// A copy of one picture of the board, encoded while the board is unlocked.
+struct SPictureCopy {
+  CPictureShape* shape;
+  CDibImage copy;
+  std::vector<uint8_t> jpeg;
+};
+
+}  // namespace
+
 std::optional<std::string> BuildBoardFile(CBoardModel& model) {
+  // The pictures are copied under the board's lock and encoded without it, so
+  // a running lecture's frame capture never waits for JPEG encoding. Saves
+  // run on the UI thread, the only one that changes pages, so the shapes
+  // stay as they are until the bytes are handed back below.
+  std::vector<SPictureCopy> pictures;
+  {
+    auto lock = model.Lock();
+    for (int i = 0; i < model.PageCount(); ++i)
+      for (const auto& shape : model.Page(i).Shapes())
+        if (shape->Kind() == kShapePicture) {
+          auto* picture = static_cast<CPictureShape*>(shape.get());
+          SPictureCopy copy{picture, CDibImage(), {}};
+          if (!picture->Image().IsEmpty() && !copy.copy.CopyFrom(picture->Image())) return std::nullopt;
+          pictures.push_back(std::move(copy));
+        }
+  }
+  for (SPictureCopy& picture : pictures) {
+    picture.jpeg = CPictureShape::EncodeJpeg(picture.copy);
+    picture.copy = CDibImage();
+  }
   std::string bytes;
   CStringByteWriter out(bytes);
   auto lock = model.Lock();
+  for (SPictureCopy& picture : pictures) picture.shape->UseEncodedJpeg(std::move(picture.jpeg));
   const int count = model.PageCount();
   uint8_t header[8];
   std::memcpy(header, kBoardFileMagic, sizeof kBoardFileMagic);

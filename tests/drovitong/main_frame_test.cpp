@@ -28,6 +28,7 @@
 #include "drovitong/main_frame.h"
 #include "drovitong/tong_commands.h"
 #include "platform/desktop.h"
+#include "tests/support/desktop_recorder.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/message_box_recorder.h"
@@ -160,7 +161,8 @@ TEST_F(MainFrameTest, EightRecentFilesSurviveARestart) {
   EXPECT_EQ(shown.back()->text().toStdString(), "&8 /docs/2.qtd");
 }
 
-TEST_F(MainFrameTest, HelpOpensDroviChmOfTheSoftwareFolderAndAboutShowsItsBox) {
+TEST_F(MainFrameTest, HelpOpensTheHelpPageOfTheSoftwareFolderAndAboutShowsItsBox) {
+  InstallHelpPages(Software());
   CDroviTongApp app;
   ASSERT_TRUE(app.InitInstance({}));
   std::vector<std::string> opened;
@@ -170,7 +172,7 @@ TEST_F(MainFrameTest, HelpOpensDroviChmOfTheSoftwareFolderAndAboutShowsItsBox) {
   });
   app.MainFrame()->RunCommand(kCmdHelp);
   SetDesktopOpenHandler(previous);
-  EXPECT_EQ(opened, std::vector<std::string>{Software() + "Drovi.chm"});
+  EXPECT_EQ(opened, std::vector<std::string>{"file://" + Software() + "help/drovitong.html"});
 
   std::string title;
   PressButtonWhenModal("ok", &title);
