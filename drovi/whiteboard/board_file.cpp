@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 
 #include "drovi/whiteboard/board_model.h"
 #include "drovi/whiteboard/picture_shape.h"
@@ -73,13 +74,20 @@ struct SPictureCopy {
   std::vector<uint8_t> jpeg;
 };
 
+// True when image holds the same picture as copy, byte for byte.
+bool SamePicture(const CDibImage& image, const CDibImage& copy) {
+  return image.MemorySize() == copy.MemorySize() &&
+         (image.MemorySize() == 0 || std::memcmp(image.Memory(), copy.Memory(), image.MemorySize()) == 0);
+}
+
 }  // namespace
 
 std::optional<std::string> BuildBoardFile(CBoardModel& model) {
   // The pictures are copied under the board's lock and encoded without it, so
-  // a running lecture's frame capture never waits for JPEG encoding. Saves
-  // run on the UI thread, the only one that changes pages, so the shapes
-  // stay as they are until the bytes are handed back below.
+  // a running lecture's frame capture never waits for JPEG encoding. While
+  // the board is unlocked a picture may go (a page cleared) or change, so an
+  // encoding is handed back only to a shape still on the board that holds
+  // the very picture encoded; any other picture is encoded by its record.
   std::vector<SPictureCopy> pictures;
   {
     auto lock = model.Lock();
@@ -92,14 +100,20 @@ std::optional<std::string> BuildBoardFile(CBoardModel& model) {
           pictures.push_back(std::move(copy));
         }
   }
-  for (SPictureCopy& picture : pictures) {
-    picture.jpeg = CPictureShape::EncodeJpeg(picture.copy);
-    picture.copy = CDibImage();
-  }
+  for (SPictureCopy& picture : pictures) picture.jpeg = CPictureShape::EncodeJpeg(picture.copy);
   std::string bytes;
   CStringByteWriter out(bytes);
   auto lock = model.Lock();
-  for (SPictureCopy& picture : pictures) picture.shape->UseEncodedJpeg(std::move(picture.jpeg));
+  std::unordered_map<const CPictureShape*, SPictureCopy*> encoded;
+  for (SPictureCopy& picture : pictures) encoded[picture.shape] = &picture;
+  for (int i = 0; i < model.PageCount(); ++i)
+    for (const auto& shape : model.Page(i).Shapes())
+      if (shape->Kind() == kShapePicture) {
+        auto* picture = static_cast<CPictureShape*>(shape.get());
+        const auto found = encoded.find(picture);
+        if (found != encoded.end() && SamePicture(picture->Image(), found->second->copy))
+          picture->UseEncodedJpeg(std::move(found->second->jpeg));
+      }
   const int count = model.PageCount();
   uint8_t header[8];
   std::memcpy(header, kBoardFileMagic, sizeof kBoardFileMagic);
