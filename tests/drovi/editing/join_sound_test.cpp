@@ -4,7 +4,9 @@
 // it fails the join and leaves no output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -185,6 +187,77 @@ TEST_F(JoinSoundThreads, ACutStartsOnAWholeFrameAndEndsWithItsPicture) {
   ExpectTone(sound, 500, {1000}, 0.05, 0.4);
   ExpectTone(sound, 1000, {500}, 0.6, 0.95);
 }
+
+// The frame just past the sound's last one louder than silence; 0
+// when none is.
+size_t LastLoudFrame(const std::vector<int16_t>& sound, int threshold) {
+  for (size_t frame = sound.size() / 2; frame > 0; --frame) {
+    if (std::abs(sound[2 * frame - 2]) > threshold || std::abs(sound[2 * frame - 1]) > threshold) return frame;
+  }
+  return 0;
+}
+
+// A clip whose tone starts on its first sample, written by today's writers
+// (aligned) or as files were written before them (primed), joined after a
+// silent clip or converted whole.
+struct ToneTimeCase {
+  const char* name;
+  bool join;
+  bool primed;
+};
+
+class JoinToneTimeThreads : public JoinSoundThreads, public ::testing::WithParamInterface<ToneTimeCase> {};
+
+TEST_P(JoinToneTimeThreads, TheClipsSoundStartsWithItsFirstFrameAndKeepsItsEnd) {
+  const ToneTimeCase& c = GetParam();
+  OwnMovie silent;
+  silent.amplitude = 0;
+  OwnMovie tone;
+  tone.toneHz = 500;
+  tone.firstPicture = 100;
+  tone.primed = c.primed;
+  std::string error;
+  size_t clipStart = 0;  // the tone clip's first frame in the output, in samples
+  if (c.join) {
+    std::vector<CSourceClip*> clips = {Clip(silent), Clip(tone)};
+    clipStart = static_cast<size_t>(silent.soundChunks) * 12000;
+    CJoinJob job(clips, Output());
+    ASSERT_TRUE(job.Prepare()) << job.ErrorText();
+    ASSERT_EQ(RunJob(job, &error), EJobState::kDone) << error;
+  } else {
+    ConvertOptions options;
+    options.resize = false;
+    options.width = 160;
+    options.height = 120;
+    options.outputPath = Output();
+    CConvertJob job(*Clip(tone), options);
+    ASSERT_TRUE(job.Prepare()) << job.ErrorText();
+    ASSERT_EQ(RunJob(job, &error), EJobState::kDone) << error;
+  }
+  ExpectWholeAndInStep(Output(), 1001.0 / 25000.0);
+
+  // The tone is heard from the clip's first frame on, within the codec's
+  // 256-sample overlap (5.3 ms).
+  const std::vector<int16_t> sound = DecodeSoundWithFfmpeg(Output());
+  const size_t onset = FirstLoudFrame(sound, 0, kQuiet);
+  EXPECT_LE(std::max(onset, clipStart) - std::min(onset, clipStart), static_cast<size_t>(kAc3CodecDelay))
+      << "tone from " << onset << ", clip from " << clipStart;
+  // An aligned clip's last sample is in the output too (a primed file never
+  // held its last 1792).
+  if (!c.primed) {
+    const size_t end = LastLoudFrame(sound, kQuiet);
+    const size_t clipEnd = clipStart + static_cast<size_t>(tone.soundChunks) * 12000;
+    EXPECT_LE(std::max(end, clipEnd) - std::min(end, clipEnd), static_cast<size_t>(kAc3CodecDelay))
+        << "tone to " << end << ", clip to " << clipEnd;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Join, JoinToneTimeThreads,
+                         ::testing::Values(ToneTimeCase{"JoinedAlignedClip", true, false},
+                                           ToneTimeCase{"JoinedPrimedClip", true, true},
+                                           ToneTimeCase{"ConvertedAlignedClip", false, false},
+                                           ToneTimeCase{"ConvertedPrimedClip", false, true}),
+                         [](const ::testing::TestParamInfo<ToneTimeCase>& info) { return std::string(info.param.name); });
 
 // How the clip's file is cut short: between the planning and the start, or
 // while the join waits at the transition after the first clip.
