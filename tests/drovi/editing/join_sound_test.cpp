@@ -55,17 +55,6 @@ void ExpectWholeAndInStep(const std::string& path, double framePeriod) {
   EXPECT_NEAR(sound, video, framePeriod) << "picture " << video << " s, sound " << sound << " s";
 }
 
-// Stereo frames of sound the clip's own file lacks at its end: what its
-// blocks hold less what a decoder gets from them after the leading silence
-// (the codec's delay), nothing once writers end on a whole frame.
-size_t MissingTail(const std::string& path, int blocks) {
-  const std::vector<int16_t> own = DecodeSoundWithFfmpeg(path);
-  const size_t lead = FirstLoudFrame(own, 0, kQuiet);
-  const size_t content = own.size() / 2 - lead;
-  const size_t nominal = static_cast<size_t>(blocks) * 12000;
-  return nominal > content ? nominal - content : 0;
-}
-
 class JoinSoundThreads : public ::testing::Test {
  protected:
   CSourceClip* Clip(const OwnMovie& movie) {
@@ -116,7 +105,7 @@ TEST_P(JoinSoundCaseThreads, OneCleanStreamWithEachToneInItsPlace) {
                                CountTransition(c.secondTransition, 160, 120, 40000, 1).silentBlocks;
   EXPECT_EQ(soundChunks, 3 * 9 + transitionBlocks);
 
-  // Each tone where its clip lies (the codec's delay aside), the others not.
+  // Each tone where its clip lies, the others not.
   const std::vector<int16_t> sound = DecodeSoundWithFfmpeg(Output());
   const uint32_t transitions[] = {c.firstTransition, c.secondTransition};
   double start = 0;
@@ -139,11 +128,10 @@ TEST_P(JoinSoundCaseThreads, OneCleanStreamWithEachToneInItsPlace) {
   }
 
   // Where one clip meets the next the sound never falls silent for longer
-  // than an AC-3 frame beyond what the clip's file itself lacks at its end.
+  // than the codec's transform overlap: each clip keeps its last sample.
   for (size_t i = 0; i < seams.size(); ++i) {
     const size_t at = static_cast<size_t>(seams[i] * kRate);
-    const size_t allowed = MissingTail(clips[i]->Path(), 9) + kAc3FrameSamples;
-    EXPECT_LE(LongestQuietRun(sound, at - 4800, at + 4800, kQuiet), allowed) << "seam " << i;
+    EXPECT_LE(LongestQuietRun(sound, at - 4800, at + 4800, kQuiet), static_cast<size_t>(kAc3CodecDelay)) << "seam " << i;
   }
 }
 
