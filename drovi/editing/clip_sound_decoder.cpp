@@ -52,9 +52,23 @@ bool CClipSoundDecoder::Start(const ClipSoundSource& source, int64_t first) {
     m_nextChunk = i + 1;
   }
   // Decoded sample i stands for byte startByte + i less the round trip.
-  m_skip = first - startByte + kAc3RoundTripDelay;
+  m_skip = first - startByte + ClipSoundRoundTripDelay(source.start);
   m_streamByte = startByte;
   return true;
+}
+
+std::vector<uint8_t> CClipSoundDecoder::ReadStreamHead(const ClipSoundSource& source, size_t count) {
+  std::vector<uint8_t> head;
+  CClipSoundDecoder reader;
+  reader.m_source = &source;
+  reader.m_file = CAviFileSource::Open(source.path);
+  if (!reader.m_file) return head;
+  for (const AviIndexEntry& entry : source.chunks) {
+    if (head.size() >= count || !reader.ReadChunk(entry)) break;
+    head.insert(head.end(), reader.m_bytes.begin(),
+                reader.m_bytes.begin() + static_cast<std::ptrdiff_t>(std::min(count - head.size(), reader.m_bytes.size())));
+  }
+  return head;
 }
 
 bool CClipSoundDecoder::Read(std::span<int16_t> out) {

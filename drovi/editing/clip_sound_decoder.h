@@ -1,8 +1,8 @@
 #pragma once
 // The sound of one clip as 16-bit stereo PCM in the clip's own recorded
 // time: sample t of the output is the sample the recording took at t, so the
-// codec's round trip (the encoder's delay and the decoder's priming) is taken
-// back out. Reading may start at any sample; the clip's AC-3 chunks are read
+// codec's round trip (the encoder's delay, if its stream is primed, and the
+// decoder's priming) is taken back out. Reading may start at any sample; the clip's AC-3 chunks are read
 // from its file (a reader of its own, apart from the job's chunk cursor) and
 // decoded from a chunk ahead of the start, so the first samples decode whole.
 // Past the clip's last chunk the sound is silence. A chunk damaged inside the
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "drovi/editing/clip_sound_start.h"
 #include "media/avi_index_entry.h"
 #include "platform/ac3_decoder.h"
 
@@ -25,6 +26,7 @@ struct ClipSoundSource {
   uint64_t movieListOffset = 0;       // index offsets count from here
   std::vector<AviIndexEntry> chunks;  // its "01wb" entries in order
   uint64_t plannedBytes = 0;          // the file's length when the job was planned
+  EClipSoundStart start = EClipSoundStart::kAligned;  // judged once, when the clip is prepared
 };
 
 class CClipSoundDecoder {
@@ -41,6 +43,10 @@ class CClipSoundDecoder {
   // chunk was lost.
   bool Read(std::span<int16_t> out);
   const std::string& Failure() const { return m_failure; }
+
+  // The stream's first count bytes as stored: fewer when the stream is
+  // shorter or a chunk cannot be read (a damaged chunk reads as zeros).
+  static std::vector<uint8_t> ReadStreamHead(const ClipSoundSource& source, size_t count);
 
  private:
   // Decodes the next chunk (silence bytes once the chunks are used up).

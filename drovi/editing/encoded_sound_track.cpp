@@ -13,7 +13,8 @@ int CEncodedSoundTrack::DefaultRunsAhead() {
 CEncodedSoundTrack::CEncodedSoundTrack(CSoundTimeline timeline, int runsAhead)
     : m_timeline(std::move(timeline)),
       m_runsAhead(std::max(runsAhead, 1)),
-      m_bytes(m_timeline.Samples() / kAc3FrameBytes * kAc3FrameBytes) {
+      m_chunks((m_timeline.Samples() + kChunkSamples - 1) / kChunkSamples),
+      m_bytes((m_timeline.Samples() + kAc3FrameBytes - 1) / kAc3FrameBytes * kAc3FrameBytes) {
   StartRuns();
 }
 
@@ -21,7 +22,7 @@ CEncodedSoundTrack::~CEncodedSoundTrack() {
   for (std::future<EncodedSoundRun>& run : m_running) run.wait();
 }
 
-int64_t CEncodedSoundTrack::Chunks() const { return (m_bytes + kChunkSamples - 1) / kChunkSamples; }
+int64_t CEncodedSoundTrack::Chunks() const { return m_chunks; }
 
 void CEncodedSoundTrack::StartRuns() {
   const int64_t runs = (m_bytes + kSoundRunSamples - 1) / kSoundRunSamples;
@@ -44,7 +45,10 @@ bool CEncodedSoundTrack::NextChunk(std::vector<uint8_t>& chunk) {
     }
   }
   const int64_t offset = m_given - run * kSoundRunSamples;
-  const int64_t size = std::min(kChunkSamples, m_bytes - m_given);
+  // The last chunk runs to the stream's end: it holds the rest of the line
+  // and of its final frame.
+  const bool last = m_given + kChunkSamples >= m_timeline.Samples();
+  const int64_t size = last ? m_bytes - m_given : kChunkSamples;
   if (offset + size > static_cast<int64_t>(m_current.bytes.size())) {
     m_failure = "AC3 소리를 만들 수 없습니다.";
     return false;

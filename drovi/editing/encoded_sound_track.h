@@ -2,8 +2,10 @@
 // The output sound of a join or a conversion, encoded ahead of the writing:
 // the job asks for its sound chunks in order, one 250 ms block each, and
 // they are cut from runs of the sound line encoded on worker threads a few
-// runs ahead. The stream ends on its last whole AC-3 frame, so the last
-// chunk may be shorter than a block; every frame of the stream is whole.
+// runs ahead. There is one chunk per block of the line (the last one may be
+// shorter than a block), and the stream ends on the whole AC-3 frame that
+// holds the line's last sample: the last chunk also carries the rest of
+// that frame, so every sample is in the stream and every frame is whole.
 //
 // Used by one job thread; the workers only read the line, which does not
 // change once the track is made. Destroying the track waits for the runs
@@ -45,6 +47,7 @@ class CEncodedSoundTrack {
 
   const CSoundTimeline m_timeline;
   const int m_runsAhead;
+  const int64_t m_chunks;
   const int64_t m_bytes;  // the stream's length: whole frames only
   int64_t m_given = 0;
   int64_t m_nextRun = 0;

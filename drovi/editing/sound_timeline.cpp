@@ -51,17 +51,22 @@ EncodedSoundRun EncodeSoundRun(const CSoundTimeline& timeline, int64_t index) {
   const int64_t begin = index * kSoundRunSamples;
   const int64_t end = std::min(begin + kSoundRunSamples, timeline.Samples());
   if (begin >= end) return run;
+  // The sound around the run: before it for the encoder's lead-in, after it
+  // (unless the run is the line's last) for its last frame's overlap.
   const int64_t lead = std::min(begin, kSoundRunLeadSamples);
-  std::vector<int16_t> pcm(static_cast<size_t>(end - begin + lead) * kAc3Channels);
+  const int64_t tail = std::min(timeline.Samples() - end, kSoundRunTailSamples);
+  std::vector<int16_t> pcm(static_cast<size_t>(lead + end - begin + tail) * kAc3Channels);
   if (!ReadSoundTimeline(timeline, begin - lead, pcm, run.failure)) return run;
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(pcm.data()), pcm.size() * sizeof(int16_t));
+  const size_t leadBytes = static_cast<size_t>(lead) * kAc3PcmFrameBytes;
+  const size_t runBytes = static_cast<size_t>(end - begin) * kAc3PcmFrameBytes;
   CAc3Encoder encoder;
-  std::vector<uint8_t> bytes(static_cast<size_t>(end - begin + lead));
-  if (!encoder.Open() || !encoder.Encode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(pcm.data()),
-                                                                  pcm.size() * sizeof(int16_t)),
-                                         bytes)) {
+  if (!encoder.Open(CAc3Encoder::EStart::kAligned, bytes.first(leadBytes)) ||
+      !encoder.Feed(bytes.subspan(leadBytes, runBytes)) || !encoder.Finish(bytes.subspan(leadBytes + runBytes))) {
     run.failure = "AC3 소리를 만들 수 없습니다.";
     return run;
   }
-  run.bytes.assign(bytes.begin() + lead, bytes.end());
+  run.bytes.resize(encoder.ReadyBytes());
+  encoder.Take(run.bytes);
   return run;
 }

@@ -4,11 +4,12 @@
 // and its encoding into one continuous AC-3 stream in independent runs.
 //
 // A run is 16 blocks of 250 ms, exactly 125 AC-3 frames, so runs start on
-// frame boundaries. Each run is encoded by an encoder of its own, started
-// two frames early on the sound before it and with those frames dropped, so
-// its frames are the ones one encoder running through the whole line would
-// make: runs can be encoded on several threads at once and simply follow
-// one another.
+// frame boundaries. Each run is encoded by an aligned encoder of its own,
+// given the sound just before the run and just after it, so its frames are
+// the ones one encoder running through the whole line would make: runs can
+// be encoded on several threads at once and simply follow one another. The
+// line's first sample is heard at the stream's start, and the last run ends
+// on a whole frame, silence after the line's last sample.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -25,8 +26,10 @@ struct SoundSegment {
 
 // Samples of a run: 16 blocks.
 inline constexpr int64_t kSoundRunSamples = 16 * 12000;
-// Samples an encoder of a run is started ahead of it.
-inline constexpr int64_t kSoundRunLeadSamples = 2 * 1536;
+// Samples of the line before a run that its encoder takes in ahead of it,
+// and after it that complete its last frame's transform overlap.
+inline constexpr int64_t kSoundRunLeadSamples = 1280;
+inline constexpr int64_t kSoundRunTailSamples = 256;
 
 class CSoundTimeline {
  public:
@@ -45,8 +48,8 @@ class CSoundTimeline {
 // be read.
 bool ReadSoundTimeline(const CSoundTimeline& timeline, int64_t from, std::span<int16_t> out, std::string& failure);
 
-// The AC-3 bytes of run index (one byte a sample; the last run ends where
-// the line ends). Empty bytes with the reason in failure when a clip's sound
+// The AC-3 bytes of run index (one byte a sample; the last run ends on the
+// whole frame that holds the line's last sample). Empty bytes with the reason in failure when a clip's sound
 // could not be read or the encoder failed.
 struct EncodedSoundRun {
   std::vector<uint8_t> bytes;

@@ -10,6 +10,7 @@
 #include "drovi/editing/transition_names.h"
 #include "media/avi_byte_source.h"
 #include "media/avi_examiner.h"
+#include "platform/ac3_format.h"
 
 CSourceClip::CSourceClip() : m_transitionName(TransitionDisplayName(kTransitionNone)) {}
 
@@ -113,6 +114,7 @@ bool CSourceClip::PrepareRead() {
   std::error_code error;
   sound->plannedBytes = std::filesystem::file_size(m_path, error);
   if (error) sound->plannedBytes = m_source != nullptr ? m_source->Length() : 0;
+  sound->start = ClipSoundStartOf(CClipSoundDecoder::ReadStreamHead(*sound, kAc3FrameBytes));
   m_sound = std::move(sound);
   return true;
 }

@@ -141,11 +141,11 @@ TEST_F(ConvertJobThreads, CutFromTwoToThreeAndAHalfSeconds) {
   EXPECT_EQ(converted.microSecPerFrame, 40000u);
   EXPECT_EQ(converted.videoRate, 25000u);
   // The sound under frames 50 to 87, encoded anew: 38 frames of 1921.92
-  // samples make 47 whole AC-3 frames, six blocks and a short seventh chunk
-  // that starts on a frame's sync word.
+  // samples end inside the 48th AC-3 frame, which is padded with silence:
+  // six blocks and a short seventh chunk that ends the last frame.
   const std::vector<AviMovieChunk> sound = ChunksWithId(converted, "01wb");
   ASSERT_EQ(sound.size(), 7u);
-  EXPECT_EQ(sound.back().data.size(), 47u * 1536 - 6 * 12000);
+  EXPECT_EQ(sound.back().data.size(), 48u * 1536 - 6 * 12000);
   ASSERT_GE(sound[0].data.size(), 2u);
   EXPECT_EQ(static_cast<uint8_t>(sound[0].data[0]), 0x0B);
   EXPECT_EQ(static_cast<uint8_t>(sound[0].data[1]), 0x77);

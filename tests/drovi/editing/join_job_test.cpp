@@ -428,7 +428,9 @@ TEST_F(JoinMovieThreads, FailuresEndTheJobWithTheReason) {
     EXPECT_EQ(job.ErrorText().rfind(c.reason, 0), 0u) << job.ErrorText();
     EXPECT_EQ(ReadFileBytes(clips[1]->Path()), clipBytes) << "a clip was written";
     // A job that fails keeps no output.
-    if (c.prepared) EXPECT_FALSE(std::filesystem::exists(c.output));
+    if (c.prepared) {
+      EXPECT_FALSE(std::filesystem::exists(c.output));
+    }
   }
   // Only the missing AC-3 encoder was told by the writer itself.
   ASSERT_EQ(boxes.Boxes().size(), 1u);

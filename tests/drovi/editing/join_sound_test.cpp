@@ -4,7 +4,9 @@
 // it fails the join and leaves no output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -51,17 +53,6 @@ void ExpectWholeAndInStep(const std::string& path, double framePeriod) {
   const double sound = ProbedStreamEnd(path, "a");
   EXPECT_GT(video, 0);
   EXPECT_NEAR(sound, video, framePeriod) << "picture " << video << " s, sound " << sound << " s";
-}
-
-// Stereo frames of sound the clip's own file lacks at its end: what its
-// blocks hold less what a decoder gets from them after the leading silence
-// (the codec's delay), nothing once writers end on a whole frame.
-size_t MissingTail(const std::string& path, int blocks) {
-  const std::vector<int16_t> own = DecodeSoundWithFfmpeg(path);
-  const size_t lead = FirstLoudFrame(own, 0, kQuiet);
-  const size_t content = own.size() / 2 - lead;
-  const size_t nominal = static_cast<size_t>(blocks) * 12000;
-  return nominal > content ? nominal - content : 0;
 }
 
 class JoinSoundThreads : public ::testing::Test {
@@ -114,7 +105,7 @@ TEST_P(JoinSoundCaseThreads, OneCleanStreamWithEachToneInItsPlace) {
                                CountTransition(c.secondTransition, 160, 120, 40000, 1).silentBlocks;
   EXPECT_EQ(soundChunks, 3 * 9 + transitionBlocks);
 
-  // Each tone where its clip lies (the codec's delay aside), the others not.
+  // Each tone where its clip lies, the others not.
   const std::vector<int16_t> sound = DecodeSoundWithFfmpeg(Output());
   const uint32_t transitions[] = {c.firstTransition, c.secondTransition};
   double start = 0;
@@ -137,11 +128,10 @@ TEST_P(JoinSoundCaseThreads, OneCleanStreamWithEachToneInItsPlace) {
   }
 
   // Where one clip meets the next the sound never falls silent for longer
-  // than an AC-3 frame beyond what the clip's file itself lacks at its end.
+  // than the codec's transform overlap: each clip keeps its last sample.
   for (size_t i = 0; i < seams.size(); ++i) {
     const size_t at = static_cast<size_t>(seams[i] * kRate);
-    const size_t allowed = MissingTail(clips[i]->Path(), 9) + kAc3FrameSamples;
-    EXPECT_LE(LongestQuietRun(sound, at - 4800, at + 4800, kQuiet), allowed) << "seam " << i;
+    EXPECT_LE(LongestQuietRun(sound, at - 4800, at + 4800, kQuiet), static_cast<size_t>(kAc3CodecDelay)) << "seam " << i;
   }
 }
 
@@ -185,6 +175,77 @@ TEST_F(JoinSoundThreads, ACutStartsOnAWholeFrameAndEndsWithItsPicture) {
   ExpectTone(sound, 500, {1000}, 0.05, 0.4);
   ExpectTone(sound, 1000, {500}, 0.6, 0.95);
 }
+
+// The frame just past the sound's last one louder than silence; 0
+// when none is.
+size_t LastLoudFrame(const std::vector<int16_t>& sound, int threshold) {
+  for (size_t frame = sound.size() / 2; frame > 0; --frame) {
+    if (std::abs(sound[2 * frame - 2]) > threshold || std::abs(sound[2 * frame - 1]) > threshold) return frame;
+  }
+  return 0;
+}
+
+// A clip whose tone starts on its first sample, written by today's writers
+// (aligned) or as files were written before them (primed), joined after a
+// silent clip or converted whole.
+struct ToneTimeCase {
+  const char* name;
+  bool join;
+  bool primed;
+};
+
+class JoinToneTimeThreads : public JoinSoundThreads, public ::testing::WithParamInterface<ToneTimeCase> {};
+
+TEST_P(JoinToneTimeThreads, TheClipsSoundStartsWithItsFirstFrameAndKeepsItsEnd) {
+  const ToneTimeCase& c = GetParam();
+  OwnMovie silent;
+  silent.amplitude = 0;
+  OwnMovie tone;
+  tone.toneHz = 500;
+  tone.firstPicture = 100;
+  tone.primed = c.primed;
+  std::string error;
+  size_t clipStart = 0;  // the tone clip's first frame in the output, in samples
+  if (c.join) {
+    std::vector<CSourceClip*> clips = {Clip(silent), Clip(tone)};
+    clipStart = static_cast<size_t>(silent.soundChunks) * 12000;
+    CJoinJob job(clips, Output());
+    ASSERT_TRUE(job.Prepare()) << job.ErrorText();
+    ASSERT_EQ(RunJob(job, &error), EJobState::kDone) << error;
+  } else {
+    ConvertOptions options;
+    options.resize = false;
+    options.width = 160;
+    options.height = 120;
+    options.outputPath = Output();
+    CConvertJob job(*Clip(tone), options);
+    ASSERT_TRUE(job.Prepare()) << job.ErrorText();
+    ASSERT_EQ(RunJob(job, &error), EJobState::kDone) << error;
+  }
+  ExpectWholeAndInStep(Output(), 1001.0 / 25000.0);
+
+  // The tone is heard from the clip's first frame on, within the codec's
+  // 256-sample overlap (5.3 ms).
+  const std::vector<int16_t> sound = DecodeSoundWithFfmpeg(Output());
+  const size_t onset = FirstLoudFrame(sound, 0, kQuiet);
+  EXPECT_LE(std::max(onset, clipStart) - std::min(onset, clipStart), static_cast<size_t>(kAc3CodecDelay))
+      << "tone from " << onset << ", clip from " << clipStart;
+  // An aligned clip's last sample is in the output too (a primed file never
+  // held its last 1792).
+  if (!c.primed) {
+    const size_t end = LastLoudFrame(sound, kQuiet);
+    const size_t clipEnd = clipStart + static_cast<size_t>(tone.soundChunks) * 12000;
+    EXPECT_LE(std::max(end, clipEnd) - std::min(end, clipEnd), static_cast<size_t>(kAc3CodecDelay))
+        << "tone to " << end << ", clip to " << clipEnd;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Join, JoinToneTimeThreads,
+                         ::testing::Values(ToneTimeCase{"JoinedAlignedClip", true, false},
+                                           ToneTimeCase{"JoinedPrimedClip", true, true},
+                                           ToneTimeCase{"ConvertedAlignedClip", false, false},
+                                           ToneTimeCase{"ConvertedPrimedClip", false, true}),
+                         [](const ::testing::TestParamInfo<ToneTimeCase>& info) { return std::string(info.param.name); });
 
 // How the clip's file is cut short: between the planning and the start, or
 // while the join waits at the transition after the first clip.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "drovi/editing/editing_job.h"
 #include "drovi/editing/source_clip.h"
 #include "media/avi_writer.h"
+#include "platform/ac3_encoder.h"
 #include "tests/support/audio_signal.h"
 #include "tests/support/process.h"
 #include "tests/support/test_pictures.h"
@@ -31,15 +33,21 @@ struct OwnMovie {
   int toneHz = 0;        // 0: 440 Hz left and 660 Hz right; else this tone on both sides
   int laterToneHz = 0;   // from block laterFromBlock on, this tone instead (0: none)
   int laterFromBlock = 0;
+  int amplitude = 8000;  // 0: digital silence
+  // Sound as files were written before the writers aligned their streams:
+  // a primed encoder's chunks, one frame of silence ahead of the first
+  // sample.
+  bool primed = false;
 };
 
 // The movie's sound as its writer is given it.
 inline std::vector<uint8_t> OwnMovieSound(const OwnMovie& movie) {
   const size_t frames = static_cast<size_t>(movie.soundChunks) * 12000;
-  std::vector<int16_t> samples = movie.toneHz == 0 ? MakeStereoTone(frames, 440, 660, 8000)
-                                                   : MakeStereoTone(frames, movie.toneHz, movie.toneHz, 8000);
+  const double level = movie.amplitude;
+  std::vector<int16_t> samples = movie.toneHz == 0 ? MakeStereoTone(frames, 440, 660, level)
+                                                   : MakeStereoTone(frames, movie.toneHz, movie.toneHz, level);
   if (movie.laterToneHz != 0) {
-    const std::vector<int16_t> later = MakeStereoTone(frames, movie.laterToneHz, movie.laterToneHz, 8000);
+    const std::vector<int16_t> later = MakeStereoTone(frames, movie.laterToneHz, movie.laterToneHz, level);
     const size_t from = std::min(later.size(), static_cast<size_t>(movie.laterFromBlock) * 24000);
     std::copy(later.begin() + static_cast<std::ptrdiff_t>(from), later.end(),
               samples.begin() + static_cast<std::ptrdiff_t>(from));
@@ -55,8 +63,16 @@ inline bool WriteOwnMovie(const std::string& path, const OwnMovie& movie) {
                     static_cast<uint32_t>(movie.fps) * 1000);
   if (!writer.OpenFile(path)) return false;
   const std::vector<uint8_t> pcm = OwnMovieSound(movie);
+  CAc3Encoder primed;
+  if (movie.primed && !primed.Open(CAc3Encoder::EStart::kPrimed)) return false;
+  std::vector<uint8_t> chunk(12000);
+  auto writeBlock = [&](const uint8_t* block) {
+    if (!movie.primed) return writer.WriteAudioBlock(block, 48000);
+    return primed.Encode(std::span<const uint8_t>(block, 48000), chunk) &&
+           writer.WriteEncodedAudio(chunk.data(), static_cast<uint32_t>(chunk.size()));
+  };
   for (int block = 0, frame = 0; block < movie.soundChunks; ++block) {
-    if (movie.sound && !writer.WriteAudioBlock(pcm.data() + static_cast<size_t>(block) * 48000, 48000)) return false;
+    if (movie.sound && !writeBlock(pcm.data() + static_cast<size_t>(block) * 48000)) return false;
     for (; frame < (block + 1) * movie.fps / 4; ++frame) {
       const std::vector<uint8_t> picture = MovingTestPicture(movie.width, movie.height, movie.firstPicture + frame);
       if (!writer.WriteVideoFrame(picture.data(), static_cast<uint32_t>(picture.size()))) return false;

@@ -60,12 +60,13 @@ TEST_F(SoundTimelineTest, RunsEncodedApartSoundAsOneEncoderMakesIt) {
   std::vector<int16_t> pcm(static_cast<size_t>(m_timeline.Samples()) * 2);
   std::string failure;
   ASSERT_TRUE(ReadSoundTimeline(m_timeline, 0, pcm, failure)) << failure;
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(pcm.data()), pcm.size() * sizeof(int16_t));
   CAc3Encoder encoder;
-  ASSERT_TRUE(encoder.Open());
-  std::vector<uint8_t> continuous(static_cast<size_t>(m_timeline.Samples()));
-  ASSERT_TRUE(encoder.Encode(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(pcm.data()), pcm.size() * sizeof(int16_t)),
-      continuous));
+  ASSERT_TRUE(encoder.Open(CAc3Encoder::EStart::kAligned));
+  ASSERT_TRUE(encoder.Feed(bytes));
+  ASSERT_TRUE(encoder.Finish());
+  std::vector<uint8_t> continuous(encoder.ReadyBytes());
+  ASSERT_TRUE(encoder.Take(continuous));
   std::vector<uint8_t> runs;
   for (int64_t run = 0; run * kSoundRunSamples < m_timeline.Samples(); ++run) {
     const EncodedSoundRun encoded = EncodeSoundRun(m_timeline, run);
