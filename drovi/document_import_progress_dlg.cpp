@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 #include "platform/ui_thread.h"
 
@@ -33,9 +34,17 @@ SDocumentImportOutcome RunDocumentImportWithProgress(QWidget* parent,
   dialog.setAutoReset(false);
   dialog.setMinimumDuration(0);
 
+  // What the worker hands over lives as long as the last function that holds
+  // it: a quit mid-import returns from here while its post is still queued.
+  struct SHandOver {
+    std::mutex mutex;
+    SDocumentImportOutcome outcome;
+    bool ended = false;
+    QPointer<QEventLoop> loop;  // UI thread only
+  };
+  const auto handOver = std::make_shared<SHandOver>();
   QEventLoop loop;
-  SDocumentImportOutcome outcome;
-  bool ended = false;
+  handOver->loop = &loop;
   CDocumentImporter importer(settings);
   QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&importer] { importer.Cancel(); });
 
@@ -52,20 +61,35 @@ SDocumentImportOutcome RunDocumentImportWithProgress(QWidget* parent,
   });
   refresh.start(kRefreshMs);
 
-  // The worker hands its outcome over on the UI thread, where the loop ends.
-  QPointer<QEventLoop> loopAlive(&loop);
-  importer.Start(request, [&outcome, &ended, loopAlive](SDocumentImportOutcome result) {
-    auto handed = std::make_shared<SDocumentImportOutcome>(std::move(result));
-    PostToUiThread([&outcome, &ended, loopAlive, handed] {
-      outcome = std::move(*handed);
-      ended = true;
-      if (loopAlive) loopAlive->quit();
+  // The worker keeps the outcome; the UI thread's loop is told to end.
+  importer.Start(request, [handOver](SDocumentImportOutcome result) {
+    {
+      std::lock_guard lock(handOver->mutex);
+      handOver->outcome = std::move(result);
+      handOver->ended = true;
+    }
+    PostToUiThread([handOver] {
+      if (handOver->loop) handOver->loop->quit();
     });
   });
   dialog.show();
+  bool ended = false;
+  {
+    std::lock_guard lock(handOver->mutex);
+    ended = handOver->ended;
+  }
   if (!ended) loop.exec();
+  // The loop also ends when the program quits: the import is cancelled then.
+  {
+    std::lock_guard lock(handOver->mutex);
+    ended = handOver->ended;
+  }
+  if (!ended) importer.Cancel();
   importer.Join();
+  handOver->loop = nullptr;
   refresh.stop();
   dialog.hide();
-  return outcome;
+  std::lock_guard lock(handOver->mutex);
+  if (!handOver->ended) handOver->outcome.status = EImportStatus::kCancelled;
+  return std::move(handOver->outcome);
 }

@@ -8,6 +8,7 @@
 #include "drovi/upgrade_dlg.h"
 #include "media/dib_image.h"
 #include "platform/desktop.h"
+#include "platform/help_pages.h"
 #include "platform/http_client.h"
 #include "platform/leading_number.h"
 #include "platform/message_box.h"
@@ -47,7 +48,6 @@ int CDroviApp::InitInstance(const std::vector<std::string>& args) {
 }
 
 bool CDroviApp::PrepareStart(const std::vector<std::string>& args) {
-  paths::MakeFolder(paths::DefaultDataRoot());
   FindProgramFolder();
   LoadFolderSettings();
   m_handOver = 0;
@@ -146,4 +146,4 @@ void CDroviApp::LoadPreviewPictures() {
   m_preview2->LoadFile(m_folders.softwareFolder + "frame2.jpg");
 }
 
-void CDroviApp::WinHelp() { OpenOnDesktop(m_folders.softwareFolder + "drovi.chm"); }
+void CDroviApp::WinHelp() { OpenHelpPage(m_folders.softwareFolder, kDroviHelpPage, kHelpSectionOverview); }

@@ -67,7 +67,7 @@ class CDroviApp {
   // keeps what it held).
   int FetchWebPage(const std::string& url);
   void LoadPreviewPictures();
-  // Opens the help file "drovi.chm" of the software folder.
+  // Opens Drovi's help page of the software folder at its overview.
   void WinHelp();
 
   // Store the folder part of a chosen file's path.

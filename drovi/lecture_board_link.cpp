@@ -1,5 +1,6 @@
 #include "drovi/lecture_board_link.h"
 
+#include "drovi/board_drop.h"
 #include "drovi/drop_routing.h"
 #include "drovi/whiteboard_dlg.h"
 #include "media/sami_reader.h"
@@ -68,26 +69,8 @@ void CLectureBoardLink::SetCameraPosition(int code) {
 
 bool CLectureBoardLink::OpenOnBoard(const std::string& path) {
   const DropRoute route = RouteDroppedFiles(2, {path}, false);
-  void (CWhiteboardDlg::*import)(const std::string&) = nullptr;
-  switch (route.action) {
-    case EDropAction::kImportHwp: import = &CWhiteboardDlg::ImportHwp; break;
-    case EDropAction::kImportPowerPoint: import = &CWhiteboardDlg::ImportPowerPoint; break;
-    case EDropAction::kImportWord: import = &CWhiteboardDlg::ImportWord; break;
-    case EDropAction::kImportExcel: import = &CWhiteboardDlg::ImportExcel; break;
-    case EDropAction::kInsertPicture:
-    case EDropAction::kLoadBoard: break;
-    default: return false;
-  }
-  if (m_board == nullptr) return true;
-  const int formerPages = m_board->PageCount();
-  if (import != nullptr) {
-    (m_board->*import)(path);
-  } else if (route.action == EDropAction::kInsertPicture) {
-    m_board->InsertPicture(path);
-  } else {
-    m_board->LoadBoard(path);
-  }
-  m_board->SelectPage(formerPages);
+  if (!IsBoardDrop(route)) return false;
+  if (m_board != nullptr) ApplyBoardDrop(*m_board, route);
   return true;
 }
 

@@ -43,8 +43,8 @@ class CLectureBoardLink {
   void SetCameraPosition(int code);
 
   // A file chosen with "영화로드" that belongs on the board (pictures,
-  // documents, board files) goes there and the first page it could have
-  // added (the former page count) is selected: true. False for movies.
+  // documents, board files) goes there as a drop on the main window does
+  // (board_drop.h): true. False for movies.
   bool OpenOnBoard(const std::string& path);
 
   void Hide();

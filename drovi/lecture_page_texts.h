@@ -16,10 +16,6 @@ inline constexpr const char* kLectureMovieFilter =
     "동영상 (*.*)|*.avi;*.wmv;*.asf;*.mp4;*.mpeg;*.mpg;*.PPT;*.DOC;*.XLS;*.HWP;*.GIF;*.JPG;*.BMP;*.QMR|"
     "AVI Files (*.avi)|*.avi|WMV Files (*.wmv)|*.wmv|ASF Files (*.asf)|*.asf|모든파일 (*.*)|*.*|";
 
-// Help files of the software folder.
-inline constexpr const char* kLectureCaptureHelpFile = "QuillmarCap.chm";
-inline constexpr const char* kLectureProgramHelpFile = "drovi.chm";
-
 // Status panel.
 inline constexpr const char* kLectureOutputLabel = "저장파일:";
 inline constexpr const char* kLectureMusicLabel = "음악파일:";

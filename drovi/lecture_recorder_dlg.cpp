@@ -23,12 +23,13 @@
 #include "drovi/whiteboard_dlg.h"
 #include "media/sami_reader.h"
 #include "drovi/recording_page_chrome.h"
-#include "platform/desktop.h"
+#include "platform/help_pages.h"
 #include "platform/file_dialog.h"
 #include "platform/fonts.h"
 #include "platform/paths.h"
 #include "platform/user_messages.h"
 #include "widgets/balloon_tip.h"
+#include "widgets/skin_bitmap_button.h"
 #include "widgets/korean_ui_font.h"
 #include "widgets/skin_bitmaps.h"
 #include "widgets/skin_button_states.h"
@@ -51,12 +52,16 @@ constexpr PageButtonPlace kButtonPlaces[] = {
     // The movie and the sound.
     {kLectureIdLoadMovie, 832, 8, 68, 78, 26},
     {kLectureIdStopMovie, 836, 88, 68, 78, 26},
-    {kLectureIdEcho, 840, 168, 68, 78, 26},
-    {kLectureIdMuteMusic, 844, 248, 68, 96, 26},
     // The camera.
     {kLectureIdCameraOn, 848, 8, 98, 78, 26},
-    {kLectureIdCameraRound, 852, 88, 98, 78, 26},
     {kLectureIdSwapCameras, 856, 168, 98, 78, 26},
+};
+
+// The switches: while one is on its pressed picture stays.
+constexpr PageButtonPlace kSwitchPlaces[] = {
+    {kLectureIdEcho, 840, 168, 68, 78, 26},
+    {kLectureIdMuteMusic, 844, 248, 68, 96, 26},
+    {kLectureIdCameraRound, 852, 88, 98, 78, 26},
 };
 constexpr int kLevelTrackId = 476;
 constexpr int kProgressTrackId = 478;
@@ -100,7 +105,7 @@ CLectureRecorderDlg::CLectureRecorderDlg(QWidget* parent)
   setObjectName(QStringLiteral("lectureRecorderPage"));
   setFont(KoreanUiFont());
   setMouseTracking(true);
-  setMinimumSize(kWidth, kHeight);
+  setFixedSize(kWidth, kHeight);  // centred in the window, as every page
   m_background = SkinBitmap(kBackgroundId, QSize(kWidth, kHeight));
   m_musicPath = kLectureNoMusicName;
   ClearMeters();
@@ -134,6 +139,14 @@ void CLectureRecorderDlg::SetWhiteboard(CWhiteboardDlg* whiteboard) {
 
 void CLectureRecorderDlg::CreateControls() {
   AddPageButtons(this, kButtonPlaces, m_buttons, [this](int id) { OnCommand(id); });
+  for (const PageButtonPlace& place : kSwitchPlaces) {
+    auto* button = new CSkinBitmapButton(place.id, this);
+    const int first = place.firstPicture;  // normal, pressed, hover, disabled
+    button->LoadBitmaps(this, first, first + 1, first + 1, first + 2, first + 1, first + 3, place.width, place.height);
+    button->move(place.x, place.y);
+    m_buttons[place.id] = button;
+    connect(button, &QAbstractButton::clicked, this, [this, id = place.id] { OnCommand(id); });
+  }
 
   for (int i = 0; i < 3; ++i) {
     auto* combo = new QComboBox(this);
@@ -174,7 +187,7 @@ void CLectureRecorderDlg::CreateControls() {
   ShowMovieControls(false);
   m_sliders[kLectureIdMusicLevel]->hide();
 
-  // Key-downs open the program's help; Enter and Esc never close the page.
+  // F1 opens help; Enter and Esc never close the page.
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
@@ -268,7 +281,7 @@ void CLectureRecorderDlg::OnCommand(int id) {
     case kLectureIdSwapCameras: OnSwapCameras(); break;
     case kLectureIdEcho: OnEcho(); break;
     case kLectureIdMuteMusic: OnMuteMusic(); break;
-    case kLectureIdHelp: OpenOnDesktop(SoftwareFolder() + kLectureCaptureHelpFile); break;
+    case kLectureIdHelp: OpenHelpPage(SoftwareFolder(), kDroviHelpPage, kHelpSectionLecture); break;
     default: break;
   }
 }
@@ -355,15 +368,24 @@ void CLectureRecorderDlg::OnOptions() {
 }
 
 void CLectureRecorderDlg::OnCameraOn() {
-  if (m_main == nullptr || m_main->CameraCount() < 1) return;
+  if (m_main == nullptr) return;
+  if (m_main->CameraCount() < 1) {
+    m_main->ShowCameraReason();
+    return;
+  }
   m_cameraOn = !m_cameraOn;
   if (m_cameraOn) m_main->SetCameras320();
   m_board->ShowCamera(m_cameraOn);
   if (m_engine) m_engine->SetShowCounter(m_cameraOn);
 }
 
+void CLectureRecorderDlg::ShowSwitch(int id, bool on) {
+  if (auto* button = dynamic_cast<CSkinBitmapButton*>(m_buttons.at(id))) button->SetToggle(on);
+}
+
 void CLectureRecorderDlg::OnCameraRound() {
   m_cameraRound = !m_cameraRound;
+  ShowSwitch(kLectureIdCameraRound, m_cameraRound);
   m_board->SetCameraRound(m_cameraRound);
 }
 
@@ -374,11 +396,13 @@ void CLectureRecorderDlg::OnSwapCameras() {
 
 void CLectureRecorderDlg::OnEcho() {
   m_echo = !m_echo;
+  ShowSwitch(kLectureIdEcho, m_echo);
   if (m_engine) m_engine->SetEcho(m_echo);
 }
 
 void CLectureRecorderDlg::OnMuteMusic() {
   m_musicMuted = !m_musicMuted;
+  ShowSwitch(kLectureIdMuteMusic, m_musicMuted);
   if (!m_engine || !m_engine->IsRunning()) return;
   if (m_musicMuted) {
     m_engine->PauseMusic();
@@ -475,7 +499,7 @@ void CLectureRecorderDlg::mouseReleaseEvent(QMouseEvent* event) {
   }
   const QPoint at = event->position().toPoint();
   if (kProgramHelpSpot.contains(at)) {
-    OpenOnDesktop(SoftwareFolder() + kLectureProgramHelpFile);
+    OpenHelpPage(SoftwareFolder(), kDroviHelpPage, kHelpSectionOverview);
   } else if (!m_recording && kLeaveSpot.contains(at)) {
     OnLeave();
   } else if (!m_recording && kEditTabSpot.contains(at)) {
@@ -485,14 +509,19 @@ void CLectureRecorderDlg::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool CLectureRecorderDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    OpenOnDesktop(SoftwareFolder() + kLectureProgramHelpFile);
-    event->accept();
-    return true;
-  }
-  if (event->type() == QEvent::ShortcutOverride) {
-    event->accept();
-    return true;
+  // F1 opens the page's help; Enter and Esc never close the page; every
+  // other key goes where it is typed.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_F1) {
+      if (event->type() == QEvent::KeyPress) OpenHelpPage(SoftwareFolder(), kDroviHelpPage, kHelpSectionLecture);
+      event->accept();
+      return true;
+    }
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+      event->accept();
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -118,6 +118,8 @@ class CLectureRecorderDlg : public QWidget {
   void OnOptions();
   void OnCameraOn();
   void OnCameraRound();
+  // Shows a switch (에코우, 음악사운드소거, 캠둥글게) on or off.
+  void ShowSwitch(int id, bool on);
   void OnSwapCameras();
   void OnEcho();
   void OnMuteMusic();

@@ -1,5 +1,6 @@
 // Drovi: lecture and movie recording, movie-list editing.
 #include <QApplication>
+#include <QTranslator>
 #include <QStringList>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/fonts.h"
 #include "platform/temporary_files.h"
 #include "widgets/qt_file_dialog.h"
+#include "platform/qt_korean_translations.h"
 #include "widgets/qt_message_box.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
   InstallKoreanFontSubstitutes();
   InstallQtMessageBox();
   InstallQtFileDialog();
+  const auto translations = InstallQtKoreanTranslations();
 
   std::vector<std::string> args;
   const QStringList arguments = QCoreApplication::arguments();

@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "drovi/about_dlg.h"
+#include "drovi/board_drop.h"
 #include "drovi/cam_frame_sinks.h"
 #include "drovi/lecture_recorder_dlg.h"
 #include "drovi/make_movie_dlg.h"
@@ -26,7 +27,9 @@
 #include "drovi/record_dlg.h"
 #include "drovi/whiteboard_dlg.h"
 #include "drovi/editing/movie_list_project_files.h"
+#include "media/camera_capture.h"
 #include "media/mic_capture.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 
 namespace {
@@ -99,7 +102,7 @@ void CMainDlg::CreatePages() {
   m_movieList = new CMovieListDlg(m_client);
   m_movieList->SetListFiles(std::make_unique<CMovieListProjectFiles>(std::string(), m_handOver));
   addPage(m_movieList, true);
-  m_tab->setCurrentIndex(1);
+  m_tab->setCurrentIndex(kEditTab);
   m_lectureRecorder = new CLectureRecorderDlg(m_client);
   addPage(m_lectureRecorder, false);
   m_whiteboard = new CWhiteboardDlg(this);
@@ -148,21 +151,29 @@ void CMainDlg::CloseCameras() {
   if (m_cameraCount > 1 && m_cameras[1]) m_cameras[1]->Close();
 }
 
+void CMainDlg::ShowPage(QWidget* page, int tab) {
+  for (QWidget* other : {static_cast<QWidget*>(m_movieList), static_cast<QWidget*>(m_makeMovie),
+                         static_cast<QWidget*>(m_movieRecord), static_cast<QWidget*>(m_lectureRecorder)})
+    if (other != page) other->hide();
+  page->show();
+  page->raise();
+  // The tab bar follows the page shown: 영화편집하기 for the movie list,
+  // 영화만들기 for every page that makes a movie.
+  const QSignalBlocker quiet(m_tab);
+  m_tab->setCurrentIndex(tab);
+}
+
 void CMainDlg::ShowRecordMode() {
   m_tab->setEnabled(true);  // whiteboard mode took it away
-  m_movieRecord->show();
-  m_movieRecord->raise();
+  ShowPage(m_movieRecord, kMakeTab);
   SetCamOverlaySink(m_record->CamOverlay());
   m_mode = kModeRecord;
 }
 
 void CMainDlg::ShowWhiteboardMode() {
   m_tab->setEnabled(false);
-  m_movieList->hide();
-  m_makeMovie->hide();
   m_lectureRecorder->ResetSession();
-  m_lectureRecorder->show();
-  m_lectureRecorder->raise();
+  ShowPage(m_lectureRecorder, kMakeTab);
   SetCamOverlaySink(m_whiteboard->CamOverlay());
   m_whiteboard->show();
   const QRect board = m_whiteboard->frameGeometry();
@@ -172,23 +183,18 @@ void CMainDlg::ShowWhiteboardMode() {
 
 void CMainDlg::ShowEditMode() {
   m_tab->setEnabled(true);  // whiteboard mode took it away
-  // The tab bar follows the page shown.
-  {
-    const QSignalBlocker quiet(m_tab);
-    m_tab->setCurrentIndex(1);
-  }
-  m_makeMovie->hide();
-  m_movieList->show();
-  m_movieList->raise();
+  ShowPage(m_movieList, kEditTab);
   m_mode = kModeEdit;
 }
 
 void CMainDlg::SetCamPreviewRect(int, int, int, int) {}
 
 void CMainDlg::SetCamPreviewSize(int index) {
+  // The overlay takes frames again at its new size once the rectangle is set.
+  CCamOverlayDlg* overlay = CamOverlaySink();
   SetCamOverlaySink(nullptr);  // returns once a frame in flight is delivered
-  if (index < 0 || index > 2) return;
-  SetCamPreviewRect(0, 0, kCamPreviewSizes[index][0], kCamPreviewSizes[index][1]);
+  if (index >= 0 && index <= 2) SetCamPreviewRect(0, 0, kCamPreviewSizes[index][0], kCamPreviewSizes[index][1]);
+  SetCamOverlaySink(overlay);
 }
 
 void CMainDlg::SetCameras320() {
@@ -196,9 +202,14 @@ void CMainDlg::SetCameras320() {
   SetCamOverlaySink(m_whiteboard->CamOverlay());
 }
 
-void CMainDlg::SetCameras640() {
+bool CMainDlg::SetCameras640() {
   ReopenCameras(640, 480);
-  SetCamPageSink(m_movieRecord);
+  return m_cameraCount > 0;
+}
+
+void CMainDlg::ShowCameraReason() const {
+  if (m_cameras[0] != nullptr && ShowCameraError(*m_cameras[0])) return;
+  ShowMessageBox(kCameraMissingText, kCameraErrorTitle);
 }
 
 void CMainDlg::ClearCamFrameSink() { SetCamOverlaySink(nullptr); }
@@ -228,11 +239,17 @@ int CMainDlg::OnCamFrame(const uint8_t* data, size_t length, int width, int heig
 }
 
 void CMainDlg::OnSelchangeTab(int index) {
-  m_movieList->hide();
-  m_makeMovie->hide();
-  QWidget* page = index == 1 ? static_cast<QWidget*>(m_movieList) : m_makeMovie;
-  page->show();
-  page->raise();
+  // A page at work keeps the window (its own tabs are disabled meanwhile).
+  if (IsModeBusy()) {
+    const QSignalBlocker quiet(m_tab);
+    m_tab->setCurrentIndex(index == kEditTab ? kMakeTab : kEditTab);
+    return;
+  }
+  if (index == kEditTab) {
+    ShowEditMode();
+  } else {
+    ShowPage(m_makeMovie, kMakeTab);
+  }
 }
 
 bool CMainDlg::IsModeBusy() const {
@@ -255,13 +272,7 @@ void CMainDlg::OnDropFiles(const std::vector<std::string>& files) {
 
 void CMainDlg::ApplyDrop(const DropRoute& route) {
   const std::string& path = route.path;
-  // Imports add pages behind the existing ones; the first added page is shown.
-  // An import that added nothing leaves the board as it was.
-  auto importThenSelect = [this](auto import, const std::string& file) {
-    const int firstNewPage = m_whiteboard->PageCount();
-    (m_whiteboard->*import)(file);
-    if (m_whiteboard->PageCount() > firstNewPage) m_whiteboard->SelectPage(firstNewPage);
-  };
+  if (ApplyBoardDrop(*m_whiteboard, route)) return;
   switch (route.action) {
     case EDropAction::kNone: break;
     case EDropAction::kAddMovie: m_movieList->AddMovieFile(path, route.fileName); break;
@@ -270,14 +281,7 @@ void CMainDlg::ApplyDrop(const DropRoute& route) {
     case EDropAction::kRecordSetMusic: m_movieRecord->SetMusicFile(path); break;
     case EDropAction::kLectureLoadMovie: m_lectureRecorder->LoadMovie(path); break;
     case EDropAction::kLectureSetMusic: m_lectureRecorder->SetMusicFile(path); break;
-    case EDropAction::kInsertPicture: m_whiteboard->InsertPicture(path); break;
-    case EDropAction::kImportHwp: importThenSelect(&CWhiteboardDlg::ImportHwp, path); break;
-    case EDropAction::kImportPowerPoint:
-      importThenSelect(&CWhiteboardDlg::ImportPowerPoint, path);
-      break;
-    case EDropAction::kImportWord: importThenSelect(&CWhiteboardDlg::ImportWord, path); break;
-    case EDropAction::kImportExcel: importThenSelect(&CWhiteboardDlg::ImportExcel, path); break;
-    case EDropAction::kLoadBoard: importThenSelect(&CWhiteboardDlg::LoadBoard, path); break;
+    default: break;  // the board's own, above
   }
 }
 

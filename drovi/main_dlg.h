@@ -71,7 +71,11 @@ class CMainDlg : public QDialog {
   void SetCamPreviewRect(int left, int top, int right, int bottom);
   void SetCamPreviewSize(int index);
   void SetCameras320();
-  void SetCameras640();
+  // Reopens the cameras at 640 × 480 with no frames routed anywhere; true
+  // when a camera runs. The movie page routes them once it is ready.
+  bool SetCameras640();
+  // Why no camera runs, in a Korean box titled "카메라연결".
+  void ShowCameraReason() const;
   void ClearCamFrameSink();
   void SwapCameras();
   void MoveWindowInScreen(int left, int top, int right, int bottom);
@@ -100,8 +104,15 @@ class CMainDlg : public QDialog {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The tab bar's two tabs.
+  static constexpr int kMakeTab = 0;
+  static constexpr int kEditTab = 1;
+
   void OnInitDialog();
   void CreatePages();
+  // Shows one page in the client area, hides the others and puts the tab bar
+  // on its tab.
+  void ShowPage(QWidget* page, int tab);
   void OpenCameras();
   void ReopenCameras(int width, int height);
   void CloseCameras();

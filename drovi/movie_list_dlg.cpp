@@ -30,7 +30,7 @@
 #include "drovi/movie_file_info_dlg.h"
 #include "drovi/audio_sync_dlg.h"
 #include "drovi/cut_resize_dlg.h"
-#include "platform/desktop.h"
+#include "platform/help_pages.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -407,7 +407,7 @@ void CMovieListDlg::OnCommand(int id) {
 
 void CMovieListDlg::OpenHelpFile() {
   const std::string folder = Folders() ? Folders()->softwareFolder : std::string();
-  OpenOnDesktop(folder + "QuillmarCap.chm");
+  OpenHelpPage(folder, kDroviHelpPage, kHelpSectionMovieList);
 }
 
 void CMovieListDlg::OnMoreTransitions() {

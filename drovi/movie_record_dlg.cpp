@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "drovi/main_dlg.h"
 #include "drovi/preview_dlg.h"
 #include "drovi/record_dlg.h"
+#include "drovi/recording_window_placement.h"
 #include "drovi/recording_page_chrome.h"
 #include "drovi/recording/movie_record_help.h"
 #include "drovi/recording/movie_record_names.h"
@@ -26,7 +28,7 @@
 #include "drovi/section_dlg.h"
 #include "media/camera_capture.h"
 #include "media/mic_capture.h"
-#include "platform/desktop.h"
+#include "platform/help_pages.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -109,7 +111,7 @@ CMovieRecordDlg::CMovieRecordDlg(QWidget* parent)
   setObjectName(QStringLiteral("movieRecordPage"));
   setFont(KoreanUiFont());
   setMouseTracking(true);
-  setMinimumSize(kWidth, kHeight);
+  setFixedSize(kWidth, kHeight);  // centred in the window, as every page
   m_background = SkinBitmap(kBackgroundId, QSize(kWidth, kHeight));
   m_musicName = kNoMusicName;
   for (QImage& meter : m_meters) meter = DrawSoundMeter({});
@@ -265,9 +267,8 @@ void CMovieRecordDlg::BeginHandOver() {
 void CMovieRecordDlg::PrepareFromMakeMoviePage(const std::string& path) {
   m_moviePath = path;
   if (m_record != nullptr) {
-    m_record->move(0, m_record->y());
-    PlaceMainBeside(5);
     m_record->show();
+    PlaceWindows(5);
     m_record->ShowOverlay(m_cameraMode ? 1 : 0);
     m_record->Preview()->SetVolumeLevel(14);
     m_record->update();
@@ -276,12 +277,21 @@ void CMovieRecordDlg::PrepareFromMakeMoviePage(const std::string& path) {
   if (!path.empty()) LoadMovie(path);
 }
 
-void CMovieRecordDlg::PlaceMainBeside(int gap) {
+void CMovieRecordDlg::PlaceWindows(int gap) {
   if (m_main == nullptr || m_record == nullptr) return;
-  const QRect frame = m_record->frameGeometry();
-  const QRect main = m_main->geometry();
-  const int left = frame.x() + frame.width() + gap;
-  m_main->MoveWindowInScreen(left, main.y(), left + main.width(), main.y() + main.height());
+  const QScreen* screen = m_main->screen();
+  if (screen == nullptr) return;
+  // The record controls relative to the main window's frame.
+  const QRect mainFrame = m_main->frameGeometry();
+  const QPoint clientInFrame = m_main->geometry().topLeft() - mainFrame.topLeft();
+  std::vector<QRect> controls;
+  for (int id : {kIdStart, kIdStop})
+    if (const QWidget* control = Control(id))
+      controls.emplace_back(control->mapTo(m_main, QPoint(0, 0)) + clientInFrame, control->size());
+  const RecordingWindowPlacement placed = PlaceRecordingWindow(
+      screen->availableGeometry(), m_record->frameGeometry().size(), mainFrame, controls, gap);
+  m_record->move(placed.record.topLeft());
+  m_main->move(placed.main.topLeft());
 }
 
 void CMovieRecordDlg::OnCamFrame(const uint8_t* data, size_t length, int /*width*/, int /*height*/) {
@@ -378,7 +388,7 @@ bool CMovieRecordDlg::OpenMovie(const std::string& path, bool askFrameRate, std:
     const QPoint at = m_record->pos();
     m_record->SetClientRect(at.x(), at.y(), at.x() + width, at.y() + height);
     m_record->show();
-    PlaceMainBeside(20);
+    PlaceWindows(20);
   }
   SelectCombo(kIdOutputSizeCombo, kOutputSizeMovie);
   m_sizeSelection = kOutputSizeMovie;
@@ -600,21 +610,30 @@ void CMovieRecordDlg::OnSection() {
   composer->SetPendingBlockOffset(section.Blocks() * section.Direction());
 }
 
-void CMovieRecordDlg::ShowCameraReason() const {
-  const ICameraDevice* camera = m_main != nullptr ? m_main->Camera(0) : nullptr;
-  if (camera != nullptr && ShowCameraError(*camera)) return;
-  ShowMessageBox(kCameraMissingText, kCameraErrorTitle);
+void CMovieRecordDlg::LeaveCameraMode() {
+  if (!m_cameraMode) return;
+  m_cameraMode = false;
+  m_session.Teardown();
+  for (int id : {kIdStart, kIdEcho, kIdSwapCameras, kIdMusicFile}) EnableButton(id, false);
+  update();
 }
 
 void CMovieRecordDlg::OnCameraOn() {
   if (IsRecording() || m_main == nullptr) return;
   if (m_main->CameraCount() <= 0) {
-    ShowCameraReason();
+    m_main->ShowCameraReason();
     return;
   }
   CMicCapture* mic = m_main->Microphone();
   if (mic == nullptr) {
     ShowMessageBox(kNoMicrophoneText, kNoMicrophoneTitle);
+    return;
+  }
+  // The cameras reopen at 640 × 480 before anything changes: a camera that
+  // fails leaves camera mode off, with its reason.
+  if (!m_main->SetCameras640()) {
+    LeaveCameraMode();
+    m_main->ShowCameraReason();
     return;
   }
   m_cameraMode = true;
@@ -624,8 +643,7 @@ void CMovieRecordDlg::OnCameraOn() {
     m_record->setWindowTitle(QString::fromUtf8(kCameraWindowTitle));
     m_record->SetClientRect(0, m_record->y(), CRecordDlg::kClientWidth, m_record->y() + CRecordDlg::kClientHeight);
     m_record->show();
-    const QRect main = m_main->geometry();
-    m_main->MoveWindowInScreen(645, main.y(), 645 + main.width(), main.y() + main.height());
+    PlaceWindows(5);
   }
   // The old composer (with the movie and the music) goes before the camera
   // frames are routed to the page.
@@ -645,8 +663,7 @@ void CMovieRecordDlg::OnCameraOn() {
   ApplyOutputSize(CRecordDlg::kClientWidth, CRecordDlg::kClientHeight, true);
   composer->LoadMarkPicture();
   m_cameraStartMs = SteadyMs();
-  m_main->SetCameras640();
-  if (m_main->CameraCount() <= 0) ShowCameraReason();
+  SetCamPageSink(this);
   EnableButton(kIdMusicFile, true);
   EnableCombo(kIdOutputSizeCombo, true);
   EnableCombo(kIdPlacementCombo, !m_fill);
@@ -698,7 +715,7 @@ void CMovieRecordDlg::OnEditTab() {
   if (m_main != nullptr) m_main->ShowEditMode();
 }
 
-void CMovieRecordDlg::OnHelp() { OpenOnDesktop(SoftwareFolder() + kCaptureHelpFile); }
+void CMovieRecordDlg::OnHelp() { OpenHelpPage(SoftwareFolder(), kDroviHelpPage, kHelpSectionMovieRecord); }
 
 // ---- recording -------------------------------------------------------------
 
@@ -810,7 +827,8 @@ void CMovieRecordDlg::StopRecording() {
     }
     case ERecordingOutcome::kConverted: ShowMessageBox(kRecordingEndedText, kRecordingEndedTitle); break;
   }
-  // 6.
+  // 6. The page is ready for the next recording: its counters start at zero.
+  m_counters = {};
   NewDefaultOutputName();
   if (m_record != nullptr) m_record->hide();
   EnableButton(kIdOutputFile, true);
@@ -827,7 +845,8 @@ void CMovieRecordDlg::FinishHandOver(ERecordingOutcome outcome, const std::strin
       break;
     }
     case ERecordingOutcome::kConverted:
-      ShowMessageBox(kRecordingEndedText, kRecordingEndedTitle);
+      // One box: the editor has the movie already; the window closes once it
+      // is answered.
       if (written) ShowMessageBox(ConvertedText(m_outputPath));
       break;
   }
@@ -994,7 +1013,7 @@ void CMovieRecordDlg::mouseReleaseEvent(QMouseEvent* event) {
   }
   const QPoint at = event->position().toPoint();
   if (kProgramHelpSpot.contains(at)) {
-    OpenOnDesktop(SoftwareFolder() + kProgramHelpFile);
+    OpenHelpPage(SoftwareFolder(), kDroviHelpPage, kHelpSectionOverview);
   } else if (!IsRecording() && kEditTabSpot.contains(at)) {
     OnEditTab();
   } else if (!IsRecording() && kLeaveSpot.contains(at)) {

@@ -112,6 +112,9 @@ class CMovieRecordDlg : public QWidget {
   CSeekBar* SeekBar() const { return m_seekBar; }
   CBalloonTip* Balloon() const { return m_balloon; }
   const QString& HelpText() const { return m_helpText; }
+  // The status panel's counters: the running recording's, the finished one's
+  // while its box is shown, then zero until the next starts.
+  const MovieStatusCounters& Counters() const { return m_counters; }
   int LastHoverId() const { return m_lastHoverId; }
   // Whether a skinned button is usable (not in its disabled state).
   bool IsButtonEnabled(int id) const;
@@ -175,8 +178,12 @@ class CMovieRecordDlg : public QWidget {
   std::string AviFolder() const;
   std::string SoftwareFolder() const;
   void NewDefaultOutputName();
-  void ShowCameraReason() const;
-  void PlaceMainBeside(int gap);
+  // Camera mode off: its composer torn down (the microphone unrouted) and
+  // the buttons only it enables disabled. Nothing when it is off.
+  void LeaveCameraMode();
+  // The recording window and the main window side by side where they fit,
+  // else the recording window away from 녹화시작 and 녹화중지.
+  void PlaceWindows(int gap);
 
   CMainDlg* m_main = nullptr;
   CRecordDlg* m_record = nullptr;

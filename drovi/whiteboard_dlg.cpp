@@ -387,11 +387,13 @@ void CWhiteboardDlg::ShowLineWidthPopup() {
 
 bool CWhiteboardDlg::InsertPicture(const std::string& path) {
   m_camOverlay.hide();
-  bool added = false;
-  {
+  // Decoded before the board is locked: the lecture's frame capture reads it.
+  auto picture = std::make_unique<CPictureShape>();
+  bool added = picture->LoadFile(path);
+  if (added) {
     auto lock = m_model.Lock();
-    added = m_model.CurrentPage().AddPicture(path) != nullptr;
-    if (added) m_model.SetChanged(true);
+    m_model.CurrentPage().AddPicture(std::move(picture));
+    m_model.SetChanged(true);
   }
   if (!added) ShowMessageBox("그림 파일을 읽을 수 없습니다.", kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
   Rerender();

@@ -1,5 +1,8 @@
 #include "drovi/whiteboard_toolbar.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 
 #include "widgets/korean_ui_font.h"
 #include "widgets/skin_panel_button.h"
@@ -52,6 +55,7 @@ int PanelPictures(int id) {
 CWhiteboardToolbar::CWhiteboardToolbar(QWidget* board, std::function<void(int)> command) {
   QFont font = KoreanUiFont();
   font.setPixelSize(9);
+  const QFontMetrics metrics(font);
   int x = 0;
   for (const ToolPlace& place : kPlaces) {
     QAbstractButton* button = nullptr;
@@ -68,9 +72,13 @@ CWhiteboardToolbar::CWhiteboardToolbar(QWidget* board, std::function<void(int)> 
       panel->SetSwatchRect(kPanelWellLeft, kPanelWellTop, kPanelWellRight, kPanelWellBottom);
       button = panel;
     }
-    button->setGeometry(x, kTop, place.width, kSide);
+    // A caption is never clipped: its button is as wide as it needs.
+    const int width =
+        place.caption ? std::max(place.width, metrics.horizontalAdvance(QString::fromUtf8(place.caption)) + kCaptionMargin)
+                      : place.width;
+    button->setGeometry(x, kTop, width, kSide);
     m_buttons[place.id] = button;
-    x += place.width;
+    x += width;
   }
   auto* leave = new CSkinPushButton(kBoardLeaveCapture, QString::fromUtf8("보드"), board);
   leave->setFont(font);

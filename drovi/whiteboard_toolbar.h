@@ -43,6 +43,8 @@ class CWhiteboardToolbar {
   static constexpr int kTop = 2;
   static constexpr int kSide = 30;
   static constexpr int kNarrow = 15;
+  // Room beside a caption inside its button.
+  static constexpr int kCaptionMargin = 6;
 
   // Builds the buttons on board; push buttons call command with their id.
   CWhiteboardToolbar(QWidget* board, std::function<void(int)> command);

@@ -13,7 +13,7 @@
 #include "drovitong/project_info_dlg.h"
 #include "drovitong/timeline/preview_sound_output.h"
 #include "drovitong/tong_folders.h"
-#include "platform/desktop.h"
+#include "platform/help_pages.h"
 #include "platform/paths.h"
 
 namespace {
@@ -66,7 +66,7 @@ bool CDroviTongApp::InitInstance(const std::vector<std::string>& args) {
 
 void CDroviTongApp::RememberFolder(std::string_view path, int kind) { RememberTongFolder(m_folders, path, kind); }
 
-void CDroviTongApp::OpenHelp() const { OpenOnDesktop(m_folders.softwareFolder + kHelpFileName); }
+void CDroviTongApp::OpenHelp() const { OpenHelpPage(m_folders.softwareFolder, kDroviTongHelpPage); }
 
 void CDroviTongApp::AddToRecentFileList(const std::string& path) {
   m_recentFiles.Add(path);

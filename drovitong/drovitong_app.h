@@ -25,7 +25,6 @@ class CSingleDocTemplate;
 
 class CDroviTongApp {
  public:
-  static constexpr const char* kHelpFileName = "Drovi.chm";
 
   CDroviTongApp();
   ~CDroviTongApp();
@@ -43,7 +42,7 @@ class CDroviTongApp {
   // Stores the folder part of a chosen path: kind 1 project, 2 AVI,
   // 3 picture, 4 audio, 5 video folder (in memory only).
   void RememberFolder(std::string_view path, int kind);
-  // Opens "Drovi.chm" of the software folder with the desktop.
+  // Opens DroviTong's help page of the software folder with the desktop.
   void OpenHelp() const;
   // Puts a document path first in the recent files.
   void AddToRecentFileList(const std::string& path);

@@ -1,5 +1,6 @@
 // DroviTong: the timeline movie editor.
 #include <QApplication>
+#include <QTranslator>
 
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/temporary_files.h"
 #include "widgets/qt_file_dialog.h"
+#include "platform/qt_korean_translations.h"
 #include "widgets/qt_message_box.h"
 #include "widgets/skin_bitmaps.h"
 
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
   InstallKoreanFontSubstitutes();
   InstallQtMessageBox();
   InstallQtFileDialog();
+  const auto translations = InstallQtKoreanTranslations();
   SetSkinProgram(ESkinProgram::kDroviTong);
 
   std::vector<std::string> args;

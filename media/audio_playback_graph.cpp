@@ -13,8 +13,22 @@ int CAudioPlaybackGraph::Open(const std::string& path) {
   return BuildGrabberGraph();
 }
 
+HRESULT CAudioPlaybackGraph::CGrabberSink::CheckMediaType(const MediaType& type) {
+  return type.major == MajorType::Audio && type.subtype == SubType::PCM ? S_OK : E_FAIL;
+}
+
+HRESULT CAudioPlaybackGraph::CGrabberSink::DoRenderSample(const MediaSample& sample) {
+  m_grabber.BufferCB(static_cast<double>(sample.start) / kUnitsPerSecond, sample.data, sample.length);
+  return S_OK;
+}
+
 int CAudioPlaybackGraph::BuildGrabberGraph() {
-  if (!m_graph || !m_graph->HasAudio() || !m_graph->ConnectAudioGrabber(&m_callback)) return 0;
+  if (!m_graph || !m_graph->HasAudio()) return 0;
+  // Composer music is only mixed: no output. Lecture music is heard too.
+  const bool connected = m_grabberMode == CAudioGrabberCallback::kComposerMusic
+                             ? m_graph->ConnectAudioSink(&m_sink) == S_OK
+                             : m_graph->ConnectAudioGrabber(&m_callback);
+  if (!connected) return 0;
   m_grabbedFormat = m_graph->AudioType().wave;
   m_callback.SetLectureEngine(m_lectureEngine);
   m_callback.SetMode(m_grabberMode);

@@ -23,7 +23,9 @@ class CAudioPlaybackGraph {
   void SetLectureEngine(ILectureEngineInput* engine) { m_lectureEngine = engine; }
 
   // Opens the file and builds the grabber route; 1, or 0 when the file
-  // cannot be played (no such file, no sound, no output device).
+  // cannot be played (no such file, no sound, or, for lecture music, which is
+  // heard as well, no output device). Composer music is only mixed into the
+  // recording: it is paced by the clock and opens no sound output.
   int Open(const std::string& path);
   int BuildGrabberGraph();
   void Run();
@@ -46,5 +48,16 @@ class CAudioPlaybackGraph {
   std::int64_t m_duration = 0;
   int m_blockCount = 0;
   CAudioGrabberCallback m_callback;
+  // Hands the unplayed sound of composer music to the callback.
+  class CGrabberSink final : public IMediaSink {
+   public:
+    explicit CGrabberSink(ISampleGrabberCallback& grabber) : m_grabber(grabber) {}
+    HRESULT CheckMediaType(const MediaType& type) override;
+    HRESULT DoRenderSample(const MediaSample& sample) override;
+
+   private:
+    ISampleGrabberCallback& m_grabber;
+  };
+  CGrabberSink m_sink{m_callback};
   std::unique_ptr<CPlaybackGraph> m_graph;  // destroyed first: joins before the callback goes
 };

@@ -54,6 +54,11 @@ std::string HomeFolder() {
 
 std::string DefaultDataRoot() { return HomeFolder() + "avidata/"; }
 
+std::string DefaultSoftwareFolder() {
+  const std::string data = EnvOrEmpty("XDG_DATA_HOME");
+  return (data.empty() ? HomeFolder() + ".local/share/" : WithTrailingSlash(data)) + "orvanta/";
+}
+
 std::string TempFolder() {
   std::string base = EnvOrEmpty("XDG_RUNTIME_DIR");
   std::string name = "orvanta";

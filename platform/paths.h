@@ -16,6 +16,10 @@ std::string HomeFolder();
 // Where the Windows program used the fixed root "c:\avidata\": $HOME/avidata/.
 std::string DefaultDataRoot();
 
+// The software folder scripts/run makes for the shipped files:
+// $XDG_DATA_HOME/orvanta/, else $HOME/.local/share/orvanta/.
+std::string DefaultSoftwareFolder();
+
 // The temporary folder of the suite: one private folder per user (mode 0700)
 // under $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp. The three programs share it
 // for hand-over and cache files. Created on first use; empty when it cannot be

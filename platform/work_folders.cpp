@@ -37,7 +37,7 @@ WorkFolders FromSettingsStore(const std::string& fallbackSoftware) {
     folders.dataRoot = (data.empty() ? paths::HomeFolder() : paths::WithTrailingSlash(data)) + "Drovi/";
     paths::MakeFolder(folders.dataRoot);
     const std::string software = key.QueryString("software").value_or(std::string());
-    folders.softwareFolder = software.empty() ? software : paths::WithTrailingSlash(software);
+    folders.softwareFolder = software.empty() ? paths::DefaultSoftwareFolder() : paths::WithTrailingSlash(software);
     key.Close();
   }
   SetDefaults(folders);

@@ -31,7 +31,7 @@ namespace work_folders {
 // then the machine scope. With the key in neither: paths::DefaultDataRoot() and
 // fallbackSoftware. With the key: the "data" value followed by "Drovi/" (made
 // on disk), an empty or missing "data" standing for the home folder, and the
-// "software" value (empty when missing).
+// "software" value (paths::DefaultSoftwareFolder() when empty or missing).
 WorkFolders FromSettingsStore(const std::string& fallbackSoftware);
 
 // Sets the five folders to the data root followed by "avidata/", "project/",

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTranslator>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "playerhost/player_host_window.h"
 #include "playerhost/registration_command.h"
 #include "playerhost/script_console.h"
+#include "platform/qt_korean_translations.h"
 #include "platform/temporary_files.h"
 
 namespace {
@@ -22,6 +24,7 @@ void PrintLine(const std::string& line) { std::cout << line << std::endl; }
 
 int ShowPage(int argc, char** argv, const std::string& path) {
   QApplication app(argc, argv);
+  const auto translations = InstallQtKoreanTranslations();
   const std::optional<HostPage> page = ReadHostPage(path);
   if (!page) {
     std::cerr << "페이지를 읽을 수 없습니다: " << path << std::endl;

@@ -7,6 +7,11 @@ void CSkinBitmapButton::LoadBitmaps(QObject* owner, int offNormal, int onNormal,
   LoadPictures(owner, {offNormal, onNormal, pressed, offHover, onHover, disabled}, width, height);
 }
 
+void CSkinBitmapButton::SetToggle(bool on) {
+  m_button.toggle = on ? 1 : 0;
+  update();
+}
+
 QImage CSkinBitmapButton::CurrentPicture() const { return Picture(ToggleButtonPicture(m_button)); }
 
 SkinMouseOutcome CSkinBitmapButton::ApplyMouse(ESkinMouse mouse) { return ToggleButtonMouse(m_button, mouse); }

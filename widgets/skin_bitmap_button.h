@@ -15,6 +15,8 @@ class CSkinBitmapButton : public CSkinHoverButton {
                    int width, int height);
   // 0 off, 1 on.
   int Toggle() const { return m_button.toggle; }
+  // Shows the toggle as its owner keeps it.
+  void SetToggle(bool on);
 
  protected:
   QImage CurrentPicture() const override;

@@ -30,10 +30,6 @@ inline constexpr const char* kPictureFilter =
 inline constexpr const char* kOutputFilter = "AVI 파일 (*.avi)|*.avi|모든파일 (*.*)|*.*|";
 inline constexpr const char* kRepairFilter = "AVI Files (*.avi)|*.avi|";
 
-// Help files of the software folder.
-inline constexpr const char* kCaptureHelpFile = "QuillmarCap.chm";
-inline constexpr const char* kProgramHelpFile = "drovi.chm";
-
 // Status panel labels.
 inline constexpr const char* kMovieFileLabel = "영화파일:";
 inline constexpr const char* kMusicFileLabel = "음악파일:";

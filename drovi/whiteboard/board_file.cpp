@@ -2,7 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 
+#include "drovi/whiteboard/board_model.h"
+#include "drovi/whiteboard/picture_shape.h"
+#include "drovi/whiteboard/shape_list.h"
 #include "media/byte_io.h"
 #include "media/little_endian.h"
 #include "platform/atomic_file.h"
@@ -61,10 +65,55 @@ EBoardFileRead ReadBoardFile(IByteReader& in, std::vector<std::unique_ptr<CShape
   return EBoardFileRead::kRead;
 }
 
+namespace {
+
+// A copy of one picture of the board, encoded while the board is unlocked.
+struct SPictureCopy {
+  CPictureShape* shape;
+  CDibImage copy;
+  std::vector<uint8_t> jpeg;
+};
+
+// True when image holds the same picture as copy, byte for byte.
+bool SamePicture(const CDibImage& image, const CDibImage& copy) {
+  return image.MemorySize() == copy.MemorySize() &&
+         (image.MemorySize() == 0 || std::memcmp(image.Memory(), copy.Memory(), image.MemorySize()) == 0);
+}
+
+}  // namespace
+
 std::optional<std::string> BuildBoardFile(CBoardModel& model) {
+  // The pictures are copied under the board's lock and encoded without it, so
+  // a running lecture's frame capture never waits for JPEG encoding. While
+  // the board is unlocked a picture may go (a page cleared) or change, so an
+  // encoding is handed back only to a shape still on the board that holds
+  // the very picture encoded; any other picture is encoded by its record.
+  std::vector<SPictureCopy> pictures;
+  {
+    auto lock = model.Lock();
+    for (int i = 0; i < model.PageCount(); ++i)
+      for (const auto& shape : model.Page(i).Shapes())
+        if (shape->Kind() == kShapePicture) {
+          auto* picture = static_cast<CPictureShape*>(shape.get());
+          SPictureCopy copy{picture, CDibImage(), {}};
+          if (!picture->Image().IsEmpty() && !copy.copy.CopyFrom(picture->Image())) return std::nullopt;
+          pictures.push_back(std::move(copy));
+        }
+  }
+  for (SPictureCopy& picture : pictures) picture.jpeg = CPictureShape::EncodeJpeg(picture.copy);
   std::string bytes;
   CStringByteWriter out(bytes);
   auto lock = model.Lock();
+  std::unordered_map<const CPictureShape*, SPictureCopy*> encoded;
+  for (SPictureCopy& picture : pictures) encoded[picture.shape] = &picture;
+  for (int i = 0; i < model.PageCount(); ++i)
+    for (const auto& shape : model.Page(i).Shapes())
+      if (shape->Kind() == kShapePicture) {
+        auto* picture = static_cast<CPictureShape*>(shape.get());
+        const auto found = encoded.find(picture);
+        if (found != encoded.end() && SamePicture(picture->Image(), found->second->copy))
+          picture->UseEncodedJpeg(std::move(found->second->jpeg));
+      }
   const int count = model.PageCount();
   uint8_t header[8];
   std::memcpy(header, kBoardFileMagic, sizeof kBoardFileMagic);

@@ -44,8 +44,8 @@ enum class EBoardFileRead {
 // file was read.
 EBoardFileRead ReadBoardFile(IByteReader& in, std::vector<std::unique_ptr<CShapeList>>& pages);
 
-// The file's bytes for every page of the board, built under its lock; nothing
-// when a picture cannot be encoded.
+// The file's bytes for every page of the board, built under its lock with
+// the pictures encoded outside it; nothing when a picture cannot be copied.
 std::optional<std::string> BuildBoardFile(CBoardModel& model);
 
 // Reads path and appends its pages after the board's (the last one read

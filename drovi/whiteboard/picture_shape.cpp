@@ -53,11 +53,26 @@ bool CPictureShape::CreateBlank(int width, int height) {
   return true;
 }
 
+std::vector<uint8_t> CPictureShape::EncodeJpeg(CDibImage& image) {
+  std::vector<uint8_t> jpeg;
+  if (image.IsEmpty()) return jpeg;
+  CVectorByteWriter writer(jpeg);
+  if (!CJpegCodec(image).Save(writer)) jpeg.clear();
+  return jpeg;
+}
+
+void CPictureShape::UseEncodedJpeg(std::vector<uint8_t> jpeg) {
+  m_encoded = std::move(jpeg);
+  m_hasEncoded = true;
+}
+
 size_t CPictureShape::ComputeRecordSize() {
-  m_jpeg.clear();
-  if (!m_image.IsEmpty()) {
-    CVectorByteWriter writer(m_jpeg);
-    if (!CJpegCodec(m_image).Save(writer)) m_jpeg.clear();
+  // The record is sized and then built: both use the bytes given, which go
+  // with the record (DropRecordData).
+  if (m_hasEncoded) {
+    m_jpeg = m_encoded;
+  } else {
+    m_jpeg = EncodeJpeg(m_image);
   }
   return kShapeRecordHeaderSize + kPictureFieldsSize + m_jpeg.size();
 }

@@ -25,14 +25,27 @@ class CPictureShape : public CShape {
   CDibImage& Image() { return m_image; }
   const CDibImage& Image() const { return m_image; }
 
+  // The picture as a JPEG file, from any copy of it: a board save encodes
+  // copies while the board is unlocked. Empty when it cannot be encoded.
+  static std::vector<uint8_t> EncodeJpeg(CDibImage& image);
+  // JPEG bytes of the picture as it is now, written by the next record
+  // instead of encoding the picture then (until the record is freed).
+  void UseEncodedJpeg(std::vector<uint8_t> jpeg);
+
  protected:
   // Encodes the picture as JPEG and keeps the bytes for WriteRecordBody.
   size_t ComputeRecordSize() override;
   void WriteRecordBody(uint8_t* body) const override;
   bool ReadRecordBody(std::span<const uint8_t> body) override;
-  void DropRecordData() override { m_jpeg = {}; }
+  void DropRecordData() override {
+    m_jpeg = {};
+    m_encoded = {};
+    m_hasEncoded = false;
+  }
 
  private:
   CDibImage m_image;
   std::vector<uint8_t> m_jpeg;
+  std::vector<uint8_t> m_encoded;
+  bool m_hasEncoded = false;
 };

@@ -121,6 +121,11 @@ CTextCaption* CShapeList::AddText(int left, int top, int right, int bottom, cons
 CPictureShape* CShapeList::AddPicture(const std::string& path) {
   auto shape = std::make_unique<CPictureShape>();
   if (!shape->LoadFile(path)) return nullptr;
+  return AddPicture(std::move(shape));
+}
+
+CPictureShape* CShapeList::AddPicture(std::unique_ptr<CPictureShape> shape) {
+  if (!shape) return nullptr;
   shape->SetKind(kShapePicture);
   shape->SetId(m_nextId++);
   return static_cast<CPictureShape*>(Append(std::move(shape)));

@@ -39,6 +39,9 @@ class CShapeList {
                         const CShapeStyle& style);
   // A picture from a BMP, JPEG or GIF file; null when it does not load.
   CPictureShape* AddPicture(const std::string& path);
+  // A picture already loaded (so it can be decoded before the board is
+  // locked); null for none.
+  CPictureShape* AddPicture(std::unique_ptr<CPictureShape> picture);
   // A white 24-bit picture of width × height; null when the size makes none.
   CPictureShape* AddBlankPicture(int width, int height);
   // A shape of the kind read from a board file record (header included).

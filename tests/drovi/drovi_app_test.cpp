@@ -15,28 +15,13 @@
 #include "platform/desktop.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "tests/support/desktop_recorder.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/modal_dialog.h"
 
 namespace {
-
-// Records what would have been opened on the desktop.
-class CDesktopRecorder {
- public:
-  CDesktopRecorder()
-      : m_previous(SetDesktopOpenHandler([this](const std::string& url) {
-          m_opened.push_back(url);
-          return true;
-        })) {}
-  ~CDesktopRecorder() { SetDesktopOpenHandler(std::move(m_previous)); }
-  const std::vector<std::string>& Opened() const { return m_opened; }
-
- private:
-  std::vector<std::string> m_opened;
-  DesktopOpenHandler m_previous;
-};
 
 class DroviAppTest : public ::testing::Test {
  protected:
@@ -225,7 +210,7 @@ TEST_F(DroviAppTest, StartUpMakesTheFoldersAndLoadsThePreviewPictures) {
   for (const char* name : {"avidata", "project", "imgdata", "audio", "video", "sounddata"})
     EXPECT_TRUE(std::filesystem::is_directory(root + name)) << name;
   EXPECT_EQ(m_app.SoundDataFolder(), root + "sounddata/");
-  EXPECT_TRUE(std::filesystem::is_directory(paths::DefaultDataRoot()));
+  EXPECT_FALSE(std::filesystem::exists(paths::DefaultDataRoot())) << "no empty ~/avidata beside the data root";
   EXPECT_EQ(m_app.PreviewPicture1().Width(), 32);
   EXPECT_TRUE(m_app.PreviewPicture2().IsEmpty());
   EXPECT_TRUE(m_boxes.Boxes().empty());

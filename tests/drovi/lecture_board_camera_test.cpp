@@ -119,6 +119,18 @@ TEST_F(LectureBoardCameraThreads, CameraOnRoundAndSwitchReachTheOverlayAndTheRec
   EXPECT_FALSE(Overlay().isVisible());
 }
 
+// Each size chosen while the camera shows: frames keep arriving, at the new size.
+TEST_F(LectureBoardCameraThreads, ACameraSizeChosenKeepsFramesArrivingAtTheNewSize) {
+  Click(kLectureIdCameraOn);
+  ASSERT_TRUE(WaitForColour(EColour::kRed));
+  for (int size : {2, 0, 1}) {
+    SCOPED_TRACE(size);
+    Choose(kLectureIdCameraSizeCombo, size);
+    EXPECT_TRUE(WaitForColour(EColour::kRed)) << "the overlay stayed black";
+    EXPECT_EQ(Overlay().DisplayImage().size(), QSize(kLectureCameraSizes[size][0], kLectureCameraSizes[size][1]));
+  }
+}
+
 TEST_F(LectureBoardCameraThreads, SizePositionAndBoardSizePlaceTheOverlayOnTheBoard) {
   struct Case {
     const char* name;

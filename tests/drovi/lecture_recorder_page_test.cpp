@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
+#include <QTest>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -28,10 +30,14 @@
 #include "drovi/lecture_page_texts.h"
 #include "drovi/main_dlg.h"
 #include "drovi/recording/lecture_recorder.h"
+#include "drovi/whiteboard/board_model.h"
+#include "drovi/whiteboard/shape_list.h"
 #include "drovi/whiteboard_dlg.h"
+#include "media/camera_capture.h"
 #include "media/mic_capture.h"
 #include "platform/user_messages.h"
 #include "tests/support/avi_chunk_list.h"
+#include "tests/support/desktop_recorder.h"
 #include "tests/support/disk_audio_input.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_recorder.h"
@@ -330,6 +336,70 @@ TEST_F(LecturePageTest, LoadMovieSendsBoardFilesToTheBoardAndTheRestToThePlayer)
     EXPECT_FALSE(page.Movie().IsLoaded());
     EXPECT_TRUE(page.IsControlEnabled(kLectureIdLoadMovie));
   }
+}
+
+// A picture chosen with "영화로드" goes on the page shown, which stays shown,
+// as a picture dropped on the main window does.
+TEST_F(LecturePageTest, LoadMovieWithAPictureKeepsTheCurrentPageShown) {
+  CLectureRecorderDlg& page = Open(false);
+  CWhiteboardDlg& board = *m_main->Whiteboard();
+  board.AddPage();
+  board.AddPage();
+  ASSERT_EQ(board.PageCount(), 3);
+  const std::string picture = m_dir.File("p.jpg");
+  QImage red(40, 30, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString(picture)));
+  for (int shown : {0, 1}) {
+    SCOPED_TRACE(shown);
+    board.SelectPage(shown);
+    const size_t before = board.Model().CurrentPage().Count();
+    CFileDialogRecorder dialogs({picture});
+    page.OnCommand(kLectureIdLoadMovie);
+    EXPECT_EQ(board.Model().CurrentPageIndex(), shown);
+    EXPECT_EQ(board.Model().CurrentPage().Count(), before + 1);
+    EXPECT_EQ(board.PageCount(), 3);
+  }
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+// F1 opens the lecture section of the help; every other key reaches the
+// control it is typed into; without the help page a Korean box says so.
+TEST_F(LecturePageTest, F1OpensTheLectureHelpAndOtherKeysReachTheirControls) {
+  const std::string software = m_home.Root() + "software/";
+  m_home.WriteUserStore("[Software\\drovi]\nsoftware=" + software + "\n");
+  InstallHelpPages(software);
+  CDesktopRecorder desktop;
+  CLectureRecorderDlg& page = Open(false);
+  auto* place = static_cast<QComboBox*>(page.Control(kLectureIdCameraPlaceCombo));
+  const int before = place->currentIndex();
+  place->setFocus();
+  QTest::keyClick(place, Qt::Key_Down);
+  EXPECT_EQ(place->currentIndex(), before + 1);
+  QTest::keyClick(&page, Qt::Key_A);
+  EXPECT_TRUE(desktop.Opened().empty());
+
+  QTest::keyClick(place, Qt::Key_F1);
+  EXPECT_EQ(desktop.Opened(), std::vector<std::string>{"file://" + software + "help/drovi.html#lecture"});
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+
+  std::filesystem::remove_all(software + "help");
+  QTest::keyClick(&page, Qt::Key_F1);
+  EXPECT_EQ(desktop.Opened().size(), 1u);
+  ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+  EXPECT_EQ(m_boxes.Boxes()[0].text, "도움말 파일이 없습니다:\n" + software + "help/drovi.html");
+}
+
+// Without a camera "캠사용" says why, as the movie page does, and changes nothing.
+TEST_F(LecturePageTest, CameraOnWithoutACameraSaysWhy) {
+  CLectureRecorderDlg& page = Open(false);
+  ASSERT_EQ(m_main->CameraCount(), 0);
+  page.OnCommand(kLectureIdCameraOn);
+  ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+  EXPECT_EQ(m_boxes.Boxes()[0].text, kCameraMissingText);
+  EXPECT_EQ(m_boxes.Boxes()[0].title, std::string("카메라연결"));
+  EXPECT_FALSE(page.CameraOn());
+  EXPECT_FALSE(m_main->Whiteboard()->CameraShown());
 }
 
 TEST_F(LecturePageTest, LeavingWhiteboardModeGivesTheTabBarBack) {

@@ -5,7 +5,9 @@
 #include <QTabBar>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "drovi/cam_frame_sinks.h"
 #include "drovi/cut_resize_dlg.h"
@@ -118,14 +120,39 @@ TEST_F(MainDlgTest, HandOverOpensOnTheMovieRecordingPage) {
   EXPECT_EQ(CamOverlaySink(), main.RecordWindow()->CamOverlay());
 }
 
-TEST_F(MainDlgTest, TabsSwitchBetweenMakeMovieAndMovieList) {
+// One navigation: whichever way a page is reached, it is the only page shown,
+// in the one place every page takes, and the tab bar names it.
+TEST_F(MainDlgTest, EveryPageSwitchKeepsTheTabBarInStepAndThePageInPlace) {
   CMainDlg main;
-  main.TabBar()->setCurrentIndex(0);
-  EXPECT_FALSE(main.MakeMoviePage()->isHidden());
-  EXPECT_TRUE(main.MovieListPage()->isHidden());
-  main.TabBar()->setCurrentIndex(1);
-  EXPECT_TRUE(main.MakeMoviePage()->isHidden());
-  EXPECT_FALSE(main.MovieListPage()->isHidden());
+  main.show();
+  struct Step {
+    const char* name;
+    std::function<void()> go;
+    std::function<QWidget*()> page;
+    int tab;
+  };
+  const std::vector<Step> steps = {
+      {"record mode", [&] { main.ShowRecordMode(); }, [&] { return main.MovieRecordPage(); }, 0},
+      {"tab 영화편집하기", [&] { main.TabBar()->setCurrentIndex(1); }, [&] { return main.MovieListPage(); }, 1},
+      {"tab 영화만들기", [&] { main.TabBar()->setCurrentIndex(0); }, [&] { return main.MakeMoviePage(); }, 0},
+      {"edit mode", [&] { main.ShowEditMode(); }, [&] { return main.MovieListPage(); }, 1},
+      {"whiteboard mode", [&] { main.ShowWhiteboardMode(); }, [&] { return main.LectureRecorderPage(); }, 0},
+      {"record mode after the board", [&] { main.ShowRecordMode(); }, [&] { return main.MovieRecordPage(); }, 0},
+      {"tab 영화편집하기 from recording", [&] { main.TabBar()->setCurrentIndex(1); },
+       [&] { return main.MovieListPage(); }, 1},
+  };
+  const QWidget* pages[] = {main.MovieListPage(), main.MakeMoviePage(), main.MovieRecordPage(),
+                            main.LectureRecorderPage()};
+  std::optional<QRect> place;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.go();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.TabBar()->currentIndex(), step.tab);
+    for (const QWidget* page : pages) EXPECT_EQ(page->isHidden(), page != step.page()) << page->objectName().toStdString();
+    if (!place) place = step.page()->geometry();
+    EXPECT_EQ(step.page()->geometry(), *place) << "the page moved";
+  }
 }
 
 TEST_F(MainDlgTest, ModeOperationsSwitchPagesAndSinks) {
@@ -153,16 +180,18 @@ TEST_F(MainDlgTest, ModeOperationsSwitchPagesAndSinks) {
 TEST_F(MainDlgTest, CameraSizesMoveTheFrameSinks) {
   m_log.cameras = 2;
   CMainDlg main;
-  main.SetCameras640();
+  // At 640 × 480 nothing is routed until the movie page is ready for frames.
+  EXPECT_TRUE(main.SetCameras640());
   EXPECT_EQ(CamOverlaySink(), nullptr);
-  EXPECT_EQ(CamPageSink(), main.MovieRecordPage());
+  EXPECT_EQ(CamPageSink(), nullptr);
   std::vector<uint8_t> frame(640 * 480 * 3);
-  EXPECT_EQ(DeliverCamFrame(frame.data(), frame.size(), 640, 480), ECamFrameRoute::kPage);
+  EXPECT_EQ(DeliverCamFrame(frame.data(), frame.size(), 640, 480), ECamFrameRoute::kDropped);
   main.SetCameras320();
   EXPECT_EQ(CamPageSink(), nullptr);
   EXPECT_EQ(CamOverlaySink(), main.Whiteboard()->CamOverlay());
+  // A preview size keeps the overlay taking frames.
   main.SetCamPreviewSize(2);
-  EXPECT_EQ(CamOverlaySink(), nullptr);
+  EXPECT_EQ(CamOverlaySink(), main.Whiteboard()->CamOverlay());
   EXPECT_EQ(m_log.calls, (std::vector<std::string>{"open1 320x240", "open2 320x240", "close1",
                                                    "open1 640x480", "close2", "open2 640x480",
                                                    "close1", "open1 320x240", "close2",

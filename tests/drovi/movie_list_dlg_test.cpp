@@ -26,6 +26,7 @@
 #include "drovi/movie_record_dlg.h"
 #include "drovi/quit_confirm.h"
 #include "platform/desktop.h"
+#include "tests/support/desktop_recorder.h"
 #include "platform/message_box.h"
 #include "platform/user_messages.h"
 #include "tests/drovi/movie_list_stand_ins.h"
@@ -93,22 +94,6 @@ class CModalWatch {
   QTimer m_timer;
   QWidget* m_last = nullptr;
   std::vector<std::string> m_titles;
-};
-
-// Records what would have been opened on the desktop.
-class CDesktopRecorder {
- public:
-  CDesktopRecorder()
-      : m_previous(SetDesktopOpenHandler([this](const std::string& url) {
-          m_opened.push_back(url);
-          return true;
-        })) {}
-  ~CDesktopRecorder() { SetDesktopOpenHandler(std::move(m_previous)); }
-  const std::vector<std::string>& Opened() const { return m_opened; }
-
- private:
-  std::vector<std::string> m_opened;
-  DesktopOpenHandler m_previous;
 };
 
 struct Movie {
@@ -367,8 +352,9 @@ TEST_F(MovieListDlgTest, WhileAJobRunsOnlyHelpWorks) {
   EXPECT_TRUE(m_files->projectReads.empty());
   EXPECT_EQ(m_page.joins + m_page.converts + m_page.transitionDialogs, 0);
 
+  InstallHelpPages(Software());
   ClickButton(CMovieListDlg::kIdHelp);
-  EXPECT_EQ(desktop.Opened(), std::vector<std::string>{Software() + "QuillmarCap.chm"});
+  EXPECT_EQ(desktop.Opened(), std::vector<std::string>{"file://" + Software() + "help/drovi.html#movie-list"});
 
   m_page.EndJob();
   EXPECT_FALSE(m_page.IsJobRunning());
@@ -712,11 +698,21 @@ TEST_F(MovieListDlgTest, TheEffectAreaSwitchesTheAnimationOption) {
   EXPECT_EQ(m_page.EffectAnimation(), 1) << "the area's right edge is left out";
 }
 
-TEST_F(MovieListDlgTest, HelpOpensTheHelpFilesOfTheSoftwareFolder) {
+TEST_F(MovieListDlgTest, HelpOpensDrovisHelpPageAtTheOverviewAndAtThePage) {
+  InstallHelpPages(Software());
   CDesktopRecorder desktop;
   QTest::mouseClick(&m_page, Qt::LeftButton, {}, QPoint(385, 26));
   ClickButton(CMovieListDlg::kIdHelp);
-  EXPECT_EQ(desktop.Opened(), (std::vector<std::string>{Software() + "drovi.chm", Software() + "QuillmarCap.chm"}));
+  const std::string page = "file://" + Software() + "help/drovi.html";
+  EXPECT_EQ(desktop.Opened(), (std::vector<std::string>{page + "#overview", page + "#movie-list"}));
+}
+
+TEST_F(MovieListDlgTest, AMissingHelpPageIsToldInKorean) {
+  CDesktopRecorder desktop;
+  ClickButton(CMovieListDlg::kIdHelp);
+  EXPECT_TRUE(desktop.Opened().empty());
+  ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+  EXPECT_EQ(m_boxes.Boxes()[0].text, "도움말 파일이 없습니다:\n" + Software() + "help/drovi.html");
 }
 
 TEST_F(MovieListDlgTest, EnterAndEscapeDoNothingOnThePage) {

@@ -2,8 +2,8 @@
 // movie at a path with a space and Korean letters, the argument file in a
 // home of the test's own, the built drovi started with the hand-over word on
 // a private X server. While the movie is recorded the screen is kept in the
-// build folder; the result file is polled for as the editor polls; the boxes
-// are answered with xdotool; drovi must end by itself with status 0, and the
+// build folder; the result file is polled for as the editor polls; the one
+// box is answered with xdotool; drovi must end by itself with status 0, and the
 // movie named in the result file must be a movie of the suite.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -145,12 +145,8 @@ void RunHandOverOnThisDisplay() {
   ASSERT_TRUE(paths::FileExists(resultFile)) << "drovi ended without a result (status " << drovi.ExitStatus() << ")";
   const std::string result = ReadFileBytes(resultFile);
 
-  // 6. The end of the recording, then the converted message, each answered
-  // with Return.
+  // 6. The one message, the converted movie's, answered with Return.
   std::string window;
-  ASSERT_TRUE(PollEvery500Ms([&] { return !(window = FindVisibleWindow("^영상편집$")).empty(); }, 30s))
-      << "no end-of-recording box";
-  RunCommand("xdotool windowfocus --sync " + window + " key Return");
   ASSERT_TRUE(PollEvery500Ms([&] { return !(window = FindVisibleWindow("^Orvanta 메시지$")).empty(); }, 30s))
       << "no converted message";
   ASSERT_FALSE(GrabScreen(kShotConverted).empty());

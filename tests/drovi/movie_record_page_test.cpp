@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "platform/paths.h"
 #include "platform/user_messages.h"
 #include "tests/drovi/movie_composer_player_rig.h"
+#include "tests/support/desktop_recorder.h"
 #include "tests/support/avi_chunk_list.h"
 #include "tests/support/disk_audio_input.h"
 #include "tests/support/event_loop.h"
@@ -190,6 +192,8 @@ TEST_F(MovieRecordPlayerThreads, AMovieWithMusicIsRecordedIntoAFileWithBothStrea
   EXPECT_EQ(page.Player(), nullptr);
   EXPECT_NE(page.OutputPath(), output);  // a new default name
   EXPECT_EQ(page.LastSummary().blocksWritten, 3000 / 250);
+  EXPECT_EQ(page.Counters().blocksWritten, 0) << "the finished recording's counters are cleared";
+  EXPECT_EQ(page.Counters().framesCompressed, 0);
   EXPECT_GT(page.LastSummary().musicBlocks, 0);
 
   const StreamCounts counts = ReadWithFfmpeg(output);
@@ -276,7 +280,12 @@ TEST_F(MovieRecordPlayerThreads, TheMakeMoviePageRoadPlacesTheWindowsAndLoadsThe
   CRecordDlg& window = *m_main->RecordWindow();
   ASSERT_FALSE(window.Preview()->IsOpen());  // its volume is set all the same
   page.PrepareFromMakeMoviePage(movie);
-  EXPECT_EQ(window.x(), 0);
+  // Placed on the screen, off the page's 녹화시작 and 녹화중지.
+  EXPECT_TRUE(m_main->screen()->availableGeometry().contains(window.frameGeometry()));
+  for (int id : {kIdStart, kIdStop}) {
+    const QWidget* control = page.Control(id);
+    EXPECT_FALSE(window.frameGeometry().intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) << id;
+  }
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.OverlayShown(), 0);
   EXPECT_EQ(page.MoviePath(), movie);
@@ -328,7 +337,8 @@ TEST_F(MovieRecordPageTest, HoverShowsTheCaptionAndDescriptionAndAMoveOverThePag
   EXPECT_EQ(page.LastHoverId(), 0);
 }
 
-TEST_F(MovieRecordPageTest, TheHotSpotsOpenTheHelpFilesAndSwitchPages) {
+TEST_F(MovieRecordPageTest, TheHotSpotsOpenTheHelpPageAndSwitchPages) {
+  InstallHelpPages(Software());
   std::vector<std::string> opened;
   const DesktopOpenHandler previous = SetDesktopOpenHandler([&](const std::string& path) {
     opened.push_back(path);
@@ -337,7 +347,8 @@ TEST_F(MovieRecordPageTest, TheHotSpotsOpenTheHelpFilesAndSwitchPages) {
   CMovieRecordDlg& page = Open();
   QTest::mouseRelease(&page, Qt::LeftButton, Qt::NoModifier, QPoint(389, 17));
   page.OnCommand(kIdHelp);
-  EXPECT_EQ(opened, (std::vector<std::string>{Software() + "drovi.chm", Software() + "QuillmarCap.chm"}));
+  const std::string help = "file://" + Software() + "help/drovi.html";
+  EXPECT_EQ(opened, (std::vector<std::string>{help + "#overview", help + "#movie-record"}));
   QTest::mouseRelease(&page, Qt::LeftButton, Qt::NoModifier, QPoint(50, 15));
   EXPECT_TRUE(page.isHidden());
   EXPECT_EQ(m_main->Mode(), CMainDlg::kModeEdit);
@@ -404,6 +415,46 @@ TEST_P(MovieRecordPageMissingDevice, CameraOnSaysWhatIsMissingAndChangesNothing)
   EXPECT_EQ(page.Composer(), nullptr);
 }
 
+// A camera that runs at 320 × 240 but cannot be reopened at 640 × 480.
+class CSmallOnlyCamera final : public ICameraDevice {
+ public:
+  int Open(int, int width, int) override {
+    m_error = width > 320 ? "카메라를 640 X 480 크기로 열 수 없습니다." : "";
+    return m_error.empty() ? 1 : 0;
+  }
+  void Close() override {}
+  void ShowFrames() override {}
+  void HideFrames() override {}
+  bool IsShowingFrames() const override { return true; }
+  std::string LastError() const override { return m_error; }
+
+ private:
+  std::string m_error;
+};
+
+TEST_F(MovieRecordPageTest, ACameraThatFailsToReopenLeavesCameraModeOffWithItsReason) {
+  CDiskAudioInput microphone(PcmTestPattern(48000));
+  CScopedEnv speakers("SDL_DISKAUDIOFILE", m_dir.File("speakers.raw"));
+  CaptureDeviceFactory factory;
+  factory.makeCamera = [] { return std::make_unique<CSmallOnlyCamera>(); };
+  factory.openMicrophone = []() -> std::unique_ptr<CMicCapture> {
+    auto mic = std::make_unique<CMicCapture>();
+    return mic->Open() ? std::move(mic) : nullptr;
+  };
+  m_previousDevices = SetCaptureDeviceFactory(std::move(factory));
+  CMovieRecordDlg& page = Open();
+  ASSERT_EQ(m_main->CameraCount(), 1);
+  ASSERT_NE(m_main->Microphone(), nullptr);
+  page.OnCommand(kIdCameraOn);
+  ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+  EXPECT_EQ(m_boxes.Boxes()[0].text, "카메라를 640 X 480 크기로 열 수 없습니다.");
+  EXPECT_EQ(m_boxes.Boxes()[0].title, std::string(kCameraErrorTitle));
+  EXPECT_FALSE(page.IsCameraMode());
+  EXPECT_FALSE(page.IsButtonEnabled(kIdStart));
+  EXPECT_FALSE(m_main->Microphone()->ComposerRouting());
+  EXPECT_EQ(page.Composer(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, MovieRecordPageMissingDevice, ::testing::ValuesIn(kMissingDevices),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -461,7 +512,7 @@ TEST_P(MovieRecordHandOverThreads, WritesTheResultAndClosesTheMainWindow) {
   EXPECT_EQ(page.Composer(), nullptr);
   if (c.converted) {
     EXPECT_EQ(ReadFileBytes(result), output + "\n");
-    EXPECT_TRUE(HasBox(kRecordingEndedText));
+    EXPECT_FALSE(HasBox(kRecordingEndedText)) << "one box only";
     EXPECT_TRUE(HasBox(ConvertedText(output)));
     const StreamCounts counts = ReadWithFfmpeg(output);
     EXPECT_EQ(counts.video, "mpeg4");
@@ -488,7 +539,7 @@ TEST_P(MovieRecordHandOverThreads, WritesTheResultAndClosesTheMainWindow) {
   }
   // Nothing was shown before the result was there: every box came after it
   // (the recorder answers at once, so the result file's age tells).
-  EXPECT_EQ(m_boxes.Boxes().size(), c.converted ? 2u : 1u);
+  EXPECT_EQ(m_boxes.Boxes().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MovieRecordHandOverThreads, ::testing::ValuesIn(kHandOvers),

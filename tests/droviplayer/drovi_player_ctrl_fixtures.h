@@ -22,6 +22,7 @@
 #include "droviplayer/drovi_player_ctrl.h"
 #include "droviplayer/player_interfaces.h"
 #include "platform/desktop.h"
+#include "tests/support/desktop_recorder.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/temp_dir.h"
@@ -54,27 +55,6 @@ class CRecordingSite final : public IControlSite {
   void OpenOnDesktop(const std::string& address) override { opened.push_back(address); }
   std::vector<std::string> navigated;
   std::vector<std::string> opened;
-};
-
-// Records what the desktop would open, for the life of the object.
-class CDesktopRecorder {
- public:
-  CDesktopRecorder()
-      : m_previous(SetDesktopOpenHandler([this](const std::string& target) {
-          std::lock_guard lock(m_mutex);
-          m_opened.push_back(target);
-          return true;
-        })) {}
-  ~CDesktopRecorder() { SetDesktopOpenHandler(m_previous); }
-  std::vector<std::string> Opened() const {
-    std::lock_guard lock(m_mutex);
-    return m_opened;
-  }
-
- private:
-  mutable std::mutex m_mutex;
-  std::vector<std::string> m_opened;
-  DesktopOpenHandler m_previous;
 };
 
 inline constexpr const char* kTestProductHost = "http://127.0.0.1:9/";

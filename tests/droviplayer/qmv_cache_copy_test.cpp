@@ -15,6 +15,7 @@
 #include "droviplayer/qmv_download.h"
 #include "platform/paths.h"
 #include "platform/temporary_files.h"
+#include "tests/support/child_holding_temporary.h"
 #include "tests/support/replaced_file_checks.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -33,30 +34,18 @@ TEST(QmvCacheCopy, ASignalOfThePlayerRemovesItsCopy) {
   const CScopedEnv folder("XDG_RUNTIME_DIR", runtime.Path());
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      RemoveTemporariesOnSignals();
-      CQmvDownload download("http://127.0.0.1:9/a.qmv");
-      if (!download.Prepare()) ::_exit(3);
-      const std::string line = download.CachePath() + "\n";
-      if (::write(pipeFds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(4);
-      for (;;) ::pause();
-    }
-    ::close(pipeFds[1]);
+    pid_t child = 0;
     std::string cache;
-    char c = 0;
-    while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') cache += c;
-    ::close(pipeFds[0]);
-    ASSERT_FALSE(cache.empty());
+    ASSERT_NO_FATAL_FAILURE(StartChildHoldingTemporary(
+        [] {
+          // Held until the signal ends the child.
+          auto* download = new CQmvDownload("http://127.0.0.1:9/a.qmv");
+          return download->Prepare() ? download->CachePath() : std::string();
+        },
+        &child, &cache));
     EXPECT_EQ(cache.rfind(paths::TempFolder(), 0), 0u) << cache;
     EXPECT_TRUE(std::filesystem::exists(cache));
-    ::kill(child, signal);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    ASSERT_NO_FATAL_FAILURE(SignalChildAndExpectItEndsByIt(child, signal));
     EXPECT_FALSE(std::filesystem::exists(cache));
   }
 }

@@ -2,7 +2,7 @@
 // dialog converts a 6-second MP4 with AAC sound, at a path with a space and
 // Korean letters, through the built drovi found in the software folder. The
 // answer passes the own-movie check and becomes a movie object on the stage;
-// Drovi's last boxes are answered with xdotool, and Drovi ends with 0. The
+// Drovi's one box is answered with xdotool, and Drovi ends with 0. The
 // software folder's "drovi" is a small script that runs the built program
 // with its arguments and keeps its exit status, which the hand-over's reaper
 // would otherwise take.
@@ -123,12 +123,9 @@ void ConvertOnThisDisplay() {
   view.RedrawStage();
   ProcessEventsUntil([] { return false; }, 300);
 
-  // Drovi's end-of-recording box, then its converted message, each answered
-  // with Return; Drovi then ends with 0.
+  // Drovi's one message, the converted movie's, answered with Return; Drovi
+  // then ends with 0.
   std::string window;
-  ASSERT_TRUE(PollEvery500Ms([&] { return !(window = FindVisibleWindow("^영상편집$")).empty(); }, 30s))
-      << "no end-of-recording box";
-  RunCommand("xdotool windowfocus --sync " + window + " key Return");
   ASSERT_TRUE(PollEvery500Ms([&] { return !(window = FindVisibleWindow("^Orvanta 메시지$")).empty(); }, 30s))
       << "no converted message";
   ASSERT_FALSE(GrabScreen(kShotAdded).empty());

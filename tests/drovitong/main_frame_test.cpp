@@ -28,6 +28,7 @@
 #include "drovitong/main_frame.h"
 #include "drovitong/tong_commands.h"
 #include "platform/desktop.h"
+#include "tests/support/desktop_recorder.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/message_box_recorder.h"
@@ -160,7 +161,8 @@ TEST_F(MainFrameTest, EightRecentFilesSurviveARestart) {
   EXPECT_EQ(shown.back()->text().toStdString(), "&8 /docs/2.qtd");
 }
 
-TEST_F(MainFrameTest, HelpOpensDroviChmOfTheSoftwareFolderAndAboutShowsItsBox) {
+TEST_F(MainFrameTest, HelpOpensTheHelpPageOfTheSoftwareFolderAndAboutShowsItsBox) {
+  InstallHelpPages(Software());
   CDroviTongApp app;
   ASSERT_TRUE(app.InitInstance({}));
   std::vector<std::string> opened;
@@ -170,7 +172,7 @@ TEST_F(MainFrameTest, HelpOpensDroviChmOfTheSoftwareFolderAndAboutShowsItsBox) {
   });
   app.MainFrame()->RunCommand(kCmdHelp);
   SetDesktopOpenHandler(previous);
-  EXPECT_EQ(opened, std::vector<std::string>{Software() + "Drovi.chm"});
+  EXPECT_EQ(opened, std::vector<std::string>{"file://" + Software() + "help/drovitong.html"});
 
   std::string title;
   PressButtonWhenModal("ok", &title);
@@ -205,50 +207,52 @@ class CRecordingDoc : public CDroviTongDoc {
   std::vector<std::string> opened;
 };
 
-TEST_F(MainFrameTest, DroppedFilesGoToTheDocumentsOpenHook) {
+// A frame over a recording document, as the program builds them.
+struct RecordingFrame {
   int startup = 1;
   WorkFolders folders;
   CRecentFileList recent;
-  CRecordingDoc document(startup);
-  CSingleDocTemplate docTemplate(document, recent, folders);
-  CMainFrame frame(docTemplate, {});
-  ASSERT_TRUE(docTemplate.NewDocument());
-  EXPECT_TRUE(frame.acceptDrops());
+  CRecordingDoc document{startup};
+  CSingleDocTemplate docTemplate{document, recent, folders};
+  CMainFrame frame{docTemplate, {}};
+};
 
+// Drags the files onto the target and drops them there; true when the drag
+// was accepted.
+bool DropFiles(QWidget& target, const QList<QUrl>& urls) {
   QMimeData files;
-  files.setUrls({QUrl::fromLocalFile("/media/clip.avi"), QUrl::fromLocalFile("/media/song.qvo")});
+  files.setUrls(urls);
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&frame, &enter);
-  EXPECT_TRUE(enter.isAccepted());
+  QApplication::sendEvent(&target, &enter);
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&frame, &drop);
+  QApplication::sendEvent(&target, &drop);
+  return enter.isAccepted();
+}
+
+TEST_F(MainFrameTest, DroppedFilesGoToTheDocumentsOpenHook) {
+  RecordingFrame shell;
+  CRecordingDoc& document = shell.document;
+  ASSERT_TRUE(shell.docTemplate.NewDocument());
+  EXPECT_TRUE(shell.frame.acceptDrops());
+
+  EXPECT_TRUE(DropFiles(shell.frame, {QUrl::fromLocalFile("/media/clip.avi"), QUrl::fromLocalFile("/media/song.qvo")}))
+      << "the drag was not accepted";
   EXPECT_TRUE(document.opened.empty()) << "opened inside the drop";
   ASSERT_TRUE(ProcessEventsUntil([&] { return document.opened.size() == 2; }));
   EXPECT_EQ(document.opened, (std::vector<std::string>{"/media/clip.avi", "/media/song.qvo"}));
   // Media files do not replace the document: its title stays.
-  EXPECT_EQ(frame.windowTitle().toStdString(), "이름없음 - DroviTong");
-  EXPECT_TRUE(recent.Paths().empty());
+  EXPECT_EQ(shell.frame.windowTitle().toStdString(), "이름없음 - DroviTong");
+  EXPECT_TRUE(shell.recent.Paths().empty());
 }
 
 // A modified document: media dropped on it are added without the save
 // question; a project dropped on it asks first, once the drop has ended.
 TEST_F(MainFrameTest, OnlyADroppedProjectAsksToSaveAndOnlyAfterTheDrop) {
-  int startup = 1;
-  WorkFolders folders;
-  CRecentFileList recent;
-  CRecordingDoc document(startup);
-  CSingleDocTemplate docTemplate(document, recent, folders);
-  CMainFrame frame(docTemplate, {});
-  ASSERT_TRUE(docTemplate.NewDocument());
+  RecordingFrame shell;
+  CRecordingDoc& document = shell.document;
+  ASSERT_TRUE(shell.docTemplate.NewDocument());
   document.SetModified(true);
-  const auto dropOn = [&](const char* path) {
-    QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&frame, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&frame, &drop);
-  };
+  const auto dropOn = [&](const char* path) { DropFiles(shell.frame, {QUrl::fromLocalFile(path)}); };
   CMessageBoxRecorder boxes({IDCANCEL});
   for (const char* media : {"/media/clip.avi", "/media/still.jpg", "/media/song.qvo"}) {
     SCOPED_TRACE(media);

@@ -40,6 +40,17 @@ class MediaRefusalsTest : public ::testing::Test {
  protected:
   MediaRefusalsTest() { EXPECT_TRUE(OpenSmallProject(m_doc, m_view)); }
 
+  // Adds the file of that name through the view's path, expects it refused
+  // (no object, one box) and gives the box's text.
+  std::string RefusalOf(const char* name) {
+    CMessageBoxRecorder boxes;
+    const std::string path = m_dir.File(name);
+    m_view.AddMediaFile(path, MediaExtensionOf(path));
+    EXPECT_EQ(m_doc.Project().ObjectCount(), 0);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    return boxes.Boxes().empty() ? std::string() : boxes.Boxes()[0].text;
+  }
+
   CTempDir m_dir;
   int m_startup = 1;
   CDroviTongDoc m_doc{m_startup};
@@ -49,14 +60,9 @@ class MediaRefusalsTest : public ::testing::Test {
 TEST_F(MediaRefusalsTest, AFormatTheEditorDoesNotTakeIsRefusedWithItsName) {
   for (const char* name : {"flat.png", "tune.wav", "notes.txt"}) {
     SCOPED_TRACE(name);
-    CMessageBoxRecorder boxes;
-    const std::string path = m_dir.File(name);
-    m_view.AddMediaFile(path, MediaExtensionOf(path));
-    EXPECT_EQ(m_doc.Project().ObjectCount(), 0);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
     std::string expected = kUnsupportedMediaFormat;
     expected.replace(expected.find("%s"), 2, name);
-    EXPECT_EQ(boxes.Boxes()[0].text, expected);
+    EXPECT_EQ(RefusalOf(name), expected);
   }
 }
 
@@ -65,12 +71,8 @@ TEST_F(MediaRefusalsTest, ASoundOrBlockThatWouldShowNothingIsRefused) {
   m_doc.SetObjectMaker([](std::int32_t kind) { return StandIn(kind); });
   for (const char* name : {"empty.qvo", "empty.pbl"}) {
     SCOPED_TRACE(name);
-    CMessageBoxRecorder boxes;
-    const std::string path = m_dir.File(name);
-    m_view.AddMediaFile(path, MediaExtensionOf(path));
-    EXPECT_EQ(m_doc.Project().ObjectCount(), 0);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_NE(boxes.Boxes()[0].text.find("추가할 수 없습니다"), std::string::npos) << boxes.Boxes()[0].text;
+    const std::string text = RefusalOf(name);
+    EXPECT_NE(text.find("추가할 수 없습니다"), std::string::npos) << text;
   }
 }
 

@@ -107,23 +107,37 @@ TEST_F(ProjectRoundTripTest, EveryObjectAndEffectKindOpensAgainAsSaved) {
   ExpectSameRecords(saved, QtdFileOf(other.Project()));
 }
 
-TEST(ProjectRoundTrip, ABlockFirstEntryWithoutItsSlotIsMendedFromItsPlacedEntry) {
+// A project of 32x24 at 25 frames, four seconds long, with its first second
+// of slots.
+QtdFile SmallQtdFile() {
   QtdFile file;
   file.width = 32;
   file.height = 24;
   file.fps = 25;
   file.length = 4;
   file.timeSlots.resize(25);
+  return file;
+}
+
+// A block whose first entry lacks its slot, placed at slot by the entry
+// after it.
+QtdObjectRecord SlotlessBlock(const char* name, std::int32_t id, std::int32_t slot) {
+  QtdObjectRecord block;
+  block.kind = kTimelineBlock;
+  block.name = name;
+  block.id = id;
+  block.actions = {ActionEntry{}, ActionEntry{ActionEntry::kCodePlaced, slot, name}};
+  return block;
+}
+
+TEST(ProjectRoundTrip, ABlockFirstEntryWithoutItsSlotIsMendedFromItsPlacedEntry) {
+  QtdFile file = SmallQtdFile();
   QtdObjectRecord picture;
   picture.kind = kTimelinePicture;
   picture.name = "그림";
   picture.id = 1;
   picture.actions = {ActionEntry{ActionEntry::kCodePlaced, 1, "그림"}};
-  QtdObjectRecord block;
-  block.kind = kTimelineBlock;
-  block.name = "페이드인[그림]";
-  block.id = 2;
-  block.actions = {ActionEntry{}, ActionEntry{ActionEntry::kCodePlaced, 3, "페이드인[그림]"}};
+  const QtdObjectRecord block = SlotlessBlock("페이드인[그림]", 2, 3);
   file.objects = {picture, block};
   for (int n = 0; n < 25; ++n) file.timeSlots[n].placements.push_back(QtdPlacementRecord{.objectId = 1});
   for (int n = 2; n < 10; ++n) file.timeSlots[n].placements.push_back(QtdPlacementRecord{.frameIndex = n - 2, .objectId = 2});
@@ -156,18 +170,8 @@ TEST(ProjectRoundTrip, ABlockFirstEntryWithoutItsSlotIsMendedFromItsPlacedEntry)
 
 TEST(ProjectRoundTrip, AFileWithTheSlotlessBlockEntryOpensInTheEditor) {
   CTempDir dir;
-  QtdFile file;
-  file.width = 32;
-  file.height = 24;
-  file.fps = 25;
-  file.length = 4;
-  file.timeSlots.resize(25);
-  QtdObjectRecord block;
-  block.kind = kTimelineBlock;
-  block.name = "펴지기[글]";
-  block.id = 1;
-  block.actions = {ActionEntry{}, ActionEntry{ActionEntry::kCodePlaced, 1, "펴지기[글]"}};
-  file.objects = {block};
+  QtdFile file = SmallQtdFile();
+  file.objects = {SlotlessBlock("펴지기[글]", 1, 1)};
   file.timeSlots[0].placements.push_back(QtdPlacementRecord{.objectId = 1});
   const std::string path = dir.Path() + "/old.qtd";
   std::ofstream(path, std::ios::binary) << WriteQtdBytes(file);

@@ -54,7 +54,7 @@ TEST_P(DroviTongSpecialDocument, BlockAndSoundFilesAreRefused) {
     soundOpened = audioObject.Open(sound);
   }, "the block and sound readers");
   EXPECT_TRUE(imported.pictures.empty());
-  EXPECT_EQ(imported.failedBlocks, std::vector<std::string>{block});
+  EXPECT_EQ(imported.failedFiles, std::vector<std::string>{block});
   EXPECT_FALSE(blockOpened);
   EXPECT_FALSE(soundOpened);
   EXPECT_EQ(boxes.Boxes().size(), 2u);

@@ -10,6 +10,7 @@
 #include "tests/support/media_fixture_test.h"
 #include "tests/support/process.h"
 #include "tests/support/recording_consumers.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/wait_for.h"
 
 namespace {
@@ -65,6 +66,25 @@ TEST_F(AudioPlaybackGraphTest, LectureMusicGoesToTheEngineSetBeforeOpen) {
     EXPECT_EQ(engine.music.Count(), withEngine ? 4u : 0u);
     EXPECT_EQ(engine.movieSound.Count(), 0u);
   }
+}
+
+// Composer music is only mixed into the recording: where no sound output can
+// be opened it still opens and reaches the composer at its pace; lecture
+// music, which is heard, needs the output.
+TEST_F(AudioPlaybackGraphTest, ComposerMusicOpensNoSoundOutput) {
+  const std::string path = Make(MediaFixture::WavStereo48k, Seconds(1.0));
+  CScopedEnv noOutput("SDL_AUDIODRIVER", "no-such-driver");
+  CAudioPlaybackGraph lecture;
+  lecture.SetGrabberMode(CAudioGrabberCallback::kLectureMusic);
+  EXPECT_EQ(lecture.Open(path), 0) << "the check that no output can be opened";
+
+  CAudioPlaybackGraph graph;
+  CRecordingComposer composer(true);
+  ASSERT_EQ(graph.Open(path), 1);
+  graph.AttachComposer(&composer);
+  graph.Run();
+  ASSERT_TRUE(WaitForEnd(graph));
+  EXPECT_EQ(composer.music.Units().size(), 4u);
 }
 
 TEST_F(AudioPlaybackGraphTest, MusicThatCannotBePlayedFailsToOpen) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "tests/support/child_holding_temporary.h"
 #include "tests/support/replaced_file_checks.h"
 #include "tests/support/temp_dir.h"
 
@@ -100,29 +101,17 @@ TEST(TemporaryFiles, SigtermOrSigintOfAProcessHoldingATemporaryRemovesIt) {
     CTempDir folder;
     const std::string document = folder.File("document.txt");
     WriteFileBytes(document, "earlier\n");
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      RemoveTemporariesOnSignals();
-      CReplacementFile file;
-      if (!file.Open(document) || !file.Write("half of it", 10)) ::_exit(3);
-      const std::string line = file.TempPath() + "\n";
-      if (::write(pipeFds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(4);
-      for (;;) ::pause();
-    }
-    ::close(pipeFds[1]);
+    pid_t child = 0;
     std::string temp;
-    char c = 0;
-    while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') temp += c;
-    ::close(pipeFds[0]);
-    ASSERT_FALSE(temp.empty());
+    ASSERT_NO_FATAL_FAILURE(StartChildHoldingTemporary(
+        [&document] {
+          // Held until the signal ends the child.
+          auto* file = new CReplacementFile;
+          return file->Open(document) && file->Write("half of it", 10) ? file->TempPath() : std::string();
+        },
+        &child, &temp));
     EXPECT_TRUE(std::filesystem::exists(temp));
-    ::kill(child, signal);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    ASSERT_NO_FATAL_FAILURE(SignalChildAndExpectItEndsByIt(child, signal));
     EXPECT_FALSE(std::filesystem::exists(temp));
     EXPECT_EQ(ReadFileBytes(document), "earlier\n");
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"document.txt"});

@@ -140,11 +140,19 @@ TEST_F(WorkFoldersStoreTest, NeitherScopeGivesTheHomeDefaultAndTheFallback) {
   EXPECT_EQ(folders.project, m_home.Home() + "avidata/project/");
 }
 
-TEST_F(WorkFoldersStoreTest, KeyWithoutValuesUsesTheHomeFolderAndNoSoftwareFolder) {
+// A key without "software" falls back to the folder scripts/run makes, never
+// the current folder.
+TEST_F(WorkFoldersStoreTest, KeyWithoutValuesUsesTheHomeFolderAndTheShippedSoftwareFolder) {
   m_home.WriteUserStore("[Software\\drovi]\n");
-  const WorkFolders folders = work_folders::FromSettingsStore("/program/");
-  EXPECT_EQ(folders.dataRoot, m_home.Home() + "Drovi/");
-  EXPECT_EQ(folders.softwareFolder, "");
+  {
+    CScopedEnv data("XDG_DATA_HOME", std::nullopt);
+    const WorkFolders folders = work_folders::FromSettingsStore("/program/");
+    EXPECT_EQ(folders.dataRoot, m_home.Home() + "Drovi/");
+    EXPECT_EQ(folders.softwareFolder, m_home.Home() + ".local/share/orvanta/");
+  }
+  CScopedEnv data("XDG_DATA_HOME", m_home.Root() + "share");
+  m_home.WriteUserStore("[Software\\drovi]\nsoftware=\n");
+  EXPECT_EQ(work_folders::FromSettingsStore("/program/").softwareFolder, m_home.Root() + "share/orvanta/");
 }
 
 TEST_F(WorkFoldersStoreTest, MakeFoldersCreatesTheFive) {

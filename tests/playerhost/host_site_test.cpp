@@ -7,22 +7,9 @@
 
 #include "platform/desktop.h"
 #include "playerhost/host_site.h"
+#include "tests/support/desktop_recorder.h"
 
 namespace {
-
-class CDesktopRecorder {
- public:
-  CDesktopRecorder()
-      : m_previous(SetDesktopOpenHandler([this](const std::string& target) {
-          opened.push_back(target);
-          return true;
-        })) {}
-  ~CDesktopRecorder() { SetDesktopOpenHandler(m_previous); }
-  std::vector<std::string> opened;
-
- private:
-  DesktopOpenHandler m_previous;
-};
 
 TEST(HostSiteNavigation, PrintsScriptsAndOpensAddresses) {
   struct Case {
@@ -50,7 +37,7 @@ TEST(HostSiteNavigation, PrintsScriptsAndOpensAddresses) {
     CHostSite site([&](const std::string& line) { printed.push_back(line); });
     site.Navigate(c.address);
     EXPECT_EQ(printed, c.printed) << c.address;
-    EXPECT_EQ(desktop.opened, c.opened) << c.address;
+    EXPECT_EQ(desktop.Opened(), c.opened) << c.address;
   }
 }
 
@@ -58,7 +45,7 @@ TEST(HostSiteNavigation, OpenOnDesktopPassesTheAddress) {
   CDesktopRecorder desktop;
   CHostSite site([](const std::string&) { FAIL() << "nothing to print"; });
   site.OpenOnDesktop("http://host/DroviSetup.exe");
-  EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://host/DroviSetup.exe"});
+  EXPECT_EQ(desktop.Opened(), std::vector<std::string>{"http://host/DroviSetup.exe"});
 }
 
 }  // namespace

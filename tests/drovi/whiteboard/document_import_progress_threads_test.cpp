@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -61,6 +62,39 @@ TEST(DocumentImportProgressThreads, CancelEndsTheImportWithNoPages) {
       {script, kImportTimeLimit, temp.Path()});
   EXPECT_EQ(outcome.status, EImportStatus::kCancelled);
   EXPECT_TRUE(outcome.pages.empty());
+}
+
+// The program quitting mid-import ends the window's loop: the import is
+// cancelled and the function returns; the worker's queued hand-over, run
+// later, touches nothing of the finished call.
+TEST(DocumentImportProgressThreads, AQuitMidImportCancelsTheImport) {
+  CTempDir folder;
+  CTempDir temp;
+  const std::string script = folder.File("slow-converter");
+  WriteFileBytes(script, "#!/bin/sh\nexec sleep 20\n");
+  ::chmod(script.c_str(), 0700);
+  WriteFileBytes(folder.File("a.docx"), "PK");
+  bool quitSent = false;
+  QTimer quit;
+  QObject::connect(&quit, &QTimer::timeout, [&] {
+    if (!quitSent && ShownProgressDialog() != nullptr) {
+      quitSent = true;
+      QCoreApplication::exit(0);
+    }
+  });
+  quit.start(100);
+  const SDocumentImportOutcome outcome = RunDocumentImportWithProgress(
+      nullptr, {folder.File("a.docx"), EPageFit::kDocumentWidth, false, false},
+      {script, kImportTimeLimit, temp.Path()});
+  quit.stop();
+  EXPECT_TRUE(quitSent);
+  EXPECT_EQ(outcome.status, EImportStatus::kCancelled);
+  EXPECT_TRUE(outcome.pages.empty());
+  EXPECT_EQ(ShownProgressDialog(), nullptr);
+  // The application runs again (a quit holds every later loop) and takes the
+  // queued hand-over.
+  QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
 }
 
 TEST(DocumentImportProgressText, CountsThePagesMade) {

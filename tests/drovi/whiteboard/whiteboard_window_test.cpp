@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +87,19 @@ class WhiteboardWindow : public ::testing::Test {
   QTemporaryDir folder;
   CWhiteboardDlg board{nullptr, std::make_unique<CSolidGrabber>(QColor(0, 200, 0))};
 };
+
+// Every captioned tool button is wide enough for its caption, side by side.
+TEST_F(WhiteboardWindow, ToolCaptionsAreNeverClipped) {
+  int right = 0;
+  for (QAbstractButton* button : board.findChildren<QAbstractButton*>()) {
+    if (button->text().isEmpty() || button->parentWidget() != &board || button->y() > CWhiteboardToolbar::kTop) continue;
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 4, button->width());
+    right = std::max(right, button->geometry().right());
+  }
+  EXPECT_GT(right, 0);
+  EXPECT_EQ(board.Toolbar().Button(kBoardCapture)->geometry(), board.Toolbar().Button(kBoardLeaveCapture)->geometry());
+}
 
 TEST_F(WhiteboardWindow, OpenDispatchesByExtensionInEitherCase) {
   struct Case {
