@@ -65,8 +65,9 @@ void RecordFromAMovie(CTempDir& dir, WrittenMovie* movie) {
 }
 
 // A lecture of four seconds on the engine's virtual clock: stamped pictures
-// and a microphone giving a 700 Hz tone, through XviD and AC-3.
-void RecordALecture(CTempDir& dir, WrittenMovie* movie) {
+// and a microphone giving a 700 Hz tone, through XviD and AC-3, stopped at
+// stopMs of virtual time (its last block comes at 4000 ms).
+void RecordALecture(CTempDir& dir, WrittenMovie* movie, std::int64_t stopMs) {
   constexpr int kBlocks = 16;
   LectureRig rig(0, InstalledAviCodecs());
   const std::vector<std::uint8_t> block = SamplesToBytes(MakeStereoTone(kPcmBlockFrames, 700, 700, kOwnLevel));
@@ -75,12 +76,15 @@ void RecordALecture(CTempDir& dir, WrittenMovie* movie) {
   ASSERT_TRUE(rig.engine->Start());
   {
     CTestWatchdog watchdog("a lecture of 16 blocks", 120s);
-    rig.RunUntilAndStop((kBlocks + 4) * 250);
+    rig.RunUntilAndStop(stopMs);
   }
   movie->path = dir.File("lecture.avi");
   WriteFileBytes(movie->path, rig.file->bytes);
   movie->expect.tones = {{700, 0, kBlocks * kBlockSeconds, kOwnLevel}};
 }
+
+void LectureStoppedLater(CTempDir& dir, WrittenMovie* movie) { RecordALecture(dir, movie, 5000); }
+void LectureStoppedAtItsLastBlock(CTempDir& dir, WrittenMovie* movie) { RecordALecture(dir, movie, 4010); }
 
 // Joins three clips of the suite's writer (500, 1000 and 1500 Hz, nine
 // blocks each) with the given transitions after the first two (0: none).
@@ -164,7 +168,8 @@ void PrintTo(const WriterRow& row, std::ostream* os) { *os << row.name; }
 
 const WriterRow kRows[] = {
     {"RecordingFromAMovie", RecordFromAMovie},
-    {"Lecture", RecordALecture},
+    {"LectureStoppedLater", LectureStoppedLater},
+    {"LectureStoppedAtItsLastBlock", LectureStoppedAtItsLastBlock},
     {"JoinWithoutTransitions", JoinWithoutTransitions},
     {"JoinWithTwoTransitions", JoinWithTwoTransitions},
     {"ConvertWithACut", ConvertACut},
