@@ -1,5 +1,6 @@
 // The writer thread: one sound chunk per microphone block, then the frame
-// rate's quota of video chunks; every record is freed once written. The file
+// rate's quota of video chunks (the last picture repeated once the pictures
+// have ended); every record is freed once written. The file
 // is always finished with its index and closed.
 #include "drovi/recording/lecture_block_quota.h"
 #include "drovi/recording/lecture_recorder.h"
@@ -24,7 +25,10 @@ void CLectureRecorder::WriteBlocks() {
     block->reset();
 
     // A record's placeholders that do not fit go into the next block, so
-    // every block carries exactly its quota while there are frames.
+    // every block carries exactly its quota. Once the pictures have ended
+    // (the recording stopped before a block's pictures were taken) the last
+    // picture stays for the rest of the sound, so both end together; a
+    // recording without pictures keeps none.
     for (int slots = quota.Current(); slots > 0; --slots) {
       if (owed > 0) {
         if (!WritePlaceholder()) return WriteFailed();
@@ -32,7 +36,11 @@ void CLectureRecorder::WriteBlocks() {
         continue;
       }
       LectureRecordPtr video = m_videoQueue.Pop();
-      if (!video) break;
+      if (!video) {
+        if (m_videoChunks == 0) break;
+        if (!WritePlaceholder()) return WriteFailed();
+        continue;
+      }
       if (!WriteVideoRecord(*video)) return WriteFailed();
       owed = video->m_repeatCount;
     }

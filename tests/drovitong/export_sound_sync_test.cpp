@@ -15,14 +15,12 @@
 #include <vector>
 
 #include "drovitong/document/tong_project.h"
-#include "drovitong/export/export_job.h"
-#include "drovitong/export/export_timing.h"
 #include "drovitong/timeline/audio_object.h"
 #include "drovitong/timeline/video_object.h"
 #include "media/avi_writer.h"
+#include "tests/drovitong/tong_export_run.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/support/audio_signal.h"
-#include "tests/support/event_loop.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/sound_edges.h"
@@ -47,16 +45,7 @@ class ExportSoundThreads : public ::testing::Test {
   }
   // Runs the export to its end, or stops it once stopAfterBlocks were written.
   bool Export(CTongProject& project, int stopAfterBlocks = 0) {
-    CExportJob job(project);
-    const std::size_t boxes = m_boxes.Boxes().size();
-    if (!job.Start(m_output, kDefaultAudioSync)) return false;
-    if (stopAfterBlocks > 0) {
-      if (!ProcessEventsUntil([&] { return job.Blocks() >= stopAfterBlocks || !job.IsRunning(); }, 300000)) return false;
-      job.Stop();
-    }
-    if (!ProcessEventsUntil([&] { return !job.IsRunning() && m_boxes.Boxes().size() > boxes; }, 600000)) return false;
-    m_exportedBlocks = job.Blocks();
-    return job.Succeeded();
+    return RunTongExport(project, m_output, m_boxes, stopAfterBlocks, &m_exportedBlocks);
   }
 
   CTempDir m_dir;

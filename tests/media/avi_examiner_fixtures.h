@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "media/avi_examiner.h"
+#include "media/avi_header_image.h"
 #include "media/avi_writer.h"
 #include "tests/media/avi_writer_stand_ins.h"
 #include "tests/support/audio_signal.h"
@@ -87,6 +90,31 @@ inline std::vector<AviIndexEntry> WriteRealMovie(const std::string& path, int bl
   std::vector<AviIndexEntry> index = writer.Index();
   if (close) writer.Close();
   return index;
+}
+
+// A recording killed after a block's sound chunk reached the disk and before
+// any of its frames did: the writer's own XviD and AC-3 movie of blocks
+// blocks (440 Hz left, 660 Hz right) written to recording and never closed,
+// then copied to killed up to the end of its last sound chunk. The sound
+// blocks on the disk (the writer holds a block's chunk until the next block
+// completes its last AC-3 frame, so they are those of the written index); 0
+// when the writer failed.
+inline int WriteKilledAfterSound(const std::string& recording, const std::string& killed, int blocks) {
+  const std::vector<AviIndexEntry> index = WriteRealMovie(recording, blocks, 160, 120, false);
+  size_t lastSound = index.size();
+  while (lastSound > 0 && index[lastSound - 1].chunkId != kAviAudioChunkId) --lastSound;
+  if (lastSound == 0) return 0;
+  const AviIndexEntry& sound = index[lastSound - 1];
+  WriteFileBytes(killed, ReadFileBytes(recording).substr(0, CAviHeaderImage::kBytes - 4 + sound.offset + 8 + sound.size));
+  return static_cast<int>(
+      std::count_if(index.begin(), index.end(), [](const AviIndexEntry& e) { return e.chunkId == kAviAudioChunkId; }));
+}
+
+// Inspects source and rebuilds it into output; false when any step fails.
+inline bool RepairMovie(const std::string& source, const std::string& output, CAviInspector& inspector) {
+  inspector.Inspect(source);
+  return inspector.RepairBegin(output) && inspector.RepairCopyChunks() && inspector.RepairWriteIndex() &&
+         inspector.RepairFinish();
 }
 
 // A recording killed with SIGKILL while it writes: a child process records

@@ -19,13 +19,6 @@
 
 namespace {
 
-// Inspects source and rebuilds it into output; false when any step fails.
-bool Repair(const std::string& source, const std::string& output, CAviInspector& inspector) {
-  inspector.Inspect(source);
-  return inspector.RepairBegin(output) && inspector.RepairCopyChunks() && inspector.RepairWriteIndex() &&
-         inspector.RepairFinish();
-}
-
 // Entries of the written index whose chunk lies whole before cut.
 std::vector<AviIndexEntry> WholeBefore(const std::vector<AviIndexEntry>& index, size_t cut) {
   std::vector<AviIndexEntry> whole;
@@ -180,7 +173,7 @@ TEST(AviInspectorRepair, WholeMovieRebuildsToTheSameLayout) {
   const std::string original = folder.File("original.avi");
   ASSERT_FALSE(WriteStandInMovie(original, 4).empty());
   CAviInspector inspector;
-  ASSERT_TRUE(Repair(original, folder.File("copy.avi"), inspector)) << inspector.ErrorText();
+  ASSERT_TRUE(RepairMovie(original, folder.File("copy.avi"), inspector)) << inspector.ErrorText();
   const std::string source = ReadFileBytes(original);
   const std::string copy = ReadFileBytes(folder.File("copy.avi"));
   const size_t idx1 = CAviHeaderImage::kBytes - 4 + FileU32(source, CAviHeaderImage::kMovieListSizeOffset);
@@ -205,7 +198,7 @@ TEST(AviInspectorRepair, CountsStartFromZero) {
   ASSERT_EQ(inspector.Inspect(original), -1);
   EXPECT_EQ(inspector.GetTotalFrames(), 18u);
   EXPECT_EQ(inspector.GetVideoCount(), 18);
-  ASSERT_TRUE(Repair(original, folder.File("copy.avi"), inspector));
+  ASSERT_TRUE(RepairMovie(original, folder.File("copy.avi"), inspector));
   CAviInspector check;
   ASSERT_EQ(check.Inspect(folder.File("copy.avi")), 1);
   EXPECT_EQ(check.GetTotalFrames(), 18u);
@@ -224,7 +217,7 @@ TEST(AviInspectorRepair, SourceWithoutAvihIsRebuiltWithOne) {
   bytes.resize(ChunkOffsets(bytes).back());
   WriteFileBytes(original, bytes);
   CAviInspector inspector;
-  ASSERT_TRUE(Repair(original, folder.File("copy.avi"), inspector)) << inspector.ErrorText();
+  ASSERT_TRUE(RepairMovie(original, folder.File("copy.avi"), inspector)) << inspector.ErrorText();
   const std::string copy = ReadFileBytes(folder.File("copy.avi"));
   EXPECT_EQ(copy.substr(20, 8), "hdrlavih");
   CAviInspector check;
@@ -239,7 +232,7 @@ TEST(AviInspectorRepair, IndexChunksAreNotCopied) {
   const std::string original = folder.File("original.avi");
   ASSERT_TRUE(WriteChunkLayout(original, "KIAJv"));
   CAviInspector inspector;
-  ASSERT_TRUE(Repair(original, folder.File("copy.avi"), inspector));
+  ASSERT_TRUE(RepairMovie(original, folder.File("copy.avi"), inspector));
   EXPECT_EQ(inspector.GetVideoCount(), 2);
   EXPECT_EQ(inspector.GetAudioCount(), 1);
   EXPECT_EQ(inspector.RepairedVideoChunks(), 2u);
@@ -302,7 +295,7 @@ TEST(AviInspectorRepair, KilledRecordingIsRecovered) {
     EXPECT_EQ(inspector.Inspect(path), -1);
     EXPECT_TRUE(inspector.IsDamaged());
     const std::string repaired = folder.File("repaired.avi");
-    ASSERT_TRUE(Repair(path, repaired, inspector)) << inspector.ErrorText();
+    ASSERT_TRUE(RepairMovie(path, repaired, inspector)) << inspector.ErrorText();
     EXPECT_GE(inspector.RepairedAudioChunks(), static_cast<uint32_t>(kBlocksBeforeKill - kMostBlocksLost));
     EXPECT_LE(inspector.RepairedAudioChunks(), static_cast<uint32_t>(kBlocksBeforeKill));
     EXPECT_GE(inspector.RepairedVideoChunks(),
@@ -329,27 +322,15 @@ TEST(AviInspectorRepair, AKilledRecordingsSoundEndsWithItsPicture) {
   constexpr double kFramePeriod = 1001.0 / 25000.0;
   CTempDir folder;
   const std::string recording = folder.File("recording.avi");
-  const std::vector<AviIndexEntry> index = WriteRealMovie(recording, kBlocks, 160, 120, false);
-  ASSERT_FALSE(index.empty());
-  // The last block's sound reached the disk, none of its frames did.
-  size_t lastSound = index.size();
-  while (lastSound > 0 && index[lastSound - 1].chunkId != kAviAudioChunkId) --lastSound;
-  ASSERT_GT(lastSound, 0u);
-  const AviIndexEntry& sound = index[lastSound - 1];
   const std::string killed = folder.File("killed.avi");
-  WriteFileBytes(killed, ReadFileBytes(recording).substr(0, CAviHeaderImage::kBytes - 4 + sound.offset + 8 + sound.size));
-
-  // The writer holds a block's chunk until the next block completes its
-  // last AC-3 frame, so the blocks on disk are those of the written index.
-  const int blocksOnDisk = static_cast<int>(
-      std::count_if(index.begin(), index.end(), [](const AviIndexEntry& e) { return e.chunkId == kAviAudioChunkId; }));
+  const int blocksOnDisk = WriteKilledAfterSound(recording, killed, kBlocks);
   ASSERT_GT(blocksOnDisk, 1);
 
   CAviInspector inspector;
   EXPECT_EQ(inspector.Inspect(killed), -1);
   EXPECT_TRUE(inspector.IsDamaged());
   const std::string repaired = folder.File("repaired.avi");
-  ASSERT_TRUE(Repair(killed, repaired, inspector)) << inspector.ErrorText();
+  ASSERT_TRUE(RepairMovie(killed, repaired, inspector)) << inspector.ErrorText();
   EXPECT_EQ(inspector.RepairedAudioChunks(), static_cast<uint32_t>(blocksOnDisk - 1));
   EXPECT_EQ(inspector.RepairDroppedSoundChunks(), 1u);
   EXPECT_EQ(inspector.RepairedVideoChunks(), static_cast<uint32_t>((blocksOnDisk - 1) * 25 / 4));
@@ -512,7 +493,7 @@ TEST(AviInspectorRepair, ChunksOfOtherStreamNumbersAreCountedAndCopied) {
     EXPECT_EQ(inspector.Inspect(damaged), -1);
     EXPECT_TRUE(inspector.IsDamaged());
     const std::string repaired = folder.File("repaired.avi");
-    ASSERT_TRUE(Repair(damaged, repaired, inspector)) << inspector.ErrorText();
+    ASSERT_TRUE(RepairMovie(damaged, repaired, inspector)) << inspector.ErrorText();
     EXPECT_EQ(inspector.RepairedVideoChunks(), static_cast<uint32_t>(c.videos));
     EXPECT_EQ(inspector.RepairedAudioChunks(), static_cast<uint32_t>(c.soundsRepaired));
     EXPECT_EQ(inspector.RepairDroppedSoundChunks(), static_cast<uint32_t>(c.sounds - c.soundsRepaired));

@@ -141,21 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Join, JoinSoundCaseThreads,
 
 TEST_F(JoinSoundThreads, ACutStartsOnAWholeFrameAndEndsWithItsPicture) {
   // 500 Hz for the first second, 1000 Hz after it.
-  OwnMovie movie;
-  movie.soundChunks = 9;
-  movie.toneHz = 500;
-  movie.laterToneHz = 1000;
-  movie.laterFromBlock = 4;
-  CSourceClip* clip = Clip(movie);
-  ConvertOptions options;
-  options.resize = false;
-  options.cut = true;
-  options.startSeconds = 0.5;
-  options.endSeconds = 1.5;
-  options.width = 160;
-  options.height = 120;
-  options.outputPath = Output();
-  CConvertJob job(*clip, options);
+  CSourceClip* clip = Clip(ToneChangingMovie(9, 4));
+  CConvertJob job(*clip, CutOptions(0.5, 1.5, Output()));
   ASSERT_TRUE(job.Prepare()) << job.ErrorText();
   std::string error;
   ASSERT_EQ(RunJob(job, &error), EJobState::kDone) << error;

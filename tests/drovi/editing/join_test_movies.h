@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "drovi/editing/convert_plan.h"
 #include "drovi/editing/editing_job.h"
 #include "drovi/editing/source_clip.h"
 #include "media/avi_writer.h"
@@ -39,6 +40,30 @@ struct OwnMovie {
   // sample.
   bool primed = false;
 };
+
+// A clip of blocks blocks whose 500 Hz tone turns to 1000 Hz at changeBlock.
+inline OwnMovie ToneChangingMovie(int blocks, int changeBlock) {
+  OwnMovie movie;
+  movie.soundChunks = blocks;
+  movie.toneHz = 500;
+  movie.laterToneHz = 1000;
+  movie.laterFromBlock = changeBlock;
+  return movie;
+}
+
+// A convert of the part from startSeconds to endSeconds of a 160 × 120
+// clip, kept at its size, into outputPath.
+inline ConvertOptions CutOptions(double startSeconds, double endSeconds, const std::string& outputPath) {
+  ConvertOptions options;
+  options.resize = false;
+  options.cut = true;
+  options.startSeconds = startSeconds;
+  options.endSeconds = endSeconds;
+  options.width = 160;
+  options.height = 120;
+  options.outputPath = outputPath;
+  return options;
+}
 
 // The movie's sound as its writer is given it.
 inline std::vector<uint8_t> OwnMovieSound(const OwnMovie& movie) {

@@ -23,13 +23,8 @@ class SoundTimelineTest : public ::testing::Test {
   // A 20-block clip whose tone changes at block 17, on a timeline after
   // 1.1 blocks of silence.
   void SetUp() override {
-    OwnMovie movie;
-    movie.soundChunks = 20;
-    movie.toneHz = 500;
-    movie.laterToneHz = 1000;
-    movie.laterFromBlock = 17;
     const std::string path = m_dir.File("clip.avi");
-    ASSERT_TRUE(WriteOwnMovie(path, movie));
+    ASSERT_TRUE(WriteOwnMovie(path, ToneChangingMovie(20, 17)));
     m_clip = OpenClip(path);
     ASSERT_TRUE(m_clip->PrepareRead());
     m_timeline.AddSilence(13200);
