@@ -78,6 +78,10 @@ TEST_P(WholeMovieExportThreads, DecodesWholeInStepWithEachToneInPlace) {
   const double changeAt = row.changeBlock * kBlockSeconds;
   expect.tones = {{500, 0, changeAt, kLevel}, {1000, changeAt, blocks * kBlockSeconds, kLevel}};
   expect.seams = {changeAt};
+  // A stop ends on whichever block the worker is at: its pictures end up to
+  // a frame period before the block's sound, whose last AC-3 frame is then
+  // completed with silence.
+  if (row.stopAfterBlocks > 0) expect.soundPictureSlack += 1536.0 / 48000.0;
   ExpectWholeMovie(output, expect);
 }
 
