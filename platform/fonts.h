@@ -1,6 +1,6 @@
 #pragma once
-// Fonts. The Windows program asked for "돋움" and "굴림"; here the installed
-// Korean font (Nanum) serves those names, and DejaVu Sans serves "Arial
+// Fonts. Windows, captions and board files name fonts such as "돋움" and
+// "굴림"; the installed Korean font (Nanum) serves those names, and DejaVu Sans serves "Arial
 // Black". Call once after the Qt application object exists.
 void InstallKoreanFontSubstitutes();
 
