@@ -1,6 +1,7 @@
 #pragma once
 // The information dialog's report on an inspected AVI file, line by line,
-// each line ending in "\r\n" as the dialog has always shown it.
+// each line ending in "\r\n": the report goes into a multi-line text box
+// as is and is copied out with the same line ends.
 #include <string>
 
 class CAviInspector;

@@ -38,8 +38,8 @@ CDroviApp::~CDroviApp() {
 CDroviApp* CDroviApp::Instance() { return g_app; }
 
 int CDroviApp::InitInstance(const std::vector<std::string>& args) {
-  // Sockets, COM, OLE and the 3-D controls of the Windows program need no
-  // set-up here.
+  // Qt and libcurl set themselves up; nothing else needs preparing before
+  // the start checks.
   if (PrepareStart(args)) {
     RunMainWindow();
     SaveFolderSettings();
@@ -88,9 +88,8 @@ void CDroviApp::SetVideoFolder(std::string_view path) { m_folders.video = paths:
 void CDroviApp::SetAudioFolder(std::string_view path) { m_folders.audio = paths::FolderOf(path); }
 
 void CDroviApp::PrepareCodecRegistry() {
-  // The XviD settings the Windows program forced (no status window, the
-  // colour space) are fixed settings of our XviD layer; only its presence is
-  // checked.
+  // The XviD layer always works silently on 24-bit BGR pictures, so there is
+  // nothing to configure; only whether libxvidcore is present is checked.
   if (!m_codecProbe || !m_codecProbe()) ShowMessageBox(kXvidMissingMessage);
 }
 

@@ -11,7 +11,7 @@
 #include "widgets/korean_ui_font.h"
 
 std::string MovieInfoText(const std::string& path, int width, int height, uint32_t rate, int soundBlocks) {
-  // The label reads "피일명" as the dialog has always shown it.
+  // The first label is "피일명", spelt so on purpose: the text is kept as it stands.
   constexpr const char* kFormat = "피일명:%s\r\n가로:%d 세로:%d\r\n초당 샘플수:%d\r\n전체시간: %d 초";
   const auto format = [&](char* buffer, size_t size) {
     return std::snprintf(buffer, size, kFormat, path.c_str(), width, height, static_cast<int>(rate / 1000),

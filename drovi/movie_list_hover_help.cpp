@@ -2,7 +2,7 @@
 
 namespace {
 
-// The texts as the page has always shown them.
+// The hover help of the page's buttons, keyed by control id: title and text.
 constexpr HoverHelp kHelp[] = {
     {1069, "영화추가", "리스트에 새로운 영화를 추가 합니다."},
     {1070, "영화삭제", "선택된 영화를 제거합니다.파일은 삭제되지 않습니다."},

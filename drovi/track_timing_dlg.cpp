@@ -31,7 +31,7 @@ QSpinBox* DelaySpin(const char* name, int minimum, int maximum, const char* unit
   spin->setObjectName(QString::fromLatin1(name));
   spin->setRange(minimum, maximum);
   row->addWidget(spin);
-  // The unit's line break is written for the old dialogs; a label wants "\n".
+  // The unit texts break their lines with "\r\n"; a QLabel wants "\n" alone.
   row->addWidget(new QLabel(QString::fromUtf8(unit).remove(QLatin1Char('\r')), parent));
   row->addStretch();
   return spin;

@@ -2,7 +2,8 @@
 // The player's 12-pixel bar as pictures: the background made once at set-up
 // (the button bitmaps and the empty tracks) and each redraw over it (play or
 // pause, the index progress, the position marker, the volume and the time).
-// Colours are written as the Windows program's COLORREF values 0x00BBGGRR.
+// Colours are written as 32-bit values 0x00BBGGRR (blue in the high byte,
+// red in the low one).
 #include <QColor>
 #include <QImage>
 #include <cstdint>

@@ -5,8 +5,7 @@
 // its document, frame and view, the command line (a file named there is
 // opened, else the start-up document is made), and the frame shown
 // maximised, taking dropped files. The Qt event loop then runs the program.
-// Sockets, COM, the control container and the 3-D controls of the Windows
-// program need nothing here.
+// Qt and libcurl set themselves up; nothing else is prepared here.
 //
 // The folders are read by the document, the view and the objects through
 // CDroviTongApp::Instance().

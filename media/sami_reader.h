@@ -1,8 +1,8 @@
 #pragma once
 // CSamiReader: the captions of a SAMI subtitle file (.smi), read whole at
 // Load into one CSubtitleList per caption class, in the order the classes
-// first appear. Files of the Windows program are CP949; UTF-8 files, with or
-// without a byte-order mark, are read too. All text handed out is UTF-8, lines
+// first appear. Files are read as UTF-8, with or without a byte-order mark;
+// a file that is not valid UTF-8 is read as CP949. All text handed out is UTF-8, lines
 // joined by CR LF. Colours are SCaptionColor (red, green, blue bytes; never
 // pure black, the transparent key of the frames the captions are drawn into).
 //

@@ -1,5 +1,5 @@
 #pragma once
-// HTTP reads (the Windows program's Internet session and OpenURL), on libcurl.
+// HTTP reads: a whole body or the status of one GET, on libcurl.
 #include <cstddef>
 #include <string>
 #include <string_view>

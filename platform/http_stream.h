@@ -1,6 +1,6 @@
 #pragma once
-// One HTTP GET whose body is handed on piece by piece as it arrives (the
-// Windows program's Internet file read in a loop), on libcurl. Connect and
+// One HTTP GET whose body is handed on piece by piece as it arrives, so a
+// player can start before the download ends, on libcurl. Connect and
 // stall time-outs but no total time-out, an optional resume point with its
 // validator, a cap on the body, and an abort that ends the transfer at once
 // when the caller's stop token is triggered. Never throws.

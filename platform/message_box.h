@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-// Button sets and answers, with the values the Windows program used.
+// Button sets and answers. The values are fixed: callers store and compare
+// them as plain ints.
 inline constexpr int MB_OK = 0x0;
 inline constexpr int MB_OKCANCEL = 0x1;
 inline constexpr int MB_YESNOCANCEL = 0x3;

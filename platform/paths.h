@@ -1,7 +1,7 @@
 #pragma once
 // Folders and file names. Every folder string ends in '/', so names are
-// appended directly (folder + "drovi.din"), as the program always did with
-// its backslash-terminated Windows folders.
+// appended directly (folder + "drovi.din"); settings and work-folder files
+// store folders in this form.
 #include <string>
 #include <string_view>
 
@@ -13,7 +13,7 @@ std::string ProgramFolder();
 // The user's home folder ($HOME, else the password database).
 std::string HomeFolder();
 
-// Where the Windows program used the fixed root "c:\avidata\": $HOME/avidata/.
+// The fixed root of the suite's data folders: $HOME/avidata/.
 std::string DefaultDataRoot();
 
 // The software folder scripts/run makes for the shipped files:

@@ -1,6 +1,6 @@
 #pragma once
-// The settings store that stands in for the Windows registry. Keys keep their
-// registry names ("Software\drovi") and hold named string and number values.
+// The settings store: keys named by backslash paths ("Software\drovi") hold
+// named string and number values.
 //
 // Each scope is one text file:
 //   user scope     $XDG_CONFIG_HOME/orvanta/registry.conf (default ~/.config)

@@ -1,7 +1,6 @@
 #pragma once
-// Strings in files. The suite writes UTF-8. Files from the Windows program hold
-// Korean text in code page 949; a file string that is not valid UTF-8 is read
-// as CP949.
+// Strings in files. The suite writes UTF-8. Korean text may also come in code
+// page 949, so a file string that is not valid UTF-8 is read as CP949.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
-// User messages between windows and workers. The numbers are the Windows
-// WM_USER + n values the suite has always used; here they travel as queued Qt
-// events (CUserMessageEvent) to a receiver on the UI thread.
+// User messages between windows and workers, numbered from one fixed base
+// (WM_USER + n) so every part of the suite agrees on them. They travel
+// as queued Qt events (CUserMessageEvent) to a receiver on the UI thread.
 #include <cstdint>
 
 #include <QEvent>

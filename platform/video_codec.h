@@ -1,6 +1,6 @@
 #pragma once
-// The installed video compressors and decompressors, found by FOURCC: our
-// stand-in for the Video-for-Windows codecs of the Windows program. The list
+// The installed video compressors and decompressors, found by FOURCC, so a
+// movie writer or reader asks for a codec by the code its file names. The list
 // holds only the codecs this layer really offers (XviD through libxvidcore).
 //
 // Pictures in and out are DIBs as their BitmapInfoHeader describes them; the
@@ -14,8 +14,8 @@
 
 #include "platform/video_format.h"
 
-// What a codec says about itself (the fields of the Windows codec record that
-// the suite reads).
+// What a codec says about itself: the fields the suite reads to pick and
+// name a codec.
 struct VideoCodecInfo {
   uint32_t type = kCodecTypeVideo;
   uint32_t handler = 0;  // the FOURCC it answers to

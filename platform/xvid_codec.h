@@ -2,10 +2,8 @@
 // XviD (MPEG-4 Visual, ISO/IEC 14496-2) compression and decompression through libxvidcore: the
 // "XVID" codec of platform/video_codec.h.
 //
-// The Windows program forced two settings of the installed XviD codec: no
-// status window while compressing, and a fixed colour space. Here they are
-// simply how this layer works: nothing is shown, and pictures always go in and
-// come out as 24-bit BGR DIBs (converted to and from 4:2:0 inside libxvidcore).
+// The layer has no settings to show or change: nothing is shown while
+// compressing, and pictures always go in and come out as 24-bit BGR DIBs (converted to and from 4:2:0 inside libxvidcore).
 //
 // Sequences have no B-frames, so every picture in gives its chunk out at once.
 // libxvidcore reads a few bytes beyond the end of its input: the decompressor

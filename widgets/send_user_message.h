@@ -1,6 +1,7 @@
 #pragma once
 // Sends a user message to its receiver at once, on the UI thread (the
-// skinned controls notify their page this way, as Windows' SendMessage did).
+// skinned controls notify their page this way, so the page acts before the
+// control goes on).
 #include <cstdint>
 
 class QObject;

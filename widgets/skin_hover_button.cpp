@@ -36,6 +36,14 @@ bool CSkinHoverButton::event(QEvent* event) {
       const SkinMouseOutcome outcome = ApplyMouse(mouse);
       if (outcome.hover && !Notify(kMsgHoverHelp)) return true;
       if (outcome.repaint) Refresh(m_paintAtOnce);
+      if (outcome.passOn && event->type() == QEvent::MouseMove) {
+        // The ordinary handling follows, but the move stays with the button:
+        // a page takes a move that reaches it as the pointer leaving its
+        // buttons and would take the help just shown away again.
+        CSkinButtonBase::event(event);
+        event->accept();
+        return true;
+      }
       if (outcome.passOn) break;
       event->accept();
       return true;

@@ -2,7 +2,7 @@
 
 namespace {
 
-// The texts stand as the page has always shown them.
+// The hover help of the page's buttons, keyed by control id: title and text.
 constexpr HoverHelp kHelp[] = {
     {1001, "영화설정", "편집할 영화를 설정합니다."},
     {1002, "녹화시작", "녹화를 시작 합니다."},

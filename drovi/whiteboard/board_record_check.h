@@ -19,8 +19,8 @@ struct JpegFrameSize {
 // marker are allowed.
 bool ReadWholeJpeg(std::span<const uint8_t> jpeg, JpegFrameSize* size);
 
-// The JPEG writers of board files (ours and the Windows program's, both the
-// library's baseline at quality 100) spend at least 4 bytes on a 16 × 16
+// Board files store their pictures as baseline JPEG at quality 100, which
+// spends at least 4 bytes on a 16 × 16
 // block, however plain the picture: 64 pixels a byte. A picture claiming far
 // more pixels than its bytes could hold is refused before it is decoded.
 inline constexpr uint64_t kMaxPicturePixelsPerJpegByte = 128;

@@ -1,7 +1,7 @@
 #pragma once
-// The font of a text shape as the board file stores it: the 60 bytes of a
-// Windows LOGFONT (five int32 fields, eight bytes, a 32-byte face name). The
-// face name is kept as UTF-8; files from the Windows program hold it in CP949.
+// The font of a text shape as the board file stores it: a 60-byte record
+// (five int32 fields, eight bytes, a 32-byte face name). The face name is
+// written as UTF-8; a name that is not valid UTF-8 is read as CP949.
 #include <QFont>
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-// Drawing the whiteboard's shapes with a QPainter the way Windows GDI drew
-// them: aliased, solid pens with round ends and joins, rectangles and ellipses
+// Drawing the whiteboard's shapes with a QPainter, so board files show
+// the same pixels wherever they are opened: aliased, solid pens with round ends and joins, rectangles and ellipses
 // that leave out their right and bottom edges, a hollow or solid brush, text
 // word-wrapped inside its rectangle, and the two raster operations of the pen
 // (copy) and the highlighter (the destination ANDed with the pen colour).
@@ -16,7 +16,7 @@
 
 class QPainter;
 
-// A Windows colour value 0x00BBGGRR.
+// A colour value 0x00BBGGRR (blue in the high byte, red in the low one).
 using ColorRef = uint32_t;
 inline constexpr ColorRef RgbRef(int red, int green, int blue) {
   return static_cast<ColorRef>(red) | (static_cast<ColorRef>(green) << 8) |

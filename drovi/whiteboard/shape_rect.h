@@ -1,5 +1,5 @@
 #pragma once
-// A shape's rectangle as Windows keeps it: left, top, right, bottom, with the
+// A shape's rectangle as the board file keeps it: left, top, right, bottom, with the
 // right and bottom edges outside the rectangle. A shape drawn leftward or
 // upward has left > right or top > bottom until it is normalised.
 #include <QRect>

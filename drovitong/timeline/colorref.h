@@ -1,5 +1,5 @@
 #pragma once
-// Colours written as Windows COLORREF values, 0x00BBGGRR.
+// Colours written as 32-bit values 0x00BBGGRR (blue high, red low).
 #include <cstdint>
 
 #include <QColor>

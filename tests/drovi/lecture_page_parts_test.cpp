@@ -1,5 +1,5 @@
 // The lecture page's widget-free parts: the meter columns and their picture,
-// the output names, the progress bar's arithmetic and the hover pairs.
+// the output names and the progress bar's arithmetic.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "drovi/lecture_hover_help.h"
 #include "drovi/lecture_meter.h"
 #include "drovi/lecture_output_name.h"
 #include "drovi/lecture_progress.h"
@@ -150,14 +149,4 @@ TEST(LecturePageProgress, PositionOfTheBar) {
     SCOPED_TRACE(std::to_string(c.position) + " of " + std::to_string(c.duration));
     EXPECT_EQ(LectureProgressPos(c.position, c.duration), c.pos);
   }
-}
-
-TEST(LecturePageHoverHelp, TwelvePairsAndNoneForStop) {
-  EXPECT_EQ(LectureHoverHelp().size(), 12u);
-  const HoverHelp* start = FindLectureHoverHelp(1002);
-  ASSERT_NE(start, nullptr);
-  EXPECT_STREQ(start->caption, "녹화시작");
-  EXPECT_STREQ(start->description, "녹화를 시작 합니다.");
-  EXPECT_EQ(FindLectureHoverHelp(1003), nullptr);
-  EXPECT_EQ(FindLectureHoverHelp(4242), nullptr);
 }

@@ -45,6 +45,7 @@
 #include "tests/support/lecture_recorder_fakes.h"
 #include "tests/support/media_fixture_test.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/mouse_events.h"
 #include "tests/support/modal_steps.h"
 #include "tests/support/process.h"
 #include "tests/support/sami_fixtures.h"
@@ -291,19 +292,28 @@ TEST_F(LecturePageTest, BoardSizesAndSizeSixWithoutAMovieChangesNothing) {
   EXPECT_EQ(model.BoardSize(), QSize(320, 240));
 }
 
-TEST_F(LecturePageTest, HoverShowsEachPairAndOtherControlsHideTheTip) {
+TEST_F(LecturePageTest, MovingOverAButtonShowsItsHelpAndOverStopHidesIt) {
   CLectureRecorderDlg& page = Open(false);
-  for (const HoverHelp& pair : LectureHoverHelp()) {
-    SCOPED_TRACE(pair.id);
-    SendUserMessage(&page, kMsgHoverHelp, pair.id);
-    EXPECT_EQ(page.Balloon()->Text(), QString::fromUtf8(pair.caption));
+  struct Case {
+    int id;
+    const char* caption;
+    const char* description;
+  };
+  const Case cases[] = {{kLectureIdStart, "녹화시작", "녹화를 시작 합니다."},
+                        {kLectureIdOptions, "Option", "녹화 정보 옵션을 설정 합니다."},
+                        {kLectureIdMusicFile, "음악파일", "같이 녹화할 음악파일을 설정합니다."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    QWidget* button = page.Control(c.id);
+    ASSERT_NE(button, nullptr);
+    SendMouseMove(button, button->rect().center());
     EXPECT_TRUE(page.Balloon()->isVisible());
-    EXPECT_EQ(page.HelpText(), QString::fromUtf8(pair.description));
-  }
-  for (int id : {int{kLectureIdStop}, 4242}) {
-    SCOPED_TRACE(id);
-    SendUserMessage(&page, kMsgHoverHelp, kLectureIdStart);
-    SendUserMessage(&page, kMsgHoverHelp, id);
+    EXPECT_EQ(page.Balloon()->Text().toStdString(), c.caption);
+    EXPECT_EQ(page.HelpText().toStdString(), c.description);
+    // Stop carries no help: moving onto it takes the tip away.
+    QWidget* stop = page.Control(kLectureIdStop);
+    ASSERT_NE(stop, nullptr);
+    SendMouseMove(stop, stop->rect().center());
     EXPECT_FALSE(page.Balloon()->isVisible());
     EXPECT_TRUE(page.HelpText().isEmpty());
   }

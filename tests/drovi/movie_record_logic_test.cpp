@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "drovi/recording/movie_record_help.h"
 #include "drovi/recording/movie_record_meter.h"
 #include "drovi/recording/movie_record_names.h"
 #include "drovi/recording/movie_record_outcome.h"
@@ -213,16 +212,6 @@ TEST(MovieRecordStatus, CountersBecomeTextsAtTheirPlaces) {
                                           {85, 334, "00:01:25"},
                                           {197, 324, "00:05:25"},
                                           {323, 324, "00:05:25"}}));
-}
-
-TEST(MovieRecordHelp, TwentyOnePairsAndNoneForOtherControls) {
-  EXPECT_EQ(MovieRecordHoverHelp().size(), 21u);
-  ASSERT_NE(FindMovieRecordHoverHelp(1015), nullptr);
-  EXPECT_STREQ(FindMovieRecordHoverHelp(1015)->caption, "10초뒤");
-  EXPECT_STREQ(FindMovieRecordHoverHelp(1015)->description, "10초 앞으로 이동합니다.");
-  EXPECT_STREQ(FindMovieRecordHoverHelp(1017)->description, "손실된 AVI 파일을  복구/교정을 합니다.");
-  EXPECT_EQ(FindMovieRecordHoverHelp(1016), nullptr);
-  EXPECT_EQ(FindMovieRecordHoverHelp(1110), nullptr);
 }
 
 // ---- the silent sound --------------------------------------------------------

@@ -44,6 +44,7 @@
 #include "tests/support/isolated_home.h"
 #include "tests/support/media_fixture_test.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/mouse_events.h"
 #include "tests/support/scoped_env.h"
 #include "widgets/balloon_tip.h"
 #include "widgets/send_user_message.h"
@@ -335,6 +336,19 @@ TEST_F(MovieRecordPageTest, HoverShowsTheCaptionAndDescriptionAndAMoveOverThePag
   EXPECT_TRUE(page.HelpText().isEmpty());
   EXPECT_FALSE(page.Balloon()->isVisible());
   EXPECT_EQ(page.LastHoverId(), 0);
+}
+
+TEST_F(MovieRecordPageTest, MovingTheMouseOverAButtonShowsItsOwnHelpOnly) {
+  CMovieRecordDlg& page = Open();
+  QWidget* repair = page.Control(kIdRepair);
+  SendMouseMove(repair, repair->rect().center());
+  EXPECT_TRUE(page.Balloon()->isVisible());
+  EXPECT_EQ(page.Balloon()->Text().toStdString(), "복구/보정");
+  EXPECT_EQ(page.HelpText().toStdString(), "손실된 AVI 파일을  복구/교정을 합니다.");
+  QWidget* output = page.Control(kIdOutputFile);  // a button without help
+  SendMouseMove(output, output->rect().center());
+  EXPECT_TRUE(page.HelpText().isEmpty());
+  EXPECT_FALSE(page.Balloon()->isVisible());
 }
 
 TEST_F(MovieRecordPageTest, TheHotSpotsOpenTheHelpPageAndSwitchPages) {

@@ -38,12 +38,6 @@ class CNewcomerDesk {
   CMainDlg& Main() { return *m_main; }
   CMessageBoxRecorder& Boxes() { return m_boxes; }
 
-  // Lets the window system and Qt paint what changed.
-  static void Settle() {
-    QTest::qWait(300);
-    QCoreApplication::processEvents();
-  }
-
  private:
   CIsolatedHome m_home;
   CMessageBoxRecorder m_boxes;

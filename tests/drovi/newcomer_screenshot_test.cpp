@@ -37,6 +37,7 @@
 #include "tests/support/isolated_home.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/screen_shows.h"
 #include "tests/support/screenshot_run.h"
 #include "tests/support/temp_dir.h"
 #include "widgets/skin_state_button.h"
@@ -81,7 +82,8 @@ TEST(NewcomerScreenshot, F1OnTheLecturePageOpensItsHelpSection) {
   ASSERT_EQ(opened, std::vector<std::string>{"file://" + desk.Software() + "help/drovi.html#lecture"});
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
   EXPECT_TRUE(browser.toPlainText().contains(QString::fromUtf8("강의제작하기")));
-  CNewcomerDesk::Settle();
+  ASSERT_TRUE(WaitUntilScreenShows(browser)) << "the help page is on the screen";
+  ASSERT_TRUE(WaitUntilScreenShows(desk.Main())) << "the lecture page is on the screen";
   EXPECT_TRUE(desk.Boxes().Boxes().empty());
   ASSERT_FALSE(GrabScreen(kShot).empty());
 }
@@ -107,7 +109,8 @@ TEST(NewcomerScreenshot, TheRecordingWindowOpensBesideTheMainWindow) {
   QTest::mouseClick(main.MovieRecordPage()->Control(kIdMovieFile), Qt::LeftButton);
   CRecordDlg& record = *main.RecordWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&record));
-  CNewcomerDesk::Settle();
+  ASSERT_TRUE(WaitUntilScreenShows(record)) << "the recording window is on the screen";
+  ASSERT_TRUE(WaitUntilScreenShows(main)) << "the main window is on the screen";
   const QRect screen(0, 0, kScreenWidth, kScreenHeight);
   EXPECT_FALSE(record.frameGeometry().intersects(main.frameGeometry()))
       << "the recording window covers the main window";
@@ -162,7 +165,7 @@ TEST(NewcomerScreenshot, EveryPageSwitchKeepsTheTabBarInStep) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.shot);
     step.go(main);
-    CNewcomerDesk::Settle();
+    ASSERT_TRUE(WaitUntilScreenShows(main)) << "the page is on the screen";
     EXPECT_EQ(main.TabBar()->currentIndex(), step.tab);
     for (const QWidget* page : pages) EXPECT_EQ(page->isVisible(), page == step.page(main));
     EXPECT_EQ(step.page(main)->geometry(), place) << "the page moved in the window";

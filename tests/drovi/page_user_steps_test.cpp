@@ -26,7 +26,9 @@
 #include "drovi/whiteboard_dlg.h"
 #include "tests/drovi/newcomer_desk.h"
 #include "tests/support/desktop_recorder.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_recorder.h"
+#include "tests/support/screen_shows.h"
 #include "tests/support/screenshot_run.h"
 #include "widgets/skin_button_base.h"
 #include "widgets/skin_button_states.h"
@@ -119,7 +121,7 @@ TEST(PageUserStepsScreenshot, EveryEnabledButtonShowsAChangeOrAMessage) {
   for (const PageSteps& steps : Pages()) {
     SCOPED_TRACE(steps.name);
     steps.open(main);
-    CNewcomerDesk::Settle();
+    ASSERT_TRUE(WaitUntilScreenShows(main)) << "the page is on the screen";
     ASSERT_FALSE(GrabScreen(std::string("user_steps_") + steps.name + ".png").empty());
     std::vector<int> ids;
     for (QWidget* child : steps.page(main)->findChildren<QWidget*>())
@@ -130,12 +132,12 @@ TEST(PageUserStepsScreenshot, EveryEnabledButtonShowsAChangeOrAMessage) {
     for (int id : ids) {
       SCOPED_TRACE(id);
       steps.open(main);
-      CNewcomerDesk::Settle();
+      ASSERT_TRUE(WaitUntilScreenShows(main)) << "the page is on the screen";
       auto* button = dynamic_cast<CSkinButtonBase*>(steps.page(main)->findChild<QWidget*>(QString::number(id)));
       ASSERT_NE(button, nullptr);
       if (!button->isVisible() || button->State() == kSkinDisabled) continue;  // an earlier step changed the page
       QTest::mouseMove(button);
-      CNewcomerDesk::Settle();
+      ASSERT_TRUE(ProcessEventsUntil([&] { return button->underMouse(); })) << "the pointer reached the button";
       const ScreenState before = Look();
       const size_t boxes = desk.Boxes().Boxes().size();
       const size_t opened = desktop.Opened().size();
@@ -143,14 +145,15 @@ TEST(PageUserStepsScreenshot, EveryEnabledButtonShowsAChangeOrAMessage) {
                                   fileDialogs.FontRequests().size();
       const int closed = dialogs.Closed();
       QTest::mouseClick(button, Qt::LeftButton);
-      CNewcomerDesk::Settle();
-      const bool answered = desk.Boxes().Boxes().size() > boxes || desktop.Opened().size() > opened ||
-                            fileDialogs.Requests().size() + fileDialogs.ColorRequests().size() +
-                                    fileDialogs.FontRequests().size() >
-                                fileRequests ||
-                            dialogs.Closed() > closed;
+      const auto answered = [&] {
+        return desk.Boxes().Boxes().size() > boxes || desktop.Opened().size() > opened ||
+               fileDialogs.Requests().size() + fileDialogs.ColorRequests().size() + fileDialogs.FontRequests().size() >
+                   fileRequests ||
+               dialogs.Closed() > closed;
+      };
       if (steps.doNothing.contains(id)) continue;  // made to do nothing
-      EXPECT_TRUE(answered || !(Look() == before)) << "button " << id << " showed nothing and said nothing";
+      EXPECT_TRUE(ProcessEventsUntil([&] { return answered() || !(Look() == before); }, 5000))
+          << "button " << id << " showed nothing and said nothing";
     }
   }
 }

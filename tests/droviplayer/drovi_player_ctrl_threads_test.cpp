@@ -200,6 +200,27 @@ TEST_F(DroviPlayerCtrlInputThreads, ASeekClickMovesTheMovieAndEndsOfTheTrackAreN
   EXPECT_FALSE(m_control->Playing());
 }
 
+TEST_F(DroviPlayerCtrlInputThreads, ClicksBetweenTheButtonsAndOffTheTrackDoNothing) {
+  Open();
+  CDroviPlayerCtrl& c = *m_control;
+  Call(c, "SetPos", {4L});
+  const long position = Call(c, "GetCurrentPos");
+  const int level = c.VolumeLevel();
+  // Between play and the track, the track's first row, its right end, the
+  // volume's top row, and right of the control.
+  for (const QPoint at : {QPoint(15, 405), QPoint(18, 401), QPoint(454, 405), QPoint(572, 400), QPoint(640, 405)}) {
+    SCOPED_TRACE(std::to_string(at.x()) + "," + std::to_string(at.y()));
+    EXPECT_EQ(ModalOpenedBy([&] { ClickAt(&c, at.x(), at.y()); }), "");
+    EXPECT_FALSE(c.Playing());
+    EXPECT_FALSE(c.FullScreenShown());
+    EXPECT_EQ(Call(c, "GetCurrentPos"), position);
+    EXPECT_EQ(c.VolumeLevel(), level);
+  }
+  EXPECT_TRUE(m_desktop.Opened().empty());
+  ClickAt(&c, 453, 409);  // the track's last column: the last chunk
+  EXPECT_GE(Call(c, "GetCurrentPos"), 8);
+}
+
 TEST_F(DroviPlayerCtrlInputThreads, TheHandShowsOverTheClickableAreas) {
   Open();
   struct Case {
@@ -329,7 +350,9 @@ class DroviPlayerCtrlDestructionThreads : public PlayerCtrlFixture {
 TEST_F(DroviPlayerCtrlDestructionThreads, NotInstalled) {
   const CPlayerHome bare;
   m_control = std::make_unique<CDroviPlayerCtrl>(nullptr, LocalMovieParams(SharedQmvMovie().qmv), &m_site, Services());
-  ProcessEventsUntil([] { return false; }, 600);
+  // Without Drovi the control sends the user to the install page and waits.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !m_desktop.Opened().empty(); }, 5000));
+  ASSERT_FALSE(m_control->Installed());
   DestroyWithin(1s);
 }
 
@@ -341,7 +364,9 @@ TEST_F(DroviPlayerCtrlDestructionThreads, Opened) {
 TEST_F(DroviPlayerCtrlDestructionThreads, Playing) {
   Open();
   Call(*m_control, "Play");
-  ProcessEventsUntil([&] { return Call(*m_control, "GetCurrentPos") >= 1; }, 10000);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Call(*m_control, "GetCurrentPos") >= 1; }, 10000))
+      << "playback moves on";
+  ASSERT_TRUE(m_control->Playing());
   DestroyWithin(2s);
 }
 

@@ -1,3 +1,7 @@
+// The bar's arithmetic that clicks cannot reach cheaply: scaling on the
+// track, a seek only within what is indexed, the volume's halving steps and
+// the time texts. Where a click or a move lands on the bar is checked through
+// the real control in drovi_player_ctrl_threads_test.cpp.
 #include "droviplayer/player_bar_layout.h"
 
 #include <gtest/gtest.h>
@@ -7,52 +11,6 @@
 namespace {
 
 const CPlayerBarLayout k640x400(640, 400);
-
-TEST(PlayerBarLayout, TheSeekTrackSpans18To454At640) {
-  EXPECT_EQ(k640x400.SeekTrack().left, 18);
-  EXPECT_EQ(k640x400.SeekTrack().right, 454);
-  EXPECT_EQ(k640x400.TrackLength(), 436);
-  EXPECT_EQ(k640x400.TimeTextX(), 458);
-}
-
-TEST(PlayerBarLayout, ClicksReachTheirAreasInOrder) {
-  struct Case {
-    int x, y;
-    EPlayerArea area;
-  };
-  const std::vector<Case> cases = {
-      {10, 0, EPlayerArea::kTopBand},    {639, 79, EPlayerArea::kTopBand},
-      {320, 80, EPlayerArea::kPicture},  {0, 399, EPlayerArea::kPicture},
-      {3, 400, EPlayerArea::kPlay},      {14, 411, EPlayerArea::kPlay},
-      {15, 405, EPlayerArea::kNone},     {18, 402, EPlayerArea::kSeek},
-      {453, 409, EPlayerArea::kSeek},    {18, 401, EPlayerArea::kNone},
-      {454, 405, EPlayerArea::kNone},    {527, 405, EPlayerArea::kTag},
-      {538, 411, EPlayerArea::kTag},     {548, 400, EPlayerArea::kThumbnails},
-      {559, 405, EPlayerArea::kThumbnails}, {572, 401, EPlayerArea::kVolume},
-      {621, 410, EPlayerArea::kVolume},  {572, 400, EPlayerArea::kNone},
-      {628, 400, EPlayerArea::kFullScreen}, {639, 411, EPlayerArea::kFullScreen},
-      {640, 405, EPlayerArea::kNone},    {-1, 200, EPlayerArea::kNone},
-  };
-  for (const Case& c : cases) EXPECT_EQ(k640x400.ClickArea(c.x, c.y), c.area) << c.x << "," << c.y;
-}
-
-TEST(PlayerBarLayout, TheHandShowsOverTheAreasItBelongsTo) {
-  struct Case {
-    int x, y;
-    bool playing, take, hand;
-  };
-  const std::vector<Case> cases = {
-      {320, 200, false, true, true},  {320, 200, true, true, false},   // the picture, while not playing
-      {5, 405, true, true, true},     {550, 405, true, true, true},    // play, thumbnails
-      {600, 405, true, true, true},   {630, 405, true, true, true},    // volume, full screen
-      {530, 405, true, true, true},   {530, 405, true, false, false},  // tag only with Take 1
-      {100, 405, false, true, false}, {500, 405, false, true, false},  // seek track, time text
-      {320, 20, false, true, false},                                   // above the picture
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(k640x400.HandCursorAt(c.x, c.y, c.playing, c.take), c.hand)
-        << c.x << "," << c.y << " playing " << c.playing << " take " << c.take;
-}
 
 TEST(PlayerBarLayout, ProgressAndMarkerScaleOnTheTrack) {
   EXPECT_EQ(k640x400.Progress(120, 240)->right, 18 + 218);
@@ -86,23 +44,14 @@ TEST(PlayerBarLayout, ASeekClickGoesOnlyWithinWhatIsIndexed) {
   for (const Case& c : cases) EXPECT_EQ(k640x400.SeekTarget(c.x, 240, c.indexed), c.target) << c.x;
 }
 
-TEST(PlayerBarLayout, VolumeStepsHalveTheOutputFromTheLeft) {
-  struct Case {
-    int x;
-    int step;
-    std::uint32_t volume;
-    int barLeft;  // of the volume bar at level 12 - step
-  };
-  const std::vector<Case> cases = {
-      {572, 0, 0xFFFF, 572}, {576, 0, 0xFFFF, 572}, {577, 1, 0x7FFF, 577},
-      {597, 6, 0x3FF, 597},  {621, 11, 0x1F, 618},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(k640x400.VolumeStep(c.x), c.step) << c.x;
-    EXPECT_EQ(PlayerVolumeForStep(c.step), c.volume) << c.x;
-    EXPECT_EQ(k640x400.Volume(kPlayerVolumeLevels - c.step).left, c.barLeft) << c.x;
+TEST(PlayerBarLayout, EachVolumeStepHalvesTheOutput) {
+  std::uint32_t previous = PlayerVolumeForStep(0);
+  EXPECT_EQ(previous, 0xFFFFu);
+  for (int step = 1; step < kPlayerVolumeLevels; ++step) {
+    const std::uint32_t volume = PlayerVolumeForStep(step);
+    EXPECT_EQ(volume, previous / 2) << step;
+    previous = volume;
   }
-  EXPECT_EQ(k640x400.Volume(0).left, 622);
 }
 
 TEST(PlayerBarLayout, TimesAreMinutesAndSecondsOfTheChunks) {

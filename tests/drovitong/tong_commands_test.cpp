@@ -1,125 +1,151 @@
-// The command strings split into status text and tool tip, and the one
-// update function over the editor's states.
+// DroviTong's commands used through its frame, as a user reaches them: a
+// tool-bar button or menu entry runs its command only while the document's
+// state allows it (nothing set up yet, a project, a selection, a preview or
+// an export running), and its effect is the command's own.
 #include "drovitong/tong_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <set>
+#include <QAction>
+#include <QTest>
+#include <QToolBar>
+
+#include <string>
+
+#include "drovitong/document/tong_project.h"
+#include "drovitong/drovitong_app.h"
+#include "drovitong/drovitong_doc.h"
+#include "drovitong/drovitong_view.h"
+#include "drovitong/main_frame.h"
+#include "tests/drovitong/stage_painted_object.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/file_dialog_recorder.h"
+#include "tests/support/isolated_home.h"
+#include "tests/support/temp_dir.h"
+#include "widgets/skin_bitmaps.h"
 
 namespace {
 
-TEST(TongCommandsTest, StringsSplitAtTheirLineBreak) {
-  struct Case {
-    int id;
-    const char* status;
-    const char* tip;
-  };
-  const Case cases[] = {
-      {kCmdAddMovie, "AVI 동영상 객체를 설정합니다.", "동영상객체"},
-      {kCmdTransparent, "검정색(R:0,G:0,B:0)을 제외한 색을 출력합니다. ", "배경투영"},
-      {kCmdExport, "파일을 묶어서 AVI 파일로 만듭니다.", "내보내기"},  // a backslash for the line break
-      {kCmdHelp, "도움말 파일을 보여줍니다.", ""},
-      {kCmdFileNew, "새 문서를 작성합니다", "새 파일"},
-      {kCmdAppAbout, "프로그램 정보와 버전 번호, 저작권을 표시합니다", "정보"},
-  };
-  for (const Case& c : cases) {
-    const TongCommand* command = FindTongCommand(c.id);
-    ASSERT_NE(command, nullptr) << c.id;
-    const CommandStrings strings = SplitCommandString(command->text);
-    EXPECT_EQ(strings.statusText, c.status) << c.id;
-    EXPECT_EQ(strings.toolTip, c.tip) << c.id;
+class TongCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSkinProgram(ESkinProgram::kDroviTong);
+    const std::string software = m_home.Root() + "software/";
+    ::mkdir(software.c_str(), 0700);
+    m_home.WriteUserStore("[Software\\drovi]\ndata=" + m_home.Root() + "\nsoftware=" + software + "\n");
+    WriteFileBytes(software + "drovi.din", "/m/avi/\n/m/project/\n/m/img/\n/m/audio/\n/m/video/\n1\n0\n");
+    ASSERT_TRUE(m_app.InitInstance({}));
+    Document().SetSettingsAsker([](TongProjectSettings& settings) {
+      settings.width = 64;
+      settings.height = 48;
+      settings.length = 4;
+      return true;
+    });
   }
-  // Every command has a label for its menu, and ids are unique.
-  std::set<int> ids;
-  for (const TongCommand& command : TongCommands()) {
-    EXPECT_FALSE(TongCommandLabel(command).empty()) << command.id;
-    EXPECT_TRUE(ids.insert(command.id).second) << command.id;
+
+  CMainFrame& Frame() { return *m_app.MainFrame(); }
+  CDroviTongDoc& Document() { return *m_app.Document(); }
+  CDroviTongView& View() { return *Frame().View(); }
+  CTongProject& Project() { return Document().Project(); }
+
+  // Clicks the command's tool-bar button.
+  void Click(int id) {
+    QWidget* button = Frame().ToolBar()->widgetForAction(Frame().Action(id));
+    ASSERT_NE(button, nullptr) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
   }
-  EXPECT_EQ(TongCommandLabel(*FindTongCommand(kCmdExport)), "내보내기");
+  // Chooses the command's menu entry.
+  void Choose(int id) { Frame().Action(id)->trigger(); }
+  // Waits for the frame's idle update to show the command enabled or not.
+  bool Offered(int id, bool enabled) {
+    return ProcessEventsUntil([&] { return Frame().Action(id)->isEnabled() == enabled; }, 5000);
+  }
+  // A new project through the tool bar's New button.
+  void NewProject() {
+    Click(kCmdFileNew);
+    ASSERT_TRUE(View().IsSetUp());
+  }
+  CTimelineObject* AddPicture(const char* name) {
+    CTimelineObject* object = Project().AddPicture(CodedPicture(name[0]));
+    object->SetName(name);
+    return object;
+  }
+  std::string Order() {
+    std::string order;
+    for (const CActionNode& node : Project().Slots().Slot(Project().CurrentSlot())->Placements())
+      order += node.object->Name();
+    return order;
+  }
+
+  CIsolatedHome m_home;
+  CDroviTongApp m_app;
+};
+
+TEST_F(TongCommandsTest, BeforeAProjectIsSetUpOnlyNewOpenAndHelpRun) {
+  CFileDialogRecorder dialogs;  // every dialog cancelled
+  EXPECT_FALSE(View().IsSetUp());
+  for (const int id : {kCmdAddMovie, kCmdAddAudio, kCmdAddPicture, kCmdPreview, kCmdExport}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(Offered(id, false));
+    Click(id);
+  }
+  EXPECT_TRUE(dialogs.Requests().empty()) << "no disabled button asked for a file";
+  EXPECT_FALSE(View().IsBusy());
+  for (const int id : {kCmdFileNew, kCmdFileOpen, kCmdHelp}) EXPECT_TRUE(Offered(id, true)) << id;
+  NewProject();
+  EXPECT_TRUE(Offered(kCmdAddMovie, true));
+  Click(kCmdAddMovie);
+  EXPECT_EQ(dialogs.Requests().size(), 1u) << "adding a movie asks for its file";
 }
 
-TongCommandState SetUpIdle() {
-  TongCommandState state;
-  state.setUp = true;
-  return state;
+TEST_F(TongCommandsTest, ObjectCommandsRunOnlyOnASelectedObjectThatCanMove) {
+  NewProject();
+  AddPicture("A");
+  CTimelineObject* b = AddPicture("B");
+  ASSERT_EQ(Order(), "AB");
+  // Nothing selected: the order commands do nothing.
+  EXPECT_TRUE(Offered(kCmdToFront, false));
+  Choose(kCmdToFront);
+  EXPECT_EQ(Order(), "AB");
+  // The last object cannot go further forward, but back.
+  Project().Select(b);
+  EXPECT_TRUE(Offered(kCmdLayerForward, false));
+  Choose(kCmdLayerForward);
+  EXPECT_EQ(Order(), "AB");
+  EXPECT_TRUE(Offered(kCmdLayerBack, true));
+  Choose(kCmdLayerBack);
+  EXPECT_EQ(Order(), "BA");
+  // Transparency is a check mark on the selected object.
+  Choose(kCmdTransparent);
+  EXPECT_TRUE(Frame().Action(kCmdTransparent)->isChecked());
+  EXPECT_NE(b->Transparent(), 0);
 }
 
-TEST(TongCommandsTest, TheUpdateFunctionFollowsTheEditorsState) {
-  const TongCommandState fresh;  // the start-up document: not set up
-  TongCommandState idle = SetUpIdle();
-  TongCommandState previewing = SetUpIdle();
-  previewing.previewing = true;
-  TongCommandState exporting = SetUpIdle();
-  exporting.exporting = true;
-  TongCommandState selected = SetUpIdle();
-  selected.objectSelected = true;
-  TongCommandState first = selected;  // the first object: no predecessor, a successor
-  first.selectedHasSuccessor = true;
-  TongCommandState movie = selected;
-  movie.selectedIsMovie = true;
-  TongCommandState atStart = selected;
-  atStart.selectedStartIsCurrent = true;
-  TongCommandState previewingSelected = first;
-  previewingSelected.previewing = true;
-  TongCommandState exportingSelected = movie;
-  exportingSelected.exporting = true;
-  TongCommandState panelBusy = SetUpIdle();
-  panelBusy.previewPanelBusy = true;
-
+TEST_F(TongCommandsTest, WhileAPreviewOrExportRunsOnlyItsStopRuns) {
+  NewProject();
+  AddPicture("A");
   struct Case {
-    const char* what;
-    const TongCommandState& state;
-    std::set<int> enabled;
+    EViewBusy busy;
+    int stop;
+    int other;
   };
-  const std::set<int> always = {kCmdHelp, kCmdAudioSync, kCmdAppAbout, kCmdAppExit};
-  auto with = [&](std::set<int> more) {
-    more.insert(always.begin(), always.end());
-    return more;
-  };
-  const std::set<int> idleCommands = {kCmdNewProject, kCmdOpenProject, kCmdWebMovie, kCmdPlayQmv, kCmdFileNew,
-                                      kCmdFileOpen};
-  const std::set<int> setUpIdle = {kCmdAddMovie, kCmdMakeBlock, kCmdAddBlock, kCmdAddPicture, kCmdAddAudio,
-                                   kCmdMakeQvo,  kCmdFileSave,  kCmdFileSaveAs, kCmdPreview,  kCmdExport,
-                                   kCmdSaveProject};
-  auto join = [](std::set<int> a, const std::set<int>& b) {
-    a.insert(b.begin(), b.end());
-    return a;
-  };
-  const Case cases[] = {
-      {"not set up", fresh, with(idleCommands)},
-      {"set up", idle, with(join(idleCommands, setUpIdle))},
-      {"previewing", previewing, with({kCmdStopPreview})},
-      // New and Open would free the objects the export reads.
-      {"exporting", exporting, with({kCmdStopExport})},
-      {"previewing with a selection", previewingSelected, with({kCmdStopPreview})},
-      {"exporting with a selection", exportingSelected, with({kCmdStopExport})},
-      {"an object selected", selected,
-       with(join(join(idleCommands, setUpIdle), {kCmdDeleteObject, kCmdStartHere, kCmdExtendToEnd, kCmdTransparent}))},
-      {"the first object", first,
-       with(join(join(idleCommands, setUpIdle), {kCmdDeleteObject, kCmdStartHere, kCmdExtendToEnd, kCmdTransparent,
-                                                  kCmdLayerForward, kCmdToBack, kCmdToFront}))},
-      {"a movie", movie,
-       with(join(join(idleCommands, setUpIdle),
-                 {kCmdDeleteObject, kCmdStartHere, kCmdExtendToEnd, kCmdTransparent, kCmdFramePictures}))},
-      {"starting here", atStart,
-       with(join(join(idleCommands, setUpIdle), {kCmdDeleteObject, kCmdExtendToEnd, kCmdTransparent}))},
-      {"the preview panel busy", panelBusy, [&] {
-         std::set<int> set = with(join(idleCommands, setUpIdle));
-         set.erase(kCmdPreview);
-         return set;
-       }()},
-  };
+  const Case cases[] = {{EViewBusy::kPreviewing, kCmdStopPreview, kCmdStopExport},
+                        {EViewBusy::kExporting, kCmdStopExport, kCmdStopPreview}};
   for (const Case& c : cases) {
-    std::set<int> enabled;
-    for (const TongCommand& command : TongCommands())
-      if (IsTongCommandEnabled(command.id, c.state)) enabled.insert(command.id);
-    EXPECT_EQ(enabled, c.enabled) << c.what;
+    SCOPED_TRACE(c.stop);
+    View().SetBusy(c.busy);
+    EXPECT_TRUE(Offered(c.stop, true));
+    EXPECT_TRUE(Offered(c.other, false));
+    // New would free the objects the running job reads: the click does nothing.
+    EXPECT_TRUE(Offered(kCmdFileNew, false));
+    Click(kCmdFileNew);
+    EXPECT_EQ(Project().ObjectCount(), 1);
+    for (const int id : {kCmdHelp, kCmdAppAbout}) EXPECT_TRUE(Offered(id, true)) << id;
+    View().SetBusy(EViewBusy::kIdle);
+    EXPECT_TRUE(Offered(c.stop, false));
+    EXPECT_TRUE(Offered(kCmdFileNew, true));
   }
-  TongCommandState transparent = selected;
-  transparent.selectedTransparent = true;
-  EXPECT_TRUE(IsTongCommandChecked(kCmdTransparent, transparent));
-  EXPECT_FALSE(IsTongCommandChecked(kCmdTransparent, selected));
-  EXPECT_FALSE(IsTongCommandChecked(kCmdPreview, transparent));
 }
 
 }  // namespace

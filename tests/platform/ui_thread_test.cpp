@@ -66,12 +66,31 @@ TEST(UserMessagesThreads, ArriveInOrderWithTheirParameters) {
   EXPECT_EQ(receiver.messages[1], std::make_tuple(0x0400 + 19, std::intptr_t(3), std::intptr_t(4)));
 }
 
+// Records the messages it receives into a log that outlives it.
+class LoggingReceiver : public QObject {
+ public:
+  explicit LoggingReceiver(std::vector<int>* log) : m_log(log) {}
+
+ protected:
+  void customEvent(QEvent* event) override {
+    if (event->type() == CUserMessageEvent::Type()) m_log->push_back(static_cast<CUserMessageEvent*>(event)->Message());
+  }
+
+ private:
+  std::vector<int>* m_log;
+};
+
 TEST(UserMessages, AReceiverDestroyedFirstNeverSeesThem) {
-  auto* receiver = new Receiver;
-  PostUserMessage(receiver, kMsgSeekBar, 5);
-  delete receiver;  // pending events go with it
-  QCoreApplication::processEvents();
-  SUCCEED();
+  std::vector<int> doomedLog;
+  std::vector<int> survivorLog;
+  auto* doomed = new LoggingReceiver(&doomedLog);
+  LoggingReceiver survivor(&survivorLog);
+  PostUserMessage(doomed, kMsgSeekBar, 5);
+  PostUserMessage(&survivor, kMsgMusicFinished);  // queued after the doomed receiver's message
+  delete doomed;  // pending events go with it
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !survivorLog.empty(); }));
+  EXPECT_TRUE(doomedLog.empty());
+  EXPECT_EQ(survivorLog, std::vector<int>{int(kMsgMusicFinished)});
 }
 
 }  // namespace

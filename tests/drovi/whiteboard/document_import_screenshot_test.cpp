@@ -17,6 +17,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_recorder.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/screen_shows.h"
 #include "tests/support/screenshot_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -68,7 +69,7 @@ TEST(DocumentImportScreenshot, OpenedWordDocumentShowsItsFirstPage) {
   EXPECT_TRUE(boxes.Boxes().empty());
   for (int page = 1; page < 4; ++page)
     EXPECT_EQ(board.Tabs()->tabText(page), QStringLiteral("페이지%1").arg(page + 1));
-  QTest::qWait(200);  // let the X server show the last paint
+  ASSERT_TRUE(WaitUntilScreenShows(board)) << "the screen shows the board as painted";
   ASSERT_FALSE(GrabScreen(kShot).empty());
 }
 

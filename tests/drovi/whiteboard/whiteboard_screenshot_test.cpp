@@ -22,6 +22,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_recorder.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/screen_shows.h"
 #include "tests/support/screenshot_run.h"
 #include "tests/support/xvfb_server.h"
 
@@ -157,13 +158,15 @@ TEST(WhiteboardScreenshot, ShapesOnPageOneThenCaptureMode) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
   DrawEveryShape(board, folder);
   ASSERT_TRUE(ProcessEventsUntil([&] { return board.PageCount() == 2 && board.Tabs()->currentIndex() == 0; }));
-  QTest::qWait(200);  // let the X server show the last paint
+  ASSERT_TRUE(WaitUntilScreenShows(board)) << "the screen shows the board as painted";
   ASSERT_FALSE(GrabScreen(kBoardShot).empty());
 
   Click(board, kBoardCapture);
   ASSERT_TRUE(board.InCaptureMode());
-  QTest::qWait(200);
-  EXPECT_EQ(CountFramePixels(board.CaptureFrame(), kUnderHole), kLectureFrameWidth * kLectureFrameHeight);
+  // The frame shows the coloured window once the X server has redrawn the hole.
+  EXPECT_TRUE(ProcessEventsUntil(
+      [&] { return CountFramePixels(board.CaptureFrame(), kUnderHole) == kLectureFrameWidth * kLectureFrameHeight; }))
+      << CountFramePixels(board.CaptureFrame(), kUnderHole) << " pixels show the coloured window";
   ASSERT_FALSE(GrabScreen(kCaptureShot).empty());
   const size_t before = [&] {
     auto lock = board.Model().Lock();
