@@ -6,21 +6,20 @@
 // within 20 ms of its flash at the start and a minute in.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "drovitong/document/tong_project.h"
 #include "drovitong/timeline/audio_object.h"
 #include "drovitong/timeline/video_object.h"
-#include "media/avi_writer.h"
 #include "tests/drovitong/tong_export_run.h"
 #include "tests/media/avi_examiner_fixtures.h"
+#include "tests/media/flash_beep_movie.h"
 #include "tests/support/audio_signal.h"
+#include "tests/support/flash_beep.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/sound_edges.h"
@@ -53,64 +52,6 @@ class ExportSoundThreads : public ::testing::Test {
   CMessageBoxRecorder m_boxes;
   int m_exportedBlocks = 0;
 };
-
-// Seconds a frame at the rate the suite's files declare for fps (fps × 1000 / 1001).
-double SecondsPerFrame(int fps) { return 1001.0 / (fps * 1000.0); }
-
-// A flash-and-beep movie as the recording writer makes it: black pictures at
-// the declared rate with a white one at each flash frame, and a 1000 Hz beep
-// of 40 ms starting 5 ms after each flash is shown.
-void WriteFlashAndBeepMovie(const std::string& path, int fps, int blocks, const std::vector<int>& flashFrames) {
-  const double kSecondsPerFrame = SecondsPerFrame(fps);
-  CAviWriter writer(Rgb24Format(kWidth, kHeight), fps == 25 ? 40000 : 33367, static_cast<std::uint32_t>(fps) * 1000);
-  ASSERT_TRUE(writer.OpenFile(path));
-  std::vector<std::int16_t> sound(static_cast<std::size_t>(blocks) * 24000, 0);
-  for (const int flash : flashFrames) {
-    const auto from = static_cast<std::size_t>(std::lround((flash * kSecondsPerFrame + 0.005) * 48000));
-    for (std::size_t n = 0; n < 1920 && from + n < sound.size() / 2; ++n) {
-      const double value = 12000.0 * std::sin(2.0 * M_PI * kToneHz * static_cast<double>(n) / 48000.0);
-      sound[2 * (from + n)] = sound[2 * (from + n) + 1] = static_cast<std::int16_t>(std::lround(value));
-    }
-  }
-  const std::vector<std::uint8_t> pcm = SamplesToBytes(sound);
-  const std::vector<std::uint8_t> black(static_cast<std::size_t>(kWidth) * kHeight * 3, 0);
-  const std::vector<std::uint8_t> white(black.size(), 0xFF);
-  int frame = 0;
-  for (int block = 0; block < blocks; ++block) {
-    ASSERT_TRUE(writer.WriteAudioBlock(pcm.data() + static_cast<std::size_t>(block) * 48000, 48000));
-    // The pictures whose time falls in this block.
-    for (; frame * kSecondsPerFrame < (block + 1) * 0.25; ++frame) {
-      const bool flash = std::find(flashFrames.begin(), flashFrames.end(), frame) != flashFrames.end();
-      const std::vector<std::uint8_t>& picture = flash ? white : black;
-      ASSERT_TRUE(writer.WriteVideoFrame(picture.data(), static_cast<std::uint32_t>(picture.size())));
-    }
-  }
-  ASSERT_TRUE(writer.WriteIndex());
-  ASSERT_TRUE(writer.Close());
-}
-
-// The times (s) at which the decoded pictures turn white.
-std::vector<double> FlashTimes(const std::string& path, int fps) {
-  std::vector<double> times;
-  bool lit = false;
-  const auto pictures = DecodePicturesWithFfmpeg(path, "gray", kWidth, kHeight);
-  for (std::size_t i = 0; i < pictures.size(); ++i) {
-    long sum = 0;
-    for (const std::uint8_t v : pictures[i]) sum += v;
-    const bool white = sum > 128L * static_cast<long>(pictures[i].size());
-    if (white && !lit) times.push_back(static_cast<double>(i) * SecondsPerFrame(fps));
-    lit = white;
-  }
-  return times;
-}
-
-// The time (s) of the first loud sample at or after from seconds.
-double BeepAfter(const std::vector<std::int16_t>& sound, double from) {
-  const auto first = static_cast<std::size_t>(std::max(0.0, from) * 48000) * 2;
-  if (first >= sound.size()) return -1;
-  const std::size_t frame = FirstFrameAtLeast(std::span(sound).subspan(first), 3000);
-  return static_cast<double>(first / 2 + frame) / 48000.0;
-}
 
 }  // namespace
 
@@ -163,7 +104,7 @@ TEST_F(ExportSoundThreads, AMoviesBeepsStayWithTheirFlashesForAMinute) {
     SCOPED_TRACE(c.what);
     // Flashes 1 s and 61 s into a 63 s movie; the document lasts 64 s.
     const std::string movie = m_dir.File("flashes.avi");
-    WriteFlashAndBeepMovie(movie, c.fps, 4 * 63, {c.fps, 61 * c.fps});
+    ASSERT_NO_FATAL_FAILURE(WriteFlashAndBeepMovie(movie, c.fps, 4 * 63, {c.fps, 61 * c.fps}, kWidth, kHeight));
     auto video = std::make_unique<CVideoObject>();
     ASSERT_TRUE(video->Open(movie));
     CTongProject project;
@@ -171,12 +112,6 @@ TEST_F(ExportSoundThreads, AMoviesBeepsStayWithTheirFlashesForAMinute) {
     ASSERT_NE(project.AddMovie(std::move(video), c.startQuarter), nullptr);
     ASSERT_TRUE(Export(project));
 
-    const std::vector<double> flashes = FlashTimes(m_output, c.fps);
-    const std::vector<std::int16_t> sound = DecodeSoundWithFfmpeg(m_output);
-    ASSERT_EQ(flashes.size(), 2u);
-    for (const double flash : flashes) {
-      const double beep = BeepAfter(sound, flash - 0.2);
-      EXPECT_NEAR(beep - (flash + 0.005), 0.0, 0.020) << "flash at " << flash << " s, beep at " << beep << " s";
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectEachBeepWithItsFlash(m_output, kWidth, kHeight, c.fps, 2));
   }
 }

@@ -46,7 +46,9 @@ std::string AudioGraph(const std::string& source, const MediaFixtureOptions& opt
     tone << "sine=frequency=" << hz << ":sample_rate=" << rate << ":duration=" << options.seconds;
     return tone.str();
   };
-  if (source == "mono44") {
+  if (!options.audioSource.empty() && source == "stereo48") {
+    graph << "-f lavfi -i " << ShellQuote(options.audioSource + ",aformat=channel_layouts=stereo");
+  } else if (source == "mono44") {
     graph << "-f lavfi -i " << ShellQuote(sine(options.sineHz, 44100));
   } else if (source == "stereo44" || source == "stereo48") {
     const int rate = source == "stereo44" ? 44100 : 48000;

@@ -26,6 +26,7 @@ struct MediaFixtureOptions {
   int sineHz = 440;
   std::string videoSource;  // a lavfi picture source (testsrc when empty)
   std::string videoFilter;  // filters after the source, e.g. a drawbox
+  std::string audioSource;  // a lavfi sound source instead of the sine (48000 Hz stereo fixtures)
 };
 
 // Writes the fixture into folder (ending in '/') and returns its path; an
