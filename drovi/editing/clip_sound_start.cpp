@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "media/pcm_block.h"
 #include "platform/ac3_decoder.h"
 #include "platform/ac3_format.h"
 
@@ -19,6 +20,11 @@ EClipSoundStart ClipSoundStartOf(std::span<const std::uint8_t> firstFrame) {
   const auto decoded = pcm.begin() + static_cast<std::ptrdiff_t>(kAc3DecoderDelay) * kAc3PcmFrameBytes;
   const bool silent = std::all_of(decoded, pcm.end(), [](std::uint8_t byte) { return byte == 0; });
   return silent ? EClipSoundStart::kPrimed : EClipSoundStart::kAligned;
+}
+
+EClipSoundStart ClipSoundStartOf(std::span<const std::uint8_t> firstFrame, std::uint32_t lastChunkBytes) {
+  if (lastChunkBytes > static_cast<std::uint32_t>(kPcmBlockFrames)) return EClipSoundStart::kAligned;
+  return ClipSoundStartOf(firstFrame);
 }
 
 int ClipSoundRoundTripDelay(EClipSoundStart start) {

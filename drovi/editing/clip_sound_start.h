@@ -11,9 +11,12 @@
 // decodes to exact zeros, an aligned stream's to the first samples recorded
 // (its transform reaches 1792 samples in: the frame and the overlap after
 // it). An aligned clip whose recording starts with at least 1792 samples of
-// digital silence therefore reads as primed and its sound sits 1792 samples
-// (37 ms) early; only silence is dropped at its start, so nothing audible
-// is lost.
+// digital silence would read as primed and its sound, all of it, would sit
+// 1792 samples (37 ms) early against its picture. A closed file settles that
+// case by its last chunk: a primed stream's chunks are all one block
+// (12000 bytes), while an aligned writer's last chunk carries the rest of its
+// final frame and so is longer, unless the stream's blocks already end on a
+// frame (every 16 blocks) or the file was cut before it closed.
 #include <cstdint>
 #include <span>
 
@@ -23,6 +26,10 @@ enum class EClipSoundStart { kAligned, kPrimed };
 // kAc3FrameBytes bytes). A frame that is short or does not decode tells
 // nothing; the stream is then taken as aligned, as the writers make it.
 EClipSoundStart ClipSoundStartOf(std::span<const std::uint8_t> firstFrame);
+
+// Judges a whole stream: aligned when its last chunk (lastChunkBytes) is
+// longer than a block, else by its first frame as above.
+EClipSoundStart ClipSoundStartOf(std::span<const std::uint8_t> firstFrame, std::uint32_t lastChunkBytes);
 
 // PCM frames between a sample recorded and the same sample leaving
 // CAc3Decoder for a stream that starts that way.

@@ -114,7 +114,8 @@ bool CSourceClip::PrepareRead() {
   std::error_code error;
   sound->plannedBytes = std::filesystem::file_size(m_path, error);
   if (error) sound->plannedBytes = m_source != nullptr ? m_source->Length() : 0;
-  sound->start = ClipSoundStartOf(CClipSoundDecoder::ReadStreamHead(*sound, kAc3FrameBytes));
+  sound->start = ClipSoundStartOf(CClipSoundDecoder::ReadStreamHead(*sound, kAc3FrameBytes),
+                                  sound->chunks.empty() ? 0 : sound->chunks.back().size);
   m_sound = std::move(sound);
   return true;
 }

@@ -18,18 +18,13 @@
 // Black width × height pictures at fps's declared rate with a white one at
 // each of flashFrames, and a 1000 Hz beep of 40 ms starting kBeepAfterFlash
 // after each flash is shown; blocks quarter seconds of sound. Between the
-// beeps the sound is digital silence, or a 100 Hz hum of humLevel (far below
-// a beep's) as a microphone's sound is never silent.
+// beeps the sound is digital silence.
 inline void WriteFlashAndBeepMovie(const std::string& path, int fps, int blocks, const std::vector<int>& flashFrames,
-                                   int width, int height, int humLevel = 0) {
+                                   int width, int height) {
   const double secondsPerFrame = SecondsPerFrame(fps);
   CAviWriter writer(Rgb24Format(width, height), fps == 25 ? 40000 : 33367, static_cast<std::uint32_t>(fps) * 1000);
   ASSERT_TRUE(writer.OpenFile(path));
   std::vector<std::int16_t> sound(static_cast<std::size_t>(blocks) * 24000, 0);
-  for (std::size_t n = 0; humLevel != 0 && n < sound.size() / 2; ++n) {
-    const double value = humLevel * std::sin(2.0 * M_PI * 100.0 * static_cast<double>(n) / 48000.0);
-    sound[2 * n] = sound[2 * n + 1] = static_cast<std::int16_t>(std::lround(value));
-  }
   for (const int flash : flashFrames) {
     const auto from = static_cast<std::size_t>(std::lround((flash * secondsPerFrame + kBeepAfterFlash) * 48000));
     for (std::size_t n = 0; n < 1920 && from + n < sound.size() / 2; ++n) {

@@ -84,4 +84,21 @@ TEST(ClipSoundStart, APreparedClipKeepsHowItsStreamStarts) {
   }
 }
 
+// A clip of today's writer whose recording opens in digital silence (a movie
+// with a silent start) keeps its sound in step: its last chunk, longer than
+// a block, shows it aligned.
+TEST(ClipSoundStart, ASilentStartOfAClosedAlignedClipStaysAligned) {
+  CTempDir dir;
+  OwnMovie movie;
+  movie.soundChunks = 5;
+  movie.amplitude = 0;
+  const std::string path = dir.File("silent.avi");
+  ASSERT_TRUE(WriteOwnMovie(path, movie));
+  const std::unique_ptr<CSourceClip> clip = OpenClip(path);
+  ASSERT_TRUE(clip->PrepareRead());
+  ASSERT_TRUE(clip->SoundSource());
+  ASSERT_GT(clip->SoundSource()->chunks.back().size, 12000u);
+  EXPECT_EQ(clip->SoundSource()->start, EClipSoundStart::kAligned);
+}
+
 }  // namespace

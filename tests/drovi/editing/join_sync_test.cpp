@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
-constexpr int kHum = 300;    // the first clip's hum, far below a beep's onset
 constexpr int kBlocks = 8;  // two seconds: a whole number of frames at 25 and 30 fps
 
 struct SeamCase {
@@ -34,12 +33,12 @@ class JoinSeamSyncThreads : public ::testing::TestWithParam<SeamCase> {
 TEST_P(JoinSeamSyncThreads, EachBeepStaysWithItsFlashAcrossTheSeam) {
   const SeamCase& c = GetParam();
   // A flash a second into the first clip; the second clip flashes on its
-  // first frame and a second in. The first clip hums under its beep: a clip
-  // starting with 1792 samples of digital silence reads as one of the old
-  // primed files, and its sound is taken 37 ms early.
+  // first frame and a second in. The first clip is digitally silent up to
+  // its beep, as a movie with a silent start: its sound keeps its place all
+  // the same.
   const std::string first = m_dir.File("first.avi");
   const std::string second = m_dir.File("second.avi");
-  ASSERT_NO_FATAL_FAILURE(WriteFlashAndBeepMovie(first, c.fps, kBlocks, {c.fps}, kWidth, kHeight, kHum));
+  ASSERT_NO_FATAL_FAILURE(WriteFlashAndBeepMovie(first, c.fps, kBlocks, {c.fps}, kWidth, kHeight));
   ASSERT_NO_FATAL_FAILURE(WriteFlashAndBeepMovie(second, c.fps, kBlocks, {0, c.fps}, kWidth, kHeight));
   std::vector<std::unique_ptr<CSourceClip>> owned;
   owned.push_back(OpenClip(first));
