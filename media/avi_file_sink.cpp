@@ -14,15 +14,15 @@ std::unique_ptr<CAviFileSink> CAviFileSink::Create(const std::string& path, EAvi
   std::unique_ptr<CAviFileSink> sink(new CAviFileSink());
   // A device or a pipe cannot be replaced: it is written in place.
   struct stat info {};
-  const bool special = ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
-  if (special) {
+  const bool device = ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+  if (device) {
     sink->m_fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   } else if (output == EAviOutput::kRecording) {
     // Never truncates: an existing name (or a link) is replaced on success.
     sink->m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   }
   if (sink->m_fd >= 0) sink->m_writingPath = path;
-  if (sink->m_fd < 0 && !special && (output == EAviOutput::kWholeJob || errno == EEXIST)) {
+  if (sink->m_fd < 0 && !device && (output == EAviOutput::kWholeJob || errno == EEXIST)) {
     sink->m_replacement = std::make_unique<CReplacementFile>();
     // A recording beside an existing name stays on disk whatever happens to
     // the program, for the repair; a job's output is a temporary.

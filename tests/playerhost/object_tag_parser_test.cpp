@@ -10,7 +10,7 @@
 #include "platform/product.h"
 #include "platform/text_encoding.h"
 #include "playerhost/object_tag_parser.h"
-#include "tests/support/special_files.h"
+#include "tests/support/non_regular_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -164,14 +164,14 @@ TEST(HostPageFile, MissingFileIsNotAPage) {
   EXPECT_FALSE(ReadHostPage(dir.File("missing.html")));
 }
 
-TEST(HostPageFile, SpecialFilesAreNoPageAndAreNotRead) {
-  for (const ESpecialFile kind : kSpecialFiles) {
+TEST(HostPageFile, NonRegularFilesAreNoPageAndAreNotRead) {
+  for (const ENonRegularFile kind : kNonRegularFiles) {
     CTempDir dir;
-    MakeSpecialFile(dir.File("page.html"), kind);
+    MakeNonRegularFile(dir.File("page.html"), kind);
     bool read = true;
     ExpectReadEndsWithFlatMemory([&] { read = ReadHostPage(dir.File("page.html")).has_value(); },
-                                 "the page reader on " + SpecialFileName(kind));
-    EXPECT_FALSE(read) << SpecialFileName(kind);
+                                 "the page reader on " + NonRegularFileName(kind));
+    EXPECT_FALSE(read) << NonRegularFileName(kind);
   }
 }
 

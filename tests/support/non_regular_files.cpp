@@ -1,4 +1,4 @@
-#include "tests/support/special_files.h"
+#include "tests/support/non_regular_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -21,23 +21,23 @@ long PeakMemoryKiB() {
 
 }  // namespace
 
-std::string SpecialFileName(ESpecialFile kind) {
+std::string NonRegularFileName(ENonRegularFile kind) {
   switch (kind) {
-    case ESpecialFile::kDevZero: return "DevZero";
-    case ESpecialFile::kFifo: return "Fifo";
-    case ESpecialFile::kFolder: return "Folder";
+    case ENonRegularFile::kDevZero: return "DevZero";
+    case ENonRegularFile::kFifo: return "Fifo";
+    case ENonRegularFile::kFolder: return "Folder";
   }
   return "?";
 }
 
-void MakeSpecialFile(const std::string& path, ESpecialFile kind) {
+void MakeNonRegularFile(const std::string& path, ENonRegularFile kind) {
   int made = -1;
   switch (kind) {
-    case ESpecialFile::kDevZero: made = ::symlink("/dev/zero", path.c_str()); break;
-    case ESpecialFile::kFifo: made = ::mkfifo(path.c_str(), 0600); break;
-    case ESpecialFile::kFolder: made = ::mkdir(path.c_str(), 0700); break;
+    case ENonRegularFile::kDevZero: made = ::symlink("/dev/zero", path.c_str()); break;
+    case ENonRegularFile::kFifo: made = ::mkfifo(path.c_str(), 0600); break;
+    case ENonRegularFile::kFolder: made = ::mkdir(path.c_str(), 0700); break;
   }
-  ASSERT_EQ(made, 0) << "cannot make " << SpecialFileName(kind) << " at " << path;
+  ASSERT_EQ(made, 0) << "cannot make " << NonRegularFileName(kind) << " at " << path;
 }
 
 void ExpectReadEndsWithFlatMemory(const std::function<void()>& read, const std::string& what,

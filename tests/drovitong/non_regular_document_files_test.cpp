@@ -11,17 +11,17 @@
 #include "drovitong/timeline/audio_object.h"
 #include "drovitong/timeline/block_object.h"
 #include "tests/support/message_box_recorder.h"
-#include "tests/support/special_files.h"
+#include "tests/support/non_regular_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class DroviTongSpecialDocument : public ::testing::TestWithParam<ESpecialFile> {};
+class DroviTongNonRegularDocument : public ::testing::TestWithParam<ENonRegularFile> {};
 
-TEST_P(DroviTongSpecialDocument, IsRefusedWithTheOpenMessage) {
+TEST_P(DroviTongNonRegularDocument, IsRefusedWithTheOpenMessage) {
   CTempDir dir;
-  const std::string path = dir.File("special.qtd");
-  MakeSpecialFile(path, GetParam());
+  const std::string path = dir.File("device.qtd");
+  MakeNonRegularFile(path, GetParam());
   int startup = 1;
   CDroviTongDoc doc(startup);
   doc.SetPathName(dir.File("open.qtd"));
@@ -34,12 +34,12 @@ TEST_P(DroviTongSpecialDocument, IsRefusedWithTheOpenMessage) {
   EXPECT_EQ(doc.PathName(), dir.File("open.qtd"));
 }
 
-TEST_P(DroviTongSpecialDocument, BlockAndSoundFilesAreRefused) {
+TEST_P(DroviTongNonRegularDocument, BlockAndSoundFilesAreRefused) {
   CTempDir dir;
-  const std::string block = dir.File("special.pbl");
-  const std::string sound = dir.File("special.pcm");
-  MakeSpecialFile(block, GetParam());
-  MakeSpecialFile(sound, GetParam());
+  const std::string block = dir.File("device.pbl");
+  const std::string sound = dir.File("device.pcm");
+  MakeNonRegularFile(block, GetParam());
+  MakeNonRegularFile(sound, GetParam());
   CPictureWorkFile work;
   ASSERT_TRUE(work.Create(dir.Path()));
   CMessageBoxRecorder boxes;
@@ -60,7 +60,7 @@ TEST_P(DroviTongSpecialDocument, BlockAndSoundFilesAreRefused) {
   EXPECT_EQ(boxes.Boxes().size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DroviTongSpecialDocument, ::testing::ValuesIn(kSpecialFiles),
-                         [](const auto& info) { return SpecialFileName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Kinds, DroviTongNonRegularDocument, ::testing::ValuesIn(kNonRegularFiles),
+                         [](const auto& info) { return NonRegularFileName(info.param); });
 
 }  // namespace

@@ -11,16 +11,16 @@
 #include "drovi/whiteboard/board_file.h"
 #include "drovi/whiteboard/board_model.h"
 #include "tests/support/message_box_recorder.h"
-#include "tests/support/special_files.h"
+#include "tests/support/non_regular_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class DroviSpecialDocument : public ::testing::TestWithParam<ESpecialFile> {
+class DroviNonRegularDocument : public ::testing::TestWithParam<ENonRegularFile> {
  protected:
   std::string Make(const char* name) {
     const std::string path = m_dir.File(name);
-    MakeSpecialFile(path, GetParam());
+    MakeNonRegularFile(path, GetParam());
     return path;
   }
 
@@ -28,7 +28,7 @@ class DroviSpecialDocument : public ::testing::TestWithParam<ESpecialFile> {
   CMessageBoxRecorder m_boxes;
 };
 
-TEST_P(DroviSpecialDocument, ProjectFileIsRefused) {
+TEST_P(DroviNonRegularDocument, ProjectFileIsRefused) {
   const std::string path = Make("list.orv");
   CMovieListProjectFiles files(m_dir.File("recovery.qmb"), false);
   CMovieListModel list;
@@ -43,7 +43,7 @@ TEST_P(DroviSpecialDocument, ProjectFileIsRefused) {
   EXPECT_NE(m_boxes.Boxes()[0].text.find(kProjectDamagedText), std::string::npos);
 }
 
-TEST_P(DroviSpecialDocument, BoardFileIsRefused) {
+TEST_P(DroviNonRegularDocument, BoardFileIsRefused) {
   const std::string path = Make("board.qmr");
   CBoardModel model;
   bool loaded = true;
@@ -53,7 +53,7 @@ TEST_P(DroviSpecialDocument, BoardFileIsRefused) {
   EXPECT_NE(m_boxes.Boxes()[0].text.find(kBoardFileCannotOpenText), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DroviSpecialDocument, ::testing::ValuesIn(kSpecialFiles),
-                         [](const auto& info) { return SpecialFileName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Kinds, DroviNonRegularDocument, ::testing::ValuesIn(kNonRegularFiles),
+                         [](const auto& info) { return NonRegularFileName(info.param); });
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "platform/paths.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/message_box_recorder.h"
-#include "tests/support/special_files.h"
+#include "tests/support/non_regular_files.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string StartFileName(EStartFile file) {
   return "?";
 }
 
-class DroviSpecialStartFile : public ::testing::TestWithParam<std::tuple<EStartFile, ESpecialFile>> {
+class DroviNonRegularStartFile : public ::testing::TestWithParam<std::tuple<EStartFile, ENonRegularFile>> {
  protected:
   std::string Software() const { return m_home.Root() + "software/"; }
 
@@ -34,18 +34,18 @@ class DroviSpecialStartFile : public ::testing::TestWithParam<std::tuple<EStartF
   CMessageBoxRecorder m_boxes;
 };
 
-TEST_P(DroviSpecialStartFile, StartsWithTheDefaults) {
+TEST_P(DroviNonRegularStartFile, StartsWithTheDefaults) {
   const auto [file, kind] = GetParam();
   std::filesystem::create_directories(Software());
   std::filesystem::create_directories(m_home.UserConfig() + "orvanta");
   std::filesystem::create_directories(m_home.Runtime() + "orvanta");
   if (file == EStartFile::kSettingsStore) {
-    MakeSpecialFile(m_home.UserConfig() + "orvanta/registry.conf", kind);
+    MakeNonRegularFile(m_home.UserConfig() + "orvanta/registry.conf", kind);
   } else {
     m_home.WriteUserStore("[Software\\drovi]\ndata=" + m_home.Root() + "data\nsoftware=" + Software() + "\n");
   }
-  if (file == EStartFile::kDroviDin) MakeSpecialFile(Software() + "drovi.din", kind);
-  if (file == EStartFile::kArgumentFile) MakeSpecialFile(m_home.Runtime() + "orvanta/argumentdrovi.tmp", kind);
+  if (file == EStartFile::kDroviDin) MakeNonRegularFile(Software() + "drovi.din", kind);
+  if (file == EStartFile::kArgumentFile) MakeNonRegularFile(m_home.Runtime() + "orvanta/argumentdrovi.tmp", kind);
 
   CDroviApp app;
   app.SetCodecProbe([] { return true; });
@@ -64,13 +64,13 @@ TEST_P(DroviSpecialStartFile, StartsWithTheDefaults) {
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DroviSpecialStartFile,
+INSTANTIATE_TEST_SUITE_P(Kinds, DroviNonRegularStartFile,
                          ::testing::Combine(::testing::Values(EStartFile::kSettingsStore, EStartFile::kDroviDin,
                                                               EStartFile::kArgumentFile),
-                                            ::testing::ValuesIn(kSpecialFiles)),
+                                            ::testing::ValuesIn(kNonRegularFiles)),
                          [](const auto& info) {
                            return StartFileName(std::get<0>(info.param)) +
-                                  SpecialFileName(std::get<1>(info.param));
+                                  NonRegularFileName(std::get<1>(info.param));
                          });
 
 }  // namespace

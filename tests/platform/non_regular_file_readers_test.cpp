@@ -12,39 +12,39 @@
 #include "platform/settings_store.h"
 #include "platform/work_folders.h"
 #include "tests/support/isolated_home.h"
-#include "tests/support/special_files.h"
+#include "tests/support/non_regular_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-bool StillSpecial(const std::string& path, ESpecialFile kind) {
+bool StillNonRegular(const std::string& path, ENonRegularFile kind) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return false;
   switch (kind) {
-    case ESpecialFile::kDevZero: return S_ISCHR(info.st_mode);
-    case ESpecialFile::kFifo: return S_ISFIFO(info.st_mode);
-    case ESpecialFile::kFolder: return S_ISDIR(info.st_mode);
+    case ENonRegularFile::kDevZero: return S_ISCHR(info.st_mode);
+    case ENonRegularFile::kFifo: return S_ISFIFO(info.st_mode);
+    case ENonRegularFile::kFolder: return S_ISDIR(info.st_mode);
   }
   return false;
 }
 
-class SpecialFileReaders : public ::testing::TestWithParam<ESpecialFile> {
+class NonRegularFileReaders : public ::testing::TestWithParam<ENonRegularFile> {
  protected:
-  // Puts the special file where the user-scope store expects its file.
+  // Puts the device, pipe or folder where the user-scope store expects its file.
   std::string MakeInConfig(const std::string& name) {
     std::filesystem::create_directories(m_home.UserConfig() + "orvanta");
     const std::string path = m_home.UserConfig() + "orvanta/" + name;
-    MakeSpecialFile(path, GetParam());
+    MakeNonRegularFile(path, GetParam());
     return path;
   }
 
   CIsolatedHome m_home;
 };
 
-TEST_P(SpecialFileReaders, HelperRefusesWithoutReading) {
+TEST_P(NonRegularFileReaders, HelperRefusesWithoutReading) {
   CTempDir dir;
   const std::string path = dir.File("file");
-  MakeSpecialFile(path, GetParam());
+  MakeNonRegularFile(path, GetParam());
   ERegularFileRead whole = ERegularFileRead::kRead;
   ERegularFileRead head = ERegularFileRead::kRead;
   std::string bytes = "untouched";
@@ -59,7 +59,7 @@ TEST_P(SpecialFileReaders, HelperRefusesWithoutReading) {
   EXPECT_EQ(OpenRegularFileStream(path), nullptr);
 }
 
-TEST_P(SpecialFileReaders, SettingsStoreIgnoresTheFileAndNeverReplacesIt) {
+TEST_P(NonRegularFileReaders, SettingsStoreIgnoresTheFileAndNeverReplacesIt) {
   const std::string path = MakeInConfig("registry.conf");
   bool opened = true;
   bool written = true;
@@ -75,10 +75,10 @@ TEST_P(SpecialFileReaders, SettingsStoreIgnoresTheFileAndNeverReplacesIt) {
   EXPECT_FALSE(written);
   // Drovi's folders fall back to their defaults.
   EXPECT_EQ(folders.softwareFolder, "/opt/drovi/");
-  EXPECT_TRUE(StillSpecial(path, GetParam()));
+  EXPECT_TRUE(StillNonRegular(path, GetParam()));
 }
 
-TEST_P(SpecialFileReaders, ClassStoreIsUnreadableAndNotReplaced) {
+TEST_P(NonRegularFileReaders, ClassStoreIsUnreadableAndNotReplaced) {
   const std::string path = MakeInConfig("classes.conf");
   bool read = true;
   bool updated = true;
@@ -88,13 +88,13 @@ TEST_P(SpecialFileReaders, ClassStoreIsUnreadableAndNotReplaced) {
   }, "the class store");
   EXPECT_FALSE(read);
   EXPECT_FALSE(updated);
-  EXPECT_TRUE(StillSpecial(path, GetParam()));
+  EXPECT_TRUE(StillNonRegular(path, GetParam()));
 }
 
 // drovi.din, the hand-over's argument file and its answer file are read as lines.
-TEST_P(SpecialFileReaders, TextLinesAndDroviDinAreRefused) {
+TEST_P(NonRegularFileReaders, TextLinesAndDroviDinAreRefused) {
   CTempDir dir;
-  MakeSpecialFile(dir.File(kSettingsFileName), GetParam());
+  MakeNonRegularFile(dir.File(kSettingsFileName), GetParam());
   WorkFolders folders;
   folders.dataRoot = dir.Path();
   folders.softwareFolder = dir.Path();
@@ -112,8 +112,8 @@ TEST_P(SpecialFileReaders, TextLinesAndDroviDinAreRefused) {
   EXPECT_EQ(folders.joinNotice, defaults.joinNotice);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileReaders, ::testing::ValuesIn(kSpecialFiles),
-                         [](const auto& info) { return SpecialFileName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Kinds, NonRegularFileReaders, ::testing::ValuesIn(kNonRegularFiles),
+                         [](const auto& info) { return NonRegularFileName(info.param); });
 
 TEST(RegularFileRead, ReadsUpToTheBoundAndRefusesALongerFile) {
   CTempDir dir;

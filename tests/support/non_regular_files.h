@@ -7,16 +7,17 @@
 #include <functional>
 #include <string>
 
-enum class ESpecialFile { kDevZero, kFifo, kFolder };
+enum class ENonRegularFile { kDevZero, kFifo, kFolder };
 
-inline constexpr ESpecialFile kSpecialFiles[] = {ESpecialFile::kDevZero, ESpecialFile::kFifo,
-                                                 ESpecialFile::kFolder};
+inline constexpr ENonRegularFile kNonRegularFiles[] = {ENonRegularFile::kDevZero, ENonRegularFile::kFifo,
+                                                       ENonRegularFile::kFolder};
 
 // "DevZero", "Fifo", "Folder" (for test names).
-std::string SpecialFileName(ESpecialFile kind);
+std::string NonRegularFileName(ENonRegularFile kind);
 
-// Makes path (which must not exist; its folder must) one of the special files.
-void MakeSpecialFile(const std::string& path, ESpecialFile kind);
+// Makes path (which must not exist; its folder must) a device link, a pipe
+// or a folder, as kind says.
+void MakeNonRegularFile(const std::string& path, ENonRegularFile kind);
 
 // Runs read on the calling thread while a watchdog waits up to deadline. A
 // reader that has not returned by then (blocked on a pipe, or filling memory
