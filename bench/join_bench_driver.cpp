@@ -6,13 +6,11 @@
 // otherwise prints the reason to stderr and exits 1.
 #include <QGuiApplication>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "drovi/editing/join_job.h"
@@ -59,7 +57,6 @@ int main(int argc, char** argv) {
   CJoinJob job(clips, argv[1]);
   if (!job.Prepare()) return Fail(job.ErrorText());
   job.Start();
-  while (!job.IsFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   job.Wait();
   if (job.State() != EJobState::kDone) return Fail(job.ErrorText());
   std::printf("%u %u %d %ld\n", job.Writer()->VideoFrames(), job.Writer()->AudioChunks(),
