@@ -1,4 +1,4 @@
-#include "drovi/avi_info_dlg.h"
+#include "drovi/avi_tools/avi_info_dlg.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "drovi/avi_info_report.h"
-#include "drovi/avi_repair_job.h"
-#include "drovi/frame_duration_fix.h"
+#include "drovi/avi_tools/avi_info_report.h"
+#include "drovi/avi_tools/avi_repair_job.h"
+#include "drovi/avi_tools/frame_duration_fix.h"
 #include "media/avi_examiner.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"

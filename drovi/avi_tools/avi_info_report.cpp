@@ -1,4 +1,4 @@
-#include "drovi/avi_info_report.h"
+#include "drovi/avi_tools/avi_info_report.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "drovi/avi_repair_job.h"
+#include "drovi/avi_tools/avi_repair_job.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "drovi/frame_duration_fix.h"
+#include "drovi/avi_tools/frame_duration_fix.h"
 
 std::int64_t RateForFrameDuration(std::int64_t microSecPerFrame) {
   return microSecPerFrame > 0 ? 1000000000LL / microSecPerFrame : 0;

@@ -1,4 +1,4 @@
-#include "drovi/preview_dlg.h"
+#include "drovi/avi_tools/preview_dlg.h"
 
 #include <QKeyEvent>
 

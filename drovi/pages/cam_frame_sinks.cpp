@@ -1,9 +1,9 @@
-#include "drovi/cam_frame_sinks.h"
+#include "drovi/pages/cam_frame_sinks.h"
 
 #include <mutex>
 
-#include "drovi/cam_overlay_dlg.h"
-#include "drovi/movie_record_dlg.h"
+#include "drovi/pages/cam_overlay_dlg.h"
+#include "drovi/pages/movie_record/movie_record_dlg.h"
 
 namespace {
 

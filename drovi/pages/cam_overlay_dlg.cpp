@@ -1,4 +1,4 @@
-#include "drovi/cam_overlay_dlg.h"
+#include "drovi/pages/cam_overlay_dlg.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "drovi/cam_overlay_scaler.h"
+#include "drovi/pages/cam_overlay_scaler.h"
 #include "drovi/whiteboard/region_from_mask.h"
 #include "platform/video_format.h"
 

@@ -20,7 +20,7 @@
 #include <mutex>
 #include <vector>
 
-#include "drovi/repaint_poster.h"
+#include "drovi/pages/repaint_poster.h"
 
 class CCamOverlayDlg : public QWidget {
  public:

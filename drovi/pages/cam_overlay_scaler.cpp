@@ -1,4 +1,4 @@
-#include "drovi/cam_overlay_scaler.h"
+#include "drovi/pages/cam_overlay_scaler.h"
 
 #include <cstring>
 

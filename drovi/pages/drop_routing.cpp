@@ -1,4 +1,4 @@
-#include "drovi/drop_routing.h"
+#include "drovi/pages/drop_routing.h"
 
 #include "platform/paths.h"
 

@@ -1,4 +1,4 @@
-#include "drovi/recording_page_chrome.h"
+#include "drovi/pages/recording_page_chrome.h"
 
 #include <QColor>
 #include <QFont>

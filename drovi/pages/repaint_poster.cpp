@@ -1,4 +1,4 @@
-#include "drovi/repaint_poster.h"
+#include "drovi/pages/repaint_poster.h"
 
 #include <QMetaObject>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "drovi/recording/movie_record_outcome.h"
 
-#include "drovi/drovi_app.h"
+#include "drovi/app/drovi_app.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 

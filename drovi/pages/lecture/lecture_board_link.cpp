@@ -1,8 +1,8 @@
-#include "drovi/lecture_board_link.h"
+#include "drovi/pages/lecture/lecture_board_link.h"
 
-#include "drovi/board_drop.h"
-#include "drovi/drop_routing.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/board_drop.h"
+#include "drovi/pages/drop_routing.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "media/sami_reader.h"
 
 CLectureBoardLink::CLectureBoardLink(CWhiteboardDlg* board) : m_board(board) {

@@ -1,4 +1,4 @@
-#include "drovi/lecture_hover_help.h"
+#include "drovi/pages/lecture/lecture_hover_help.h"
 
 #include <algorithm>
 

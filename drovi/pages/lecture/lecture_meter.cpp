@@ -1,4 +1,4 @@
-#include "drovi/lecture_meter.h"
+#include "drovi/pages/lecture/lecture_meter.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
-#include "drovi/lecture_movie_feed.h"
+#include "drovi/pages/lecture/lecture_movie_feed.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "drovi/lecture_board_link.h"
+#include "drovi/pages/lecture/lecture_board_link.h"
 #include "drovi/recording/movie_record_names.h"
 #include "media/movie_player.h"
 #include "media/sami_reader.h"

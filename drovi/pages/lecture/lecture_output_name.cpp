@@ -1,4 +1,4 @@
-#include "drovi/lecture_output_name.h"
+#include "drovi/pages/lecture/lecture_output_name.h"
 
 #include <cstdio>
 #include <filesystem>

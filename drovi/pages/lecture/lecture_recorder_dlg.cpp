@@ -1,4 +1,4 @@
-#include "drovi/lecture_recorder_dlg.h"
+#include "drovi/pages/lecture/lecture_recorder_dlg.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -8,21 +8,21 @@
 
 #include <algorithm>
 
-#include "drovi/drovi_app.h"
-#include "drovi/lecture_board_link.h"
-#include "drovi/lecture_hover_help.h"
-#include "drovi/lecture_meter.h"
-#include "drovi/lecture_movie_feed.h"
-#include "drovi/lecture_output_name.h"
-#include "drovi/lecture_page_texts.h"
-#include "drovi/lecture_progress.h"
-#include "drovi/main_dlg.h"
+#include "drovi/app/drovi_app.h"
+#include "drovi/pages/lecture/lecture_board_link.h"
+#include "drovi/pages/lecture/lecture_hover_help.h"
+#include "drovi/pages/lecture/lecture_meter.h"
+#include "drovi/pages/lecture/lecture_movie_feed.h"
+#include "drovi/pages/lecture/lecture_output_name.h"
+#include "drovi/pages/lecture/lecture_page_texts.h"
+#include "drovi/pages/lecture/lecture_progress.h"
+#include "drovi/app/main_dlg.h"
 #include "drovi/recording/lecture_recorder.h"
-#include "drovi/screen_size_dlg.h"
-#include "drovi/track_timing_dlg.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/movie_record/screen_size_dlg.h"
+#include "drovi/pages/movie_record/track_timing_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "media/sami_reader.h"
-#include "drovi/recording_page_chrome.h"
+#include "drovi/pages/recording_page_chrome.h"
 #include "platform/help_pages.h"
 #include "platform/file_dialog.h"
 #include "platform/fonts.h"

@@ -4,14 +4,14 @@
 
 #include <cstdio>
 
-#include "drovi/lecture_board_link.h"
-#include "drovi/lecture_meter.h"
-#include "drovi/lecture_movie_feed.h"
-#include "drovi/lecture_output_name.h"
-#include "drovi/lecture_page_texts.h"
-#include "drovi/lecture_progress.h"
-#include "drovi/lecture_recorder_dlg.h"
-#include "drovi/main_dlg.h"
+#include "drovi/pages/lecture/lecture_board_link.h"
+#include "drovi/pages/lecture/lecture_meter.h"
+#include "drovi/pages/lecture/lecture_movie_feed.h"
+#include "drovi/pages/lecture/lecture_output_name.h"
+#include "drovi/pages/lecture/lecture_page_texts.h"
+#include "drovi/pages/lecture/lecture_progress.h"
+#include "drovi/pages/lecture/lecture_recorder_dlg.h"
+#include "drovi/app/main_dlg.h"
 #include "drovi/recording/lecture_recorder.h"
 #include "media/mic_capture.h"
 #include "platform/message_box.h"

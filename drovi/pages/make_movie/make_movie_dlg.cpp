@@ -1,4 +1,4 @@
-#include "drovi/make_movie_dlg.h"
+#include "drovi/pages/make_movie/make_movie_dlg.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "drovi/main_dlg.h"
-#include "drovi/movie_record_dlg.h"
+#include "drovi/app/main_dlg.h"
+#include "drovi/pages/movie_record/movie_record_dlg.h"
 #include "drovi/recording/movie_record_output_size.h"
 #include "platform/file_dialog.h"
 #include "widgets/korean_ui_font.h"

@@ -1,4 +1,4 @@
-#include "drovi/audio_sync_dlg.h"
+#include "drovi/pages/movie_list/audio_sync_dlg.h"
 
 #include <QDoubleSpinBox>
 #include <QGroupBox>

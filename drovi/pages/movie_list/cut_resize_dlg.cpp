@@ -1,4 +1,4 @@
-#include "drovi/cut_resize_dlg.h"
+#include "drovi/pages/movie_list/cut_resize_dlg.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,4 +1,4 @@
-#include "drovi/join_notice_dlg.h"
+#include "drovi/pages/movie_list/join_notice_dlg.h"
 
 #include <QCheckBox>
 #include <QLabel>

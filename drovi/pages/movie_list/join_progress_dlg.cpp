@@ -1,4 +1,4 @@
-#include "drovi/join_progress_dlg.h"
+#include "drovi/pages/movie_list/join_progress_dlg.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "drovi/movie_file_info_dlg.h"
+#include "drovi/pages/movie_list/movie_file_info_dlg.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "drovi/movie_list_dlg.h"
+#include "drovi/pages/movie_list/movie_list_dlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,24 +12,24 @@
 
 #include <algorithm>
 
-#include "drovi/drovi_app.h"
+#include "drovi/app/drovi_app.h"
 #include "drovi/editing/movie_list_bitmap.h"
 #include "drovi/editing/movie_list_files.h"
 #include "drovi/editing/source_clip.h"
 #include "drovi/editing/transition_preview_pictures.h"
 #include "drovi/editing/transition_names.h"
-#include "drovi/load_notice_dlg.h"
-#include "drovi/main_dlg.h"
-#include "drovi/movie_info_dlg.h"
-#include "drovi/movie_list_jobs.h"
-#include "drovi/movie_list_hover_help.h"
-#include "drovi/movie_record_dlg.h"
-#include "drovi/quit_confirm.h"
-#include "drovi/transition_dlg.h"
-#include "drovi/transition_preview_wnd.h"
-#include "drovi/movie_file_info_dlg.h"
-#include "drovi/audio_sync_dlg.h"
-#include "drovi/cut_resize_dlg.h"
+#include "drovi/pages/movie_list/load_notice_dlg.h"
+#include "drovi/app/main_dlg.h"
+#include "drovi/pages/movie_list/movie_info_dlg.h"
+#include "drovi/pages/movie_list/movie_list_jobs.h"
+#include "drovi/pages/movie_list/movie_list_hover_help.h"
+#include "drovi/pages/movie_record/movie_record_dlg.h"
+#include "drovi/pages/movie_list/quit_confirm.h"
+#include "drovi/pages/movie_list/transition_dlg.h"
+#include "drovi/pages/movie_list/transition_preview_wnd.h"
+#include "drovi/pages/movie_list/movie_file_info_dlg.h"
+#include "drovi/pages/movie_list/audio_sync_dlg.h"
+#include "drovi/pages/movie_list/cut_resize_dlg.h"
 #include "platform/help_pages.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"

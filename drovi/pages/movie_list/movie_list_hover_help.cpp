@@ -1,4 +1,4 @@
-#include "drovi/movie_list_hover_help.h"
+#include "drovi/pages/movie_list/movie_list_hover_help.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "drovi/movie_list_jobs.h"
+#include "drovi/pages/movie_list/movie_list_jobs.h"
 
 #include <utility>
 #include <vector>
 
-#include "drovi/drovi_app.h"
+#include "drovi/app/drovi_app.h"
 #include "drovi/editing/convert_job.h"
 #include "drovi/editing/join_job.h"
 #include "drovi/editing/source_clip.h"
-#include "drovi/join_notice_dlg.h"
-#include "drovi/join_progress_dlg.h"
-#include "drovi/movie_list_dlg.h"
+#include "drovi/pages/movie_list/join_notice_dlg.h"
+#include "drovi/pages/movie_list/join_progress_dlg.h"
+#include "drovi/pages/movie_list/movie_list_dlg.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/ui_thread.h"

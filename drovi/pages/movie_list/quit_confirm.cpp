@@ -1,4 +1,4 @@
-#include "drovi/quit_confirm.h"
+#include "drovi/pages/movie_list/quit_confirm.h"
 
 #include "platform/message_box.h"
 

@@ -1,4 +1,4 @@
-#include "drovi/transition_dlg.h"
+#include "drovi/pages/movie_list/transition_dlg.h"
 
 #include <QListWidget>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "drovi/transition_preview_wnd.h"
+#include "drovi/pages/movie_list/transition_preview_wnd.h"
 
 #include <QMouseEvent>
 #include <QPainter>

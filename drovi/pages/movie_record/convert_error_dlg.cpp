@@ -1,4 +1,4 @@
-#include "drovi/convert_error_dlg.h"
+#include "drovi/pages/movie_record/convert_error_dlg.h"
 
 #include <QLabel>
 #include <QPushButton>

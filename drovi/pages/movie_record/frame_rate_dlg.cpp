@@ -1,4 +1,4 @@
-#include "drovi/frame_rate_dlg.h"
+#include "drovi/pages/movie_record/frame_rate_dlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "drovi/frame_rate_text.h"
+#include "drovi/pages/movie_record/frame_rate_text.h"
 #include "widgets/korean_ui_font.h"
 #include "widgets/dialog_buttons.h"
 

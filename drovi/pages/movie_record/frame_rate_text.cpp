@@ -1,4 +1,4 @@
-#include "drovi/frame_rate_text.h"
+#include "drovi/pages/movie_record/frame_rate_text.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "drovi/movie_record_dlg.h"
+#include "drovi/pages/movie_record/movie_record_dlg.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -9,23 +9,23 @@
 
 #include <algorithm>
 
-#include "drovi/avi_info_dlg.h"
-#include "drovi/cam_frame_sinks.h"
-#include "drovi/capture_devices.h"
-#include "drovi/convert_error_dlg.h"
-#include "drovi/drovi_app.h"
-#include "drovi/frame_rate_dlg.h"
-#include "drovi/main_dlg.h"
-#include "drovi/preview_dlg.h"
-#include "drovi/record_dlg.h"
-#include "drovi/recording_window_placement.h"
-#include "drovi/recording_page_chrome.h"
+#include "drovi/avi_tools/avi_info_dlg.h"
+#include "drovi/pages/cam_frame_sinks.h"
+#include "drovi/app/capture_devices.h"
+#include "drovi/pages/movie_record/convert_error_dlg.h"
+#include "drovi/app/drovi_app.h"
+#include "drovi/pages/movie_record/frame_rate_dlg.h"
+#include "drovi/app/main_dlg.h"
+#include "drovi/avi_tools/preview_dlg.h"
+#include "drovi/pages/movie_record/record_dlg.h"
+#include "drovi/pages/movie_record/recording_window_placement.h"
+#include "drovi/pages/recording_page_chrome.h"
 #include "drovi/recording/movie_record_help.h"
 #include "drovi/recording/movie_record_names.h"
 #include "drovi/recording/movie_record_output_size.h"
 #include "drovi/recording/movie_record_texts.h"
-#include "drovi/screen_size_dlg.h"
-#include "drovi/section_dlg.h"
+#include "drovi/pages/movie_record/screen_size_dlg.h"
+#include "drovi/pages/movie_record/section_dlg.h"
 #include "media/camera_capture.h"
 #include "media/mic_capture.h"
 #include "platform/help_pages.h"

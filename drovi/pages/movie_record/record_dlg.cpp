@@ -1,4 +1,4 @@
-#include "drovi/record_dlg.h"
+#include "drovi/pages/movie_record/record_dlg.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "drovi/preview_dlg.h"
+#include "drovi/avi_tools/preview_dlg.h"
 #include "media/dib_image.h"
 
 CRecordDlg::CRecordDlg(QWidget* parent) : QWidget(parent, Qt::Window), m_camOverlay(this) {

@@ -14,9 +14,9 @@
 #include <mutex>
 #include <string>
 
-#include "drovi/cam_overlay_dlg.h"
+#include "drovi/pages/cam_overlay_dlg.h"
 #include "drovi/recording/movie_composer_events.h"
-#include "drovi/repaint_poster.h"
+#include "drovi/pages/repaint_poster.h"
 
 class CDibImage;
 class CMainDlg;

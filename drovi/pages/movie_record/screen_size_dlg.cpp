@@ -1,4 +1,4 @@
-#include "drovi/screen_size_dlg.h"
+#include "drovi/pages/movie_record/screen_size_dlg.h"
 
 #include <QFormLayout>
 #include <QSpinBox>

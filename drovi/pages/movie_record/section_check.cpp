@@ -1,4 +1,4 @@
-#include "drovi/section_check.h"
+#include "drovi/pages/movie_record/section_check.h"
 
 #include <charconv>
 #include <cmath>

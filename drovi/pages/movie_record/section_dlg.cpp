@@ -1,4 +1,4 @@
-#include "drovi/section_dlg.h"
+#include "drovi/pages/movie_record/section_dlg.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "drovi/section_check.h"
+#include "drovi/pages/movie_record/section_check.h"
 #include "platform/message_box.h"
 #include "widgets/korean_ui_font.h"
 #include "widgets/dialog_buttons.h"

@@ -1,4 +1,4 @@
-#include "drovi/track_timing_dlg.h"
+#include "drovi/pages/movie_record/track_timing_dlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "drovi/board_drop.h"
+#include "drovi/pages/whiteboard/board_drop.h"
 
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 
 namespace {
 bool AddsPages(EDropAction action) {

@@ -2,7 +2,7 @@
 // Puts a file routed to the whiteboard (drop_routing.h) on the board, the
 // same way for a drop on the main window and for "영화로드" on the lecture
 // page.
-#include "drovi/drop_routing.h"
+#include "drovi/pages/drop_routing.h"
 
 class CWhiteboardDlg;
 

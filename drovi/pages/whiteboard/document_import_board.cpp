@@ -1,7 +1,7 @@
-#include "drovi/document_import_board.h"
+#include "drovi/pages/whiteboard/document_import_board.h"
 
-#include "drovi/document_import_progress_dlg.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/document_import_progress_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "platform/message_box.h"
 
 #include <utility>

@@ -1,4 +1,4 @@
-#include "drovi/document_import_progress_dlg.h"
+#include "drovi/pages/whiteboard/document_import_progress_dlg.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "drovi/line_width_dlg.h"
+#include "drovi/pages/whiteboard/line_width_dlg.h"
 
 #include <QListWidget>
 #include <QPainter>

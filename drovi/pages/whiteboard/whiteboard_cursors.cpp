@@ -1,4 +1,4 @@
-#include "drovi/whiteboard_cursors.h"
+#include "drovi/pages/whiteboard/whiteboard_cursors.h"
 
 #include <QBitmap>
 #include <QPixmap>

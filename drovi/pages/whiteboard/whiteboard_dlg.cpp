@@ -1,4 +1,4 @@
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
@@ -14,9 +14,9 @@
 #include "drovi/whiteboard/shape_painting.h"
 #include "drovi/whiteboard/x11_screen_grabber.h"
 #include "drovi/whiteboard/region_from_mask.h"
-#include "drovi/whiteboard_cursors.h"
-#include "drovi/whiteboard_input_string_dlg.h"
-#include "drovi/whiteboard_placement.h"
+#include "drovi/pages/whiteboard/whiteboard_cursors.h"
+#include "drovi/pages/whiteboard/whiteboard_input_string_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_placement.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/user_messages.h"

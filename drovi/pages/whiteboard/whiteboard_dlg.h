@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "drovi/cam_overlay_dlg.h"
-#include "drovi/line_width_dlg.h"
-#include "drovi/repaint_poster.h"
+#include "drovi/pages/cam_overlay_dlg.h"
+#include "drovi/pages/whiteboard/line_width_dlg.h"
+#include "drovi/pages/repaint_poster.h"
 #include "drovi/whiteboard/document_import_handler.h"
-#include "drovi/whiteboard_toolbar.h"
+#include "drovi/pages/whiteboard/whiteboard_toolbar.h"
 #include "drovi/whiteboard/board_editor.h"
 #include "drovi/whiteboard/board_frame_producer.h"
 #include "drovi/whiteboard/board_model.h"

@@ -1,4 +1,4 @@
-#include "drovi/whiteboard_input_string_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_input_string_dlg.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

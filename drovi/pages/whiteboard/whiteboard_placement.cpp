@@ -1,4 +1,4 @@
-#include "drovi/whiteboard_placement.h"
+#include "drovi/pages/whiteboard/whiteboard_placement.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "drovi/whiteboard_toolbar.h"
+#include "drovi/pages/whiteboard/whiteboard_toolbar.h"
 
 #include <QFontMetrics>
 

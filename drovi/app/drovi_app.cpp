@@ -1,11 +1,11 @@
-#include "drovi/drovi_app.h"
+#include "drovi/app/drovi_app.h"
 
 #include <cstdio>
 #include <optional>
 
-#include "drovi/document_import_board.h"
-#include "drovi/main_dlg.h"
-#include "drovi/upgrade_dlg.h"
+#include "drovi/pages/whiteboard/document_import_board.h"
+#include "drovi/app/main_dlg.h"
+#include "drovi/app/upgrade_dlg.h"
 #include "media/dib_image.h"
 #include "platform/desktop.h"
 #include "platform/help_pages.h"

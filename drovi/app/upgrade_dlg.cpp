@@ -1,4 +1,4 @@
-#include "drovi/upgrade_dlg.h"
+#include "drovi/app/upgrade_dlg.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

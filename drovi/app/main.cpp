@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "drovi/drovi_app.h"
+#include "drovi/app/drovi_app.h"
 #include "platform/fonts.h"
 #include "platform/temporary_files.h"
 #include "widgets/qt_file_dialog.h"

@@ -1,8 +1,8 @@
-#include "drovi/capture_devices.h"
+#include "drovi/app/capture_devices.h"
 
 #include <utility>
 
-#include "drovi/cam_frame_sinks.h"
+#include "drovi/pages/cam_frame_sinks.h"
 #include "media/camera_capture.h"
 #include "media/mic_capture.h"
 #include "platform/message_box.h"

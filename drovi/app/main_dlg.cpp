@@ -1,4 +1,4 @@
-#include "drovi/main_dlg.h"
+#include "drovi/app/main_dlg.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -16,16 +16,16 @@
 
 #include <cstdio>
 
-#include "drovi/about_dlg.h"
-#include "drovi/board_drop.h"
-#include "drovi/cam_frame_sinks.h"
-#include "drovi/lecture_recorder_dlg.h"
-#include "drovi/make_movie_dlg.h"
-#include "drovi/movie_list_dlg.h"
-#include "drovi/movie_record_dlg.h"
-#include "drovi/quit_confirm.h"
-#include "drovi/record_dlg.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/app/about_dlg.h"
+#include "drovi/pages/whiteboard/board_drop.h"
+#include "drovi/pages/cam_frame_sinks.h"
+#include "drovi/pages/lecture/lecture_recorder_dlg.h"
+#include "drovi/pages/make_movie/make_movie_dlg.h"
+#include "drovi/pages/movie_list/movie_list_dlg.h"
+#include "drovi/pages/movie_record/movie_record_dlg.h"
+#include "drovi/pages/movie_list/quit_confirm.h"
+#include "drovi/pages/movie_record/record_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "drovi/editing/movie_list_project_files.h"
 #include "media/camera_capture.h"
 #include "media/mic_capture.h"

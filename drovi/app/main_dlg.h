@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "drovi/capture_devices.h"
-#include "drovi/drop_routing.h"
+#include "drovi/app/capture_devices.h"
+#include "drovi/pages/drop_routing.h"
 #include "drovi/editing/project_file.h"
 #include "drovi/recording/lecture_frame_pacer.h"
 #include "drovi/recording/movie_composer_pacing.h"

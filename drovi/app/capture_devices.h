@@ -34,7 +34,7 @@ struct CaptureDeviceFactory {
 };
 
 // A webcam over the capture layer whose shown frames go to DeliverCamFrame
-// (drovi/cam_frame_sinks.h). Its devices come from the lister: the machine's
+// (drovi/pages/cam_frame_sinks.h). Its devices come from the lister: the machine's
 // V4L2 nodes unless another list (lavfi cameras) is given.
 std::unique_ptr<ICameraDevice> MakeCaptureCamera(CaptureDeviceLister lister = {});
 

@@ -1,10 +1,10 @@
-#include "drovi/about_dlg.h"
+#include "drovi/app/about_dlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "drovi/main_dlg.h"
+#include "drovi/app/main_dlg.h"
 #include "widgets/dialog_buttons.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
