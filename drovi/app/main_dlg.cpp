@@ -108,14 +108,14 @@ void CMainDlg::CreatePages() {
   m_whiteboard = new CWhiteboardDlg(this);
   m_whiteboard->hide();
 
-  m_record->SetMainDlg(this);
-  m_movieRecord->SetMainDlg(this);
+  m_record->SetMainWindow(this);
+  m_movieRecord->SetMainWindow(this);
   m_movieRecord->SetRecordDlg(m_record);
-  m_makeMovie->SetMainDlg(this);
-  m_movieList->SetMainDlg(this);
-  m_lectureRecorder->SetMainDlg(this);
+  m_makeMovie->SetMainWindow(this);
+  m_movieList->SetMainWindow(this);
+  m_lectureRecorder->SetMainWindow(this);
   m_lectureRecorder->SetWhiteboard(m_whiteboard);
-  m_whiteboard->SetMainDlg(this);
+  m_whiteboard->SetMainWindow(this);
 
   // Connected after the first selection: only the user's choice switches pages.
   connect(m_tab, &QTabBar::currentChanged, this, [this](int index) { OnSelchangeTab(index); });
@@ -168,6 +168,16 @@ void CMainDlg::ShowRecordMode() {
   ShowPage(m_movieRecord, kMakeTab);
   SetCamOverlaySink(m_record->CamOverlay());
   m_mode = kModeRecord;
+}
+
+void CMainDlg::RecordMovie(const std::string& path) {
+  ShowRecordMode();
+  m_movieRecord->LoadMovie(path);
+}
+
+void CMainDlg::PrepareMovieRecording(const std::string& path) {
+  ShowRecordMode();
+  m_movieRecord->PrepareFromMakeMoviePage(path);
 }
 
 void CMainDlg::ShowWhiteboardMode() {

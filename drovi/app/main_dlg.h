@@ -15,6 +15,7 @@
 #include "drovi/app/capture_devices.h"
 #include "drovi/pages/drop_routing.h"
 #include "drovi/editing/project_file.h"
+#include "drovi/pages/drovi_window.h"
 #include "drovi/recording/lecture_frame_pacer.h"
 #include "drovi/recording/movie_composer_pacing.h"
 
@@ -31,7 +32,7 @@ inline constexpr const char* kMainWindowTitle = "Orvanta 동영상 편집기";
 inline constexpr const char* kAboutMenuText = "Orvanta 정보(&A)...";
 inline constexpr unsigned kAboutCommand = 0x10;
 
-class CMainDlg : public QDialog {
+class CMainDlg : public QDialog, public IDroviWindow {
  public:
   enum EMode { kModeEdit = 0, kModeRecord = 1, kModeWhiteboard = 2 };
 
@@ -41,16 +42,13 @@ class CMainDlg : public QDialog {
   ~CMainDlg() override;
 
   int Mode() const { return m_mode; }
-  int CameraCount() const { return m_cameraCount; }
-  // The open microphone, or null when there is none.
-  CMicCapture* Microphone() const { return m_microphone.get(); }
-  // The factor the lecture engine starts with.
-  double LectureEngineFactor() const { return m_lectureEngineFactor; }
-  // The movie composer's frame-drop step.
-  double MovieFrameDropStep() const { return m_movieFrameDropStep; }
+  int CameraCount() const override { return m_cameraCount; }
+  CMicCapture* Microphone() const override { return m_microphone.get(); }
+  double LectureEngineFactor() const override { return m_lectureEngineFactor; }
+  double MovieFrameDropStep() const override { return m_movieFrameDropStep; }
   // The sound-synchronisation dialog sets both; recordings read them when
   // they start.
-  void SetSyncValues(double movieFrameDropStep, double lectureEngineFactor) {
+  void SetSyncValues(double movieFrameDropStep, double lectureEngineFactor) override {
     m_movieFrameDropStep = movieFrameDropStep;
     m_lectureEngineFactor = lectureEngineFactor;
   }
@@ -64,20 +62,22 @@ class CMainDlg : public QDialog {
   CRecordDlg* RecordWindow() const { return m_record; }
   QTabBar* TabBar() const { return m_tab; }
 
-  // Mode operations the pages call.
-  void ShowRecordMode();
-  void ShowWhiteboardMode();
-  void ShowEditMode();
+  // What the pages ask of the window (drovi/pages/drovi_window.h).
+  void ShowRecordMode() override;
+  void ShowWhiteboardMode() override;
+  void ShowEditMode() override;
+  void RecordMovie(const std::string& path) override;
+  void PrepareMovieRecording(const std::string& path) override;
+  void RequestQuit() override { OnCancel(); }
+  QWidget* Frame() override { return this; }
   void SetCamPreviewRect(int left, int top, int right, int bottom);
-  void SetCamPreviewSize(int index);
-  void SetCameras320();
-  // Reopens the cameras at 640 × 480 with no frames routed anywhere; true
-  // when a camera runs. The movie page routes them once it is ready.
-  bool SetCameras640();
-  // Why no camera runs, in a Korean box titled "카메라연결".
-  void ShowCameraReason() const;
+  void SetCamPreviewSize(int index) override;
+  void SetCameras320() override;
+  // The movie page routes the cameras once it is ready.
+  bool SetCameras640() override;
+  void ShowCameraReason() const override;
   void ClearCamFrameSink();
-  void SwapCameras();
+  void SwapCameras() override;
   void MoveWindowInScreen(int left, int top, int right, int bottom);
   // A camera's frame, on the camera's thread: one bottom-up 24-bit picture.
   int OnCamFrame(const uint8_t* data, size_t length, int width, int height);

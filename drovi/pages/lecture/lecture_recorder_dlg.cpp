@@ -16,7 +16,7 @@
 #include "drovi/pages/lecture/lecture_output_name.h"
 #include "drovi/pages/lecture/lecture_page_texts.h"
 #include "drovi/pages/lecture/lecture_progress.h"
-#include "drovi/app/main_dlg.h"
+#include "drovi/pages/drovi_window.h"
 #include "drovi/recording/lecture_recorder.h"
 #include "drovi/pages/movie_record/screen_size_dlg.h"
 #include "drovi/pages/movie_record/track_timing_dlg.h"

@@ -28,7 +28,7 @@ class CBalloonTip;
 class CLectureBoardLink;
 class CLectureMovieFeed;
 class CLectureRecorder;
-class CMainDlg;
+class IDroviWindow;
 class CSkinHoverButton;
 class CSkinSlider;
 class CWhiteboardDlg;
@@ -51,7 +51,7 @@ class CLectureRecorderDlg : public QWidget {
   explicit CLectureRecorderDlg(QWidget* parent = nullptr);
   ~CLectureRecorderDlg() override;
 
-  void SetMainDlg(CMainDlg* main) { m_main = main; }
+  void SetMainWindow(IDroviWindow* main) { m_main = main; }
   void SetWhiteboard(CWhiteboardDlg* whiteboard);
   void SetEngineFactory(LectureEngineFactory factory) { m_engineFactory = std::move(factory); }
 
@@ -141,7 +141,7 @@ class CLectureRecorderDlg : public QWidget {
   void MeterTick();
   void ClearMeters();
 
-  CMainDlg* m_main = nullptr;
+  IDroviWindow* m_main = nullptr;
   CWhiteboardDlg* m_whiteboard = nullptr;
   LectureEngineFactory m_engineFactory;
   std::unique_ptr<CLectureBoardLink> m_board;

@@ -11,7 +11,7 @@
 #include "drovi/pages/lecture/lecture_page_texts.h"
 #include "drovi/pages/lecture/lecture_progress.h"
 #include "drovi/pages/lecture/lecture_recorder_dlg.h"
-#include "drovi/app/main_dlg.h"
+#include "drovi/pages/drovi_window.h"
 #include "drovi/recording/lecture_recorder.h"
 #include "media/mic_capture.h"
 #include "platform/message_box.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "drovi/app/main_dlg.h"
+#include "drovi/pages/drovi_window.h"
 #include "drovi/pages/movie_record/movie_record_dlg.h"
 #include "drovi/recording/movie_record_output_size.h"
 #include "platform/file_dialog.h"
@@ -139,8 +139,7 @@ void CMakeMovieDlg::OnMovieFile() {
   request.confirmOverwrite = false;
   const std::optional<std::string> path = ShowFileDialog(request);
   if (!path || m_main == nullptr) return;
-  m_main->ShowRecordMode();
-  m_main->MovieRecordPage()->PrepareFromMakeMoviePage(*path);
+  m_main->PrepareMovieRecording(*path);
 }
 
 void CMakeMovieDlg::paintEvent(QPaintEvent*) {

@@ -9,7 +9,7 @@
 #include <array>
 #include <map>
 
-class CMainDlg;
+class IDroviWindow;
 class CSkinStateButton;
 class QComboBox;
 
@@ -61,7 +61,7 @@ class CMakeMovieDlg : public QWidget {
   explicit CMakeMovieDlg(QWidget* parent = nullptr);
   ~CMakeMovieDlg() override;
 
-  void SetMainDlg(CMainDlg* main) { m_main = main; }
+  void SetMainWindow(IDroviWindow* main) { m_main = main; }
 
   // A command by control identifier, as the buttons send them: 1110 to the
   // movie list, 1116 a movie to record, 1117 the whiteboard; the others do
@@ -81,7 +81,7 @@ class CMakeMovieDlg : public QWidget {
   void CreateControls();
   void OnMovieFile();
 
-  CMainDlg* m_main = nullptr;
+  IDroviWindow* m_main = nullptr;
   std::map<int, CSkinStateButton*> m_buttons;
   std::map<int, QComboBox*> m_combos;
 };

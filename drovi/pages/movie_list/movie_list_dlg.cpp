@@ -19,7 +19,7 @@
 #include "drovi/editing/transition_preview_pictures.h"
 #include "drovi/editing/transition_names.h"
 #include "drovi/pages/movie_list/load_notice_dlg.h"
-#include "drovi/app/main_dlg.h"
+#include "drovi/pages/drovi_window.h"
 #include "drovi/pages/movie_list/movie_info_dlg.h"
 #include "drovi/pages/movie_list/movie_list_jobs.h"
 #include "drovi/pages/movie_list/movie_list_hover_help.h"
@@ -201,8 +201,7 @@ void CMovieListDlg::MoveToRecording(const std::string& path) {
   }
   hide();
   if (m_main == nullptr) return;
-  m_main->ShowRecordMode();
-  m_main->MovieRecordPage()->LoadMovie(path);
+  m_main->RecordMovie(path);
 }
 
 void CMovieListDlg::OnAddMovie() {

@@ -27,7 +27,7 @@
 
 class CBalloonTip;
 class CFadePreviewWnd;
-class CMainDlg;
+class IDroviWindow;
 class CMovieListJobs;
 class CSkinStateButton;
 class CSourceClip;
@@ -80,7 +80,7 @@ class CMovieListDlg : public QWidget {
   explicit CMovieListDlg(QWidget* parent = nullptr);
   ~CMovieListDlg() override;
 
-  void SetMainDlg(CMainDlg* main) { m_main = main; }
+  void SetMainWindow(IDroviWindow* main) { m_main = main; }
   // Replaces the project and recovery files (CNoMovieListFiles at first).
   void SetListFiles(std::unique_ptr<IMovieListFiles> files);
 
@@ -192,7 +192,7 @@ class CMovieListDlg : public QWidget {
   // The list cell under a page point: 0 to 2, or -1.
   int CellAt(QPoint pos) const;
 
-  CMainDlg* m_main = nullptr;
+  IDroviWindow* m_main = nullptr;
   CMovieListModel m_list;
   std::unique_ptr<IMovieListFiles> m_files;
   std::atomic<bool> m_jobRunning{false};

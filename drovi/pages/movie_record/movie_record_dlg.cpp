@@ -11,11 +11,10 @@
 
 #include "drovi/avi_tools/avi_info_dlg.h"
 #include "drovi/pages/cam_frame_sinks.h"
-#include "drovi/app/capture_devices.h"
 #include "drovi/pages/movie_record/convert_error_dlg.h"
 #include "drovi/app/drovi_app.h"
 #include "drovi/pages/movie_record/frame_rate_dlg.h"
-#include "drovi/app/main_dlg.h"
+#include "drovi/pages/drovi_window.h"
 #include "drovi/avi_tools/preview_dlg.h"
 #include "drovi/pages/movie_record/record_dlg.h"
 #include "drovi/pages/movie_record/recording_window_placement.h"
@@ -278,20 +277,21 @@ void CMovieRecordDlg::PrepareFromMakeMoviePage(const std::string& path) {
 }
 
 void CMovieRecordDlg::PlaceWindows(int gap) {
-  if (m_main == nullptr || m_record == nullptr) return;
-  const QScreen* screen = m_main->screen();
+  QWidget* main = m_main != nullptr ? m_main->Frame() : nullptr;
+  if (main == nullptr || m_record == nullptr) return;
+  const QScreen* screen = main->screen();
   if (screen == nullptr) return;
   // The record controls relative to the main window's frame.
-  const QRect mainFrame = m_main->frameGeometry();
-  const QPoint clientInFrame = m_main->geometry().topLeft() - mainFrame.topLeft();
+  const QRect mainFrame = main->frameGeometry();
+  const QPoint clientInFrame = main->geometry().topLeft() - mainFrame.topLeft();
   std::vector<QRect> controls;
   for (int id : {kIdStart, kIdStop})
     if (const QWidget* control = Control(id))
-      controls.emplace_back(control->mapTo(m_main, QPoint(0, 0)) + clientInFrame, control->size());
+      controls.emplace_back(control->mapTo(main, QPoint(0, 0)) + clientInFrame, control->size());
   const RecordingWindowPlacement placed = PlaceRecordingWindow(
       screen->availableGeometry(), m_record->frameGeometry().size(), mainFrame, controls, gap);
   m_record->move(placed.record.topLeft());
-  m_main->move(placed.main.topLeft());
+  main->move(placed.main.topLeft());
 }
 
 void CMovieRecordDlg::OnCamFrame(const uint8_t* data, size_t length, int /*width*/, int /*height*/) {
@@ -855,7 +855,7 @@ void CMovieRecordDlg::FinishHandOver(ERecordingOutcome outcome, const std::strin
 }
 
 void CMovieRecordDlg::CloseMainWindow() {
-  if (m_main != nullptr) m_main->OnCancel();
+  if (m_main != nullptr) m_main->RequestQuit();
 }
 
 // ---- timers and messages ---------------------------------------------------

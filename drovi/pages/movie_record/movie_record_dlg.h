@@ -32,7 +32,7 @@
 #include "drovi/recording/movie_record_status.h"
 
 class CBalloonTip;
-class CMainDlg;
+class IDroviWindow;
 class CRecordDlg;
 class CSeekBar;
 class CSkinHoverButton;
@@ -57,7 +57,7 @@ class CMovieRecordDlg : public QWidget {
   explicit CMovieRecordDlg(QWidget* parent = nullptr);
   ~CMovieRecordDlg() override;
 
-  void SetMainDlg(CMainDlg* main) { m_main = main; }
+  void SetMainWindow(IDroviWindow* main) { m_main = main; }
   void SetRecordDlg(CRecordDlg* record) { m_record = record; }
 
   // True while a recording runs or its stop is pending (drops and quitting
@@ -185,7 +185,7 @@ class CMovieRecordDlg : public QWidget {
   // else the recording window away from 녹화시작 and 녹화중지.
   void PlaceWindows(int gap);
 
-  CMainDlg* m_main = nullptr;
+  IDroviWindow* m_main = nullptr;
   CRecordDlg* m_record = nullptr;
   CMovieComposerMessagePoster m_poster{this};
   CMovieRecordSession m_session;

@@ -19,7 +19,7 @@
 #include "drovi/pages/repaint_poster.h"
 
 class CDibImage;
-class CMainDlg;
+class IDroviWindow;
 class CPreviewDlg;
 
 inline constexpr const char* kRecordWindowTitle = "Orvanta";
@@ -35,7 +35,7 @@ class CRecordDlg : public QWidget, public IMovieComposerDisplay {
   explicit CRecordDlg(QWidget* parent = nullptr);
   ~CRecordDlg() override;
 
-  void SetMainDlg(CMainDlg* main) { m_main = main; }
+  void SetMainWindow(IDroviWindow* main) { m_main = main; }
   CCamOverlayDlg* CamOverlay() { return &m_camOverlay; }
   CPreviewDlg* Preview() { return m_preview; }
 
@@ -59,7 +59,7 @@ class CRecordDlg : public QWidget, public IMovieComposerDisplay {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  CMainDlg* m_main = nullptr;
+  IDroviWindow* m_main = nullptr;
   CCamOverlayDlg m_camOverlay;
   CPreviewDlg* m_preview = nullptr;  // a child: Qt deletes it
   std::unique_ptr<CDibImage> m_background;

@@ -24,7 +24,7 @@
 #include "drovi/whiteboard/board_frame_producer.h"
 #include "drovi/whiteboard/board_model.h"
 
-class CMainDlg;
+class IDroviWindow;
 class QScrollBar;
 class QTabBar;
 
@@ -35,7 +35,7 @@ class CWhiteboardDlg : public QWidget {
   explicit CWhiteboardDlg(QWidget* parent = nullptr, std::unique_ptr<IScreenGrabber> grabber = nullptr);
   ~CWhiteboardDlg() override;
 
-  void SetMainDlg(CMainDlg* main) { m_main = main; }
+  void SetMainWindow(IDroviWindow* main) { m_main = main; }
   CCamOverlayDlg* CamOverlay() { return &m_camOverlay; }
   CBoardModel& Model() { return m_model; }
   CBoardEditor& Editor() { return m_editor; }
@@ -158,7 +158,7 @@ class CWhiteboardDlg : public QWidget {
   // From any thread: the board is rendered again before the next paint.
   void MarkStale();
 
-  CMainDlg* m_main = nullptr;
+  IDroviWindow* m_main = nullptr;
   CBoardModel m_model;
   CBoardFrameProducer m_producer;
   CBoardEditor m_editor;
