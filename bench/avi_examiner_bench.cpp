@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "drovi/avi_repair_job.h"
+#include "drovi/avi_tools/avi_repair_job.h"
 #include "media/avi_header_image.h"
 #include "media/avi_examiner.h"
 #include "media/avi_writer.h"

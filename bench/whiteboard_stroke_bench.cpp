@@ -12,7 +12,7 @@
 #include <string>
 
 #include "drovi/whiteboard/pen_shape.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "platform/fonts.h"
 
 namespace {

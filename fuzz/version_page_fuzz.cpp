@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "drovi/drovi_app.h"
+#include "drovi/app/drovi_app.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,8 +1,8 @@
 #include "drovi/recording/movie_record_outcome.h"
 
-#include "drovi/drovi_app.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/product.h"
 
 ERecordingOutcome DecideRecordingOutcome(const RecordingSummary& summary) {
   if (summary.hasError) return ERecordingOutcome::kFailed;

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <mutex>
 
-#include "drovi/avi_info_dlg.h"
-#include "drovi/avi_info_report.h"
-#include "drovi/avi_repair_job.h"
+#include "drovi/avi_tools/avi_info_dlg.h"
+#include "drovi/avi_tools/avi_info_report.h"
+#include "drovi/avi_tools/avi_repair_job.h"
 #include "media/avi_examiner.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/support/event_loop.h"

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "drovi/cam_frame_sinks.h"
-#include "drovi/cam_overlay_dlg.h"
-#include "drovi/movie_record_dlg.h"
+#include "drovi/pages/cam_frame_sinks.h"
+#include "drovi/pages/cam_overlay_dlg.h"
+#include "drovi/pages/movie_record/movie_record_dlg.h"
 
 namespace {
 

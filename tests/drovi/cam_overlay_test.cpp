@@ -1,7 +1,7 @@
 // The camera overlay: scaling any delivered size, dropping frames while its
 // buffer is busy, its elliptic shape, dragging inside its parent, and frames
 // from a real (lavfi) camera while the UI resizes it.
-#include "drovi/cam_overlay_dlg.h"
+#include "drovi/pages/cam_overlay_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "drovi/cam_frame_sinks.h"
-#include "drovi/cam_overlay_scaler.h"
-#include "drovi/capture_devices.h"
+#include "drovi/pages/cam_frame_sinks.h"
+#include "drovi/pages/cam_overlay_scaler.h"
+#include "drovi/app/capture_devices.h"
 #include "drovi/whiteboard/board_model.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/wait_for.h"

@@ -1,15 +1,15 @@
 // The main window's webcams made by the factory over the real capture layer,
 // with two solid-colour lavfi cameras in place of webcams.
-#include "drovi/capture_devices.h"
+#include "drovi/app/capture_devices.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <mutex>
 
-#include "drovi/cam_frame_sinks.h"
-#include "drovi/cam_overlay_dlg.h"
-#include "drovi/main_dlg.h"
+#include "drovi/pages/cam_frame_sinks.h"
+#include "drovi/pages/cam_overlay_dlg.h"
+#include "drovi/app/main_dlg.h"
 #include "media/camera_capture.h"
 #include "media/mic_capture.h"
 #include "tests/support/isolated_home.h"

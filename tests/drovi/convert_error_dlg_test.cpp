@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "drovi/convert_error_dlg.h"
+#include "drovi/pages/movie_record/convert_error_dlg.h"
 #include "tests/support/modal_dialog.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "drovi/drop_routing.h"
+#include "drovi/pages/drop_routing.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "drovi/drovi_app.h"
-#include "drovi/upgrade_dlg.h"
+#include "drovi/app/drovi_app.h"
+#include "drovi/app/upgrade_dlg.h"
 #include "media/dib_image.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"

@@ -10,11 +10,11 @@
 
 #include <QRegularExpression>
 
-#include "drovi/audio_sync_dlg.h"
-#include "drovi/cut_resize_dlg.h"
+#include "drovi/pages/movie_list/audio_sync_dlg.h"
+#include "drovi/pages/movie_list/cut_resize_dlg.h"
 #include "drovi/editing/cut_resize_options.h"
 #include "drovi/editing/source_clip.h"
-#include "drovi/movie_file_info_dlg.h"
+#include "drovi/pages/movie_list/movie_file_info_dlg.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/support/file_dialog_recorder.h"
 #include "tests/support/message_box_recorder.h"

@@ -1,7 +1,7 @@
 // The information dialog's retiming arithmetic.
 #include <gtest/gtest.h>
 
-#include "drovi/frame_duration_fix.h"
+#include "drovi/avi_tools/frame_duration_fix.h"
 
 TEST(FrameDurationFix, SpreadsTheDriftOverTheFrames) {
   const struct {

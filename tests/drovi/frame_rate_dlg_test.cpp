@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "drovi/frame_rate_dlg.h"
+#include "drovi/pages/movie_record/frame_rate_dlg.h"
 #include "tests/support/modal_steps.h"
 
 namespace {

@@ -13,14 +13,14 @@
 #include <optional>
 #include <string>
 
-#include "drovi/cam_overlay_dlg.h"
-#include "drovi/capture_devices.h"
-#include "drovi/drovi_app.h"
-#include "drovi/lecture_page_texts.h"
-#include "drovi/lecture_recorder_dlg.h"
-#include "drovi/main_dlg.h"
+#include "drovi/pages/cam_overlay_dlg.h"
+#include "drovi/app/capture_devices.h"
+#include "drovi/app/drovi_app.h"
+#include "drovi/pages/lecture/lecture_page_texts.h"
+#include "drovi/pages/lecture/lecture_recorder_dlg.h"
+#include "drovi/app/main_dlg.h"
 #include "drovi/whiteboard/board_model.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "media/mic_capture.h"
 #include "platform/capture_device.h"
 #include "tests/support/event_loop.h"

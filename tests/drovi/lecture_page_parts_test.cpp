@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "drovi/lecture_meter.h"
-#include "drovi/lecture_output_name.h"
-#include "drovi/lecture_progress.h"
+#include "drovi/pages/lecture/lecture_meter.h"
+#include "drovi/pages/lecture/lecture_output_name.h"
+#include "drovi/pages/lecture/lecture_progress.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

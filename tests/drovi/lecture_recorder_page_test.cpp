@@ -4,7 +4,7 @@
 // the names, music before and during a recording, the sliders, the hover
 // help, what "영화로드" sends where, leaving whiteboard mode, a failed start,
 // and a movie replaced again and again while recording.
-#include "drovi/lecture_recorder_dlg.h"
+#include "drovi/pages/lecture/lecture_recorder_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "drovi/capture_devices.h"
-#include "drovi/drovi_app.h"
-#include "drovi/lecture_hover_help.h"
-#include "drovi/lecture_movie_feed.h"
-#include "drovi/lecture_page_texts.h"
-#include "drovi/main_dlg.h"
+#include "drovi/app/capture_devices.h"
+#include "drovi/app/drovi_app.h"
+#include "drovi/pages/lecture/lecture_hover_help.h"
+#include "drovi/pages/lecture/lecture_movie_feed.h"
+#include "drovi/pages/lecture/lecture_page_texts.h"
+#include "drovi/app/main_dlg.h"
 #include "drovi/recording/lecture_recorder.h"
 #include "drovi/whiteboard/board_model.h"
 #include "drovi/whiteboard/shape_list.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "media/camera_capture.h"
 #include "media/mic_capture.h"
 #include "platform/user_messages.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "drovi/capture_devices.h"
-#include "drovi/drovi_app.h"
-#include "drovi/lecture_page_texts.h"
-#include "drovi/lecture_recorder_dlg.h"
-#include "drovi/main_dlg.h"
+#include "drovi/app/capture_devices.h"
+#include "drovi/app/drovi_app.h"
+#include "drovi/pages/lecture/lecture_page_texts.h"
+#include "drovi/pages/lecture/lecture_recorder_dlg.h"
+#include "drovi/app/main_dlg.h"
 #include "drovi/recording/lecture_recorder.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "media/avi_examiner.h"
 #include "media/mic_capture.h"
 #include "tests/support/avi_chunk_list.h"

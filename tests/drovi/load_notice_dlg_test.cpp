@@ -1,4 +1,4 @@
-#include "drovi/load_notice_dlg.h"
+#include "drovi/pages/movie_list/load_notice_dlg.h"
 
 #include <gtest/gtest.h>
 

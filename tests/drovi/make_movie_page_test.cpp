@@ -1,7 +1,7 @@
 // The make-movie page inside the main window, offscreen: its controls, the
 // three buttons that lead on (to the movie list, to recording a chosen
 // movie, to the whiteboard), the locked ones, and what it paints.
-#include "drovi/make_movie_dlg.h"
+#include "drovi/pages/make_movie/make_movie_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,15 @@
 #include <optional>
 #include <string>
 
-#include "drovi/capture_devices.h"
-#include "drovi/drovi_app.h"
-#include "drovi/main_dlg.h"
-#include "drovi/movie_list_dlg.h"
-#include "drovi/movie_record_dlg.h"
-#include "drovi/record_dlg.h"
+#include "drovi/app/capture_devices.h"
+#include "drovi/app/drovi_app.h"
+#include "drovi/app/main_dlg.h"
+#include "drovi/pages/movie_list/movie_list_dlg.h"
+#include "drovi/pages/movie_record/movie_record_dlg.h"
+#include "drovi/pages/movie_record/record_dlg.h"
 #include "drovi/recording/movie_composer.h"
 #include "drovi/recording/movie_record_session.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "tests/drovi/movie_composer_player_rig.h"
 #include "tests/support/file_dialog_recorder.h"
 #include "tests/support/isolated_home.h"

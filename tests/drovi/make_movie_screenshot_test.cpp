@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "drovi/capture_devices.h"
-#include "drovi/main_dlg.h"
-#include "drovi/make_movie_dlg.h"
+#include "drovi/app/capture_devices.h"
+#include "drovi/app/main_dlg.h"
+#include "drovi/pages/make_movie/make_movie_dlg.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/image_search.h"
 #include "tests/support/isolated_home.h"

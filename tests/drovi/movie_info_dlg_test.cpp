@@ -1,4 +1,4 @@
-#include "drovi/movie_info_dlg.h"
+#include "drovi/pages/movie_list/movie_info_dlg.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // messages and the transition dialog, new and open project under the save
 // question, saving, hover help, scrolling, the locks of a running job, help
 // and the release areas, and the recovery check after opening.
-#include "drovi/movie_list_dlg.h"
+#include "drovi/pages/movie_list/movie_list_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "drovi/drovi_app.h"
+#include "drovi/app/drovi_app.h"
 #include "drovi/editing/source_clip.h"
-#include "drovi/main_dlg.h"
-#include "drovi/movie_record_dlg.h"
-#include "drovi/quit_confirm.h"
+#include "drovi/app/main_dlg.h"
+#include "drovi/pages/movie_record/movie_record_dlg.h"
+#include "drovi/pages/movie_list/quit_confirm.h"
 #include "platform/desktop.h"
 #include "tests/support/desktop_recorder.h"
 #include "platform/message_box.h"

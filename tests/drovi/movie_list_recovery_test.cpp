@@ -14,7 +14,7 @@
 #include "drovi/editing/movie_list_model.h"
 #include "drovi/editing/movie_list_project_files.h"
 #include "drovi/editing/project_file.h"
-#include "drovi/movie_list_dlg.h"
+#include "drovi/pages/movie_list/movie_list_dlg.h"
 #include "platform/paths.h"
 #include "platform/user_messages.h"
 #include "tests/media/avi_examiner_fixtures.h"

@@ -16,7 +16,7 @@
 
 #include "drovi/editing/source_clip.h"
 #include "drovi/editing/transition_names.h"
-#include "drovi/movie_list_dlg.h"
+#include "drovi/pages/movie_list/movie_list_dlg.h"
 #include "platform/fonts.h"
 #include "platform/user_messages.h"
 #include "tests/media/avi_examiner_fixtures.h"

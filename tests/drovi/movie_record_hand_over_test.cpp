@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "drovi/drovi_app.h"
+#include "drovi/app/drovi_app.h"
 #include "media/avi_examiner.h"
 #include "platform/paths.h"
 #include "tests/support/avi_chunk_list.h"

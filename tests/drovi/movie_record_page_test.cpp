@@ -4,7 +4,7 @@
 // while recording, camera recordings, the missing devices, the hand-over with
 // its result file, and taking the recording apart while every producer
 // delivers.
-#include "drovi/movie_record_dlg.h"
+#include "drovi/pages/movie_record/movie_record_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "drovi/cam_frame_sinks.h"
-#include "drovi/capture_devices.h"
-#include "drovi/drovi_app.h"
-#include "drovi/main_dlg.h"
-#include "drovi/preview_dlg.h"
-#include "drovi/record_dlg.h"
+#include "drovi/pages/cam_frame_sinks.h"
+#include "drovi/app/capture_devices.h"
+#include "drovi/app/drovi_app.h"
+#include "drovi/app/main_dlg.h"
+#include "drovi/avi_tools/preview_dlg.h"
+#include "drovi/pages/movie_record/record_dlg.h"
 #include "drovi/recording/movie_record_names.h"
 #include "drovi/recording/movie_record_texts.h"
 #include "media/avi_examiner.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "drovi/capture_devices.h"
-#include "drovi/drovi_app.h"
-#include "drovi/main_dlg.h"
+#include "drovi/app/capture_devices.h"
+#include "drovi/app/drovi_app.h"
+#include "drovi/app/main_dlg.h"
 #include "tests/support/desktop_recorder.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/message_box_recorder.h"

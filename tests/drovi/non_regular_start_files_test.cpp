@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "drovi/drovi_app.h"
+#include "drovi/app/drovi_app.h"
 #include "platform/paths.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/message_box_recorder.h"

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "drovi/lecture_recorder_dlg.h"
-#include "drovi/main_dlg.h"
-#include "drovi/make_movie_dlg.h"
-#include "drovi/movie_list_dlg.h"
-#include "drovi/movie_record_dlg.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/lecture/lecture_recorder_dlg.h"
+#include "drovi/app/main_dlg.h"
+#include "drovi/pages/make_movie/make_movie_dlg.h"
+#include "drovi/pages/movie_list/movie_list_dlg.h"
+#include "drovi/pages/movie_record/movie_record_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "tests/drovi/newcomer_desk.h"
 #include "tests/support/desktop_recorder.h"
 #include "tests/support/event_loop.h"

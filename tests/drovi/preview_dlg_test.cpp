@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "drovi/preview_dlg.h"
+#include "drovi/avi_tools/preview_dlg.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/screenshot_run.h"

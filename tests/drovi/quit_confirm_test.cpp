@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "drovi/quit_confirm.h"
+#include "drovi/pages/movie_list/quit_confirm.h"
 #include "tests/support/message_box_recorder.h"
 
 namespace {

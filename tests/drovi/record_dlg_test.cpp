@@ -1,7 +1,7 @@
 // The recording window: its opening layout, client rectangle, background
 // picture, overlay, the composer's pictures painted on the UI thread, and on
 // a real X server the round camera overlay over the background.
-#include "drovi/record_dlg.h"
+#include "drovi/pages/movie_record/record_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <chrono>
 #include <thread>
 
-#include "drovi/cam_frame_sinks.h"
-#include "drovi/capture_devices.h"
-#include "drovi/preview_dlg.h"
+#include "drovi/pages/cam_frame_sinks.h"
+#include "drovi/app/capture_devices.h"
+#include "drovi/avi_tools/preview_dlg.h"
 #include "media/dib_image.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/screenshot_run.h"

@@ -1,4 +1,4 @@
-#include "drovi/recording_window_placement.h"
+#include "drovi/pages/movie_record/recording_window_placement.h"
 
 #include <gtest/gtest.h>
 

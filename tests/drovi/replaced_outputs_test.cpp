@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "drovi/avi_repair_job.h"
+#include "drovi/avi_tools/avi_repair_job.h"
 #include "drovi/editing/convert_job.h"
 #include "drovi/editing/join_job.h"
 #include "drovi/editing/movie_list_model.h"

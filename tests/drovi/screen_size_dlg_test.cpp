@@ -1,6 +1,6 @@
 // The screen-size dialog: what OK gives back for what was typed, and that
 // Cancel keeps the size it was opened with.
-#include "drovi/screen_size_dlg.h"
+#include "drovi/pages/movie_record/screen_size_dlg.h"
 
 #include <gtest/gtest.h>
 

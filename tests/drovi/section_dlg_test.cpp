@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "drovi/section_dlg.h"
+#include "drovi/pages/movie_record/section_dlg.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/modal_steps.h"
 

@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "drovi/convert_error_dlg.h"
-#include "drovi/frame_rate_dlg.h"
-#include "drovi/section_dlg.h"
-#include "drovi/track_timing_dlg.h"
+#include "drovi/pages/movie_record/convert_error_dlg.h"
+#include "drovi/pages/movie_record/frame_rate_dlg.h"
+#include "drovi/pages/movie_record/section_dlg.h"
+#include "drovi/pages/movie_record/track_timing_dlg.h"
 #include "platform/user_messages.h"
 #include "tests/support/mouse_events.h"
 #include "widgets/balloon_tip.h"

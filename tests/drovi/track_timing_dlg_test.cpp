@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "drovi/track_timing_dlg.h"
+#include "drovi/pages/movie_record/track_timing_dlg.h"
 #include "tests/support/modal_dialog.h"
 #include "tests/support/modal_steps.h"
 

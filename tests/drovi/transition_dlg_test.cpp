@@ -3,7 +3,7 @@
 // for a choice (every position once, the last one left standing, restarted
 // by a new choice), and how it lets go of its pictures and sweep on every
 // way out.
-#include "drovi/transition_dlg.h"
+#include "drovi/pages/movie_list/transition_dlg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The movie list's three small transition previews: the pictures they build
 // tick by tick in each mode (ticked by hand, in single precision), and the
 // window around them: its timer, its painting and its press.
-#include "drovi/transition_preview_wnd.h"
+#include "drovi/pages/movie_list/transition_preview_wnd.h"
 
 #include <gtest/gtest.h>
 

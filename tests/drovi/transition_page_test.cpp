@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "drovi/drovi_app.h"
+#include "drovi/app/drovi_app.h"
 #include "drovi/editing/source_clip.h"
-#include "drovi/movie_list_dlg.h"
-#include "drovi/transition_dlg.h"
-#include "drovi/transition_preview_wnd.h"
+#include "drovi/pages/movie_list/movie_list_dlg.h"
+#include "drovi/pages/movie_list/transition_dlg.h"
+#include "drovi/pages/movie_list/transition_preview_wnd.h"
 #include "media/dib_image.h"
 #include "tests/media/avi_examiner_fixtures.h"
 #include "tests/support/event_loop.h"

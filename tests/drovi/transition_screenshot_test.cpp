@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "drovi/drovi_app.h"
+#include "drovi/app/drovi_app.h"
 #include "drovi/editing/transition_names.h"
 #include "drovi/editing/transition_stepper.h"
-#include "drovi/movie_list_dlg.h"
-#include "drovi/transition_dlg.h"
-#include "drovi/transition_preview_wnd.h"
+#include "drovi/pages/movie_list/movie_list_dlg.h"
+#include "drovi/pages/movie_list/transition_dlg.h"
+#include "drovi/pages/movie_list/transition_preview_wnd.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/screenshot_run.h"

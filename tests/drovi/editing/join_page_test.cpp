@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "drovi/drovi_app.h"
+#include "drovi/app/drovi_app.h"
 #include "drovi/editing/convert_job.h"
 #include "drovi/editing/join_job.h"
-#include "drovi/join_notice_dlg.h"
-#include "drovi/join_progress_dlg.h"
-#include "drovi/movie_list_dlg.h"
-#include "drovi/movie_list_jobs.h"
+#include "drovi/pages/movie_list/join_notice_dlg.h"
+#include "drovi/pages/movie_list/join_progress_dlg.h"
+#include "drovi/pages/movie_list/movie_list_dlg.h"
+#include "drovi/pages/movie_list/movie_list_jobs.h"
 #include "media/avi_examiner.h"
 #include "tests/drovi/editing/gated_compressor.h"
 #include "tests/drovi/editing/join_test_movies.h"

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "drovi/capture_devices.h"
-#include "drovi/main_dlg.h"
+#include "drovi/app/capture_devices.h"
+#include "drovi/app/main_dlg.h"
 #include "drovi/whiteboard/board_file.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "tests/drovi/whiteboard/board_file_test_support.h"
 #include "tests/support/file_dialog_recorder.h"
 #include "tests/support/isolated_home.h"

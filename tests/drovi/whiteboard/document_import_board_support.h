@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "drovi/document_import_board.h"
+#include "drovi/pages/whiteboard/document_import_board.h"
 #include "drovi/whiteboard/picture_shape.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 
 // While it lives, the board's imports run through the real converter with
 // tempFolder as the suite's temporary folder; no handler afterwards.

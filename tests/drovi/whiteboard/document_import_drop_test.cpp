@@ -13,9 +13,9 @@
 
 #include <string>
 
-#include "drovi/capture_devices.h"
-#include "drovi/main_dlg.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/app/capture_devices.h"
+#include "drovi/app/main_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/message_box_recorder.h"

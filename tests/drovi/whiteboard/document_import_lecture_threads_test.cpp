@@ -14,7 +14,7 @@
 
 #include "drovi/recording/board_lecture_frame_source.h"
 #include "drovi/recording/lecture_recorder.h"
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "tests/drovi/whiteboard/document_import_board_support.h"
 #include "tests/drovi/whiteboard/document_import_fixtures.h"
 #include "tests/support/lecture_recorder_fakes.h"

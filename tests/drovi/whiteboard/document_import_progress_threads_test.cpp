@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "drovi/document_import_progress_dlg.h"
+#include "drovi/pages/whiteboard/document_import_progress_dlg.h"
 #include "tests/drovi/whiteboard/document_import_fixtures.h"
 #include "tests/support/temp_dir.h"
 

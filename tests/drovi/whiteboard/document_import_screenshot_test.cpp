@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "tests/drovi/whiteboard/document_import_board_support.h"
 #include "tests/drovi/whiteboard/document_import_fixtures.h"
 #include "tests/support/event_loop.h"

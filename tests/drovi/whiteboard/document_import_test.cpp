@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "drovi/document_import_board.h"
+#include "drovi/pages/whiteboard/document_import_board.h"
 #include "drovi/whiteboard/board_model.h"
 #include "drovi/whiteboard/document_import_renderer.h"
 #include "drovi/whiteboard/document_import_sizing.h"

@@ -1,7 +1,7 @@
 // The whiteboard window edited with the mouse: each tool's gesture makes one
 // shape with the expected board rectangle or points, selection and its
 // handles, the right button, the style commands, pages and scrolling.
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 #include "tests/drovi/whiteboard/board_frame_test_support.h"
 #include "tests/drovi/whiteboard/input_string_answer.h"
 #include "tests/support/event_loop.h"

@@ -1,7 +1,7 @@
 // The whiteboard window's commands: open dispatch by extension with stand-in
 // document handlers, picture pages, the board size, the camera overlay's
 // placement, capture mode, the width popup and the colour and font dialogs.
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 
 #include <gtest/gtest.h>
 

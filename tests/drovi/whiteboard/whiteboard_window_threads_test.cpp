@@ -2,7 +2,7 @@
 // run of mouse strokes, boxes, texts, pictures and page adds and deletes on
 // the real window while another thread calls CaptureFrame without pause.
 // Run under both sanitizers; a report or a crash fails it.
-#include "drovi/whiteboard_dlg.h"
+#include "drovi/pages/whiteboard/whiteboard_dlg.h"
 
 #include <gtest/gtest.h>
 

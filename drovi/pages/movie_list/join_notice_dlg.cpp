@@ -1,0 +1,29 @@
+#include "drovi/pages/movie_list/join_notice_dlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "widgets/dialog_buttons.h"
+#include "widgets/korean_ui_font.h"
+
+CJoinNoticeDlg::CJoinNoticeDlg(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QString::fromUtf8(kJoinNoticeTitle));
+  setFont(KoreanUiFont());
+  auto* layout = new QVBoxLayout(this);
+  for (const char* text : kJoinNoticeTexts) {
+    auto* label = new QLabel(QString::fromUtf8(text), this);
+    label->setWordWrap(true);
+    label->setMinimumWidth(380);
+    layout->addWidget(label);
+  }
+  m_check = new QCheckBox(QString::fromUtf8(kJoinNoticeCheckText), this);
+  m_check->setObjectName(QStringLiteral("1028"));
+  layout->addWidget(m_check);
+  AddDialogButtons(this, layout, EDialogButtons::kOk);
+}
+
+void CJoinNoticeDlg::accept() {
+  m_dontShowAgain = m_check->isChecked() ? 1 : 0;
+  QDialog::accept();
+}
