@@ -33,16 +33,28 @@ void SetPageButtonEnabled(const std::map<int, CSkinHoverButton*>& buttons, int i
   }
 }
 
-void ShowPageHoverHelp(CBalloonTip& balloon, const QWidget* control, const HoverHelp* help, QString& helpText) {
+CPageHoverHelp::CPageHoverHelp(QWidget* page) : m_balloon(new CBalloonTip(page)) {}
+
+bool CPageHoverHelp::Show(int id, const QWidget* control, const HoverHelp* help) {
+  if (id == m_lastId) return false;
+  m_lastId = id;
   if (help == nullptr || control == nullptr) {
-    helpText.clear();
-    balloon.hide();
-    return;
+    m_text.clear();
+    m_balloon->hide();
+    return true;
   }
-  balloon.move(control->mapToGlobal(QPoint(0, control->height())));
-  balloon.SetText(QString::fromUtf8(help->caption));
-  balloon.Show();
-  helpText = QString::fromUtf8(help->description);
+  m_balloon->move(control->mapToGlobal(QPoint(0, control->height())));
+  m_balloon->SetText(QString::fromUtf8(help->caption));
+  m_balloon->Show();
+  m_text = QString::fromUtf8(help->description);
+  return true;
+}
+
+void CPageHoverHelp::Clear(const std::map<int, CSkinHoverButton*>& buttons) {
+  m_balloon->hide();
+  m_text.clear();
+  m_lastId = 0;
+  for (const auto& [id, button] : buttons) button->SetState(kSkinNormal);
 }
 
 void PaintProgramHelpSpot(QPainter& painter, const QRect& spot) {

@@ -35,9 +35,32 @@ void AddPageButtons(QWidget* page, std::span<const PageButtonPlace> places, std:
 // Enables or disables the page's button id; an unknown id does nothing.
 void SetPageButtonEnabled(const std::map<int, CSkinHoverButton*>& buttons, int id, bool enable);
 
-// Shows help for control in the balloon under it and puts its description
-// in helpText; without help or control hides the balloon and clears the text.
-void ShowPageHoverHelp(CBalloonTip& balloon, const QWidget* control, const HoverHelp* help, QString& helpText);
+// A recording page's hover help: the balloon under the hovered control and
+// the control's description, which the page paints in its help strip.
+class CPageHoverHelp {
+ public:
+  // The balloon is a child of page.
+  explicit CPageHoverHelp(QWidget* page);
+
+  // Shows the help of control id (its caption in the balloon under control,
+  // its description as the text) unless id is the control shown already;
+  // without help or control hides the balloon and clears the text. False
+  // when nothing changed.
+  bool Show(int id, const QWidget* control, const HoverHelp* help);
+  // Hides the balloon, clears the text and puts every button back to its
+  // normal picture.
+  void Clear(const std::map<int, CSkinHoverButton*>& buttons);
+
+  CBalloonTip* Balloon() const { return m_balloon; }
+  const QString& Text() const { return m_text; }
+  // The control whose help shows; 0 for none.
+  int LastId() const { return m_lastId; }
+
+ private:
+  CBalloonTip* m_balloon;
+  QString m_text;
+  int m_lastId = 0;
+};
 
 // The round "?" spot that opens the program's help.
 void PaintProgramHelpSpot(QPainter& painter, const QRect& spot);

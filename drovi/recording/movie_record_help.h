@@ -3,11 +3,7 @@
 // shown in the balloon tip and the description shown in the help strip.
 #include <span>
 
-struct HoverHelp {
-  int id;
-  const char* caption;
-  const char* description;
-};
+#include "drovi/recording/hover_help.h"
 
 // The 21 pairs, in table order.
 std::span<const HoverHelp> MovieRecordHoverHelp();

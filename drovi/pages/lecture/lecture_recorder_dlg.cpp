@@ -179,7 +179,7 @@ void CLectureRecorderDlg::CreateControls() {
   m_progress->SetPos(kLectureProgressLength);
   m_progress->move(25, 170);
 
-  m_balloon = new CBalloonTip(this);
+  m_hover = std::make_unique<CPageHoverHelp>(this);
 
   EnableButton(kLectureIdStop, false);
   EnableButton(kLectureIdStopMovie, false);
@@ -472,18 +472,13 @@ bool CLectureRecorderDlg::event(QEvent* event) {
 }
 
 void CLectureRecorderDlg::OnHover(int id) {
-  if (id == m_lastHoverId) return;
-  m_lastHoverId = id;
-  ShowPageHoverHelp(*m_balloon, Control(id), FindLectureHoverHelp(id), m_helpText);
+  if (!m_hover->Show(id, Control(id), FindLectureHoverHelp(id))) return;
   update(kHelpBox);
 }
 
 void CLectureRecorderDlg::ClearHover() {
-  if (m_lastHoverId == 0) return;
-  m_balloon->hide();
-  m_helpText.clear();
-  m_lastHoverId = 0;
-  for (auto& [id, button] : m_buttons) button->SetState(kSkinNormal);
+  if (m_hover->LastId() == 0) return;
+  m_hover->Clear(m_buttons);
   update(kHelpBox);
 }
 
@@ -536,7 +531,7 @@ void CLectureRecorderDlg::paintEvent(QPaintEvent*) {
   PaintStatusPanel(painter);
 
   // The help box.
-  PaintHelpStrip(painter, kHelpBox, m_helpText);
+  PaintHelpStrip(painter, kHelpBox, m_hover->Text());
 }
 
 void CLectureRecorderDlg::PaintStatusPanel(QPainter& painter) {

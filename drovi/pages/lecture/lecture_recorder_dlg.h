@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "drovi/pages/recording_page_chrome.h"
 #include "drovi/recording/lecture_status_text.h"
 
 class CBalloonTip;
@@ -92,8 +93,8 @@ class CLectureRecorderDlg : public QWidget {
   QWidget* Control(int id) const;
   bool IsControlEnabled(int id) const;
   CSkinSlider* Progress() const { return m_progress; }
-  CBalloonTip* Balloon() const { return m_balloon; }
-  const QString& HelpText() const { return m_helpText; }
+  CBalloonTip* Balloon() const { return m_hover->Balloon(); }
+  const QString& HelpText() const { return m_hover->Text(); }
   const QString& MoviePositionText() const { return m_positionText; }
   const std::vector<LectureStatusText>& StatusTexts() const { return m_statusTexts; }
   const std::array<QImage, 3>& Meters() const { return m_meters; }
@@ -167,10 +168,8 @@ class CLectureRecorderDlg : public QWidget {
   bool m_cameraOn = false;
   bool m_cameraRound = false;
   bool m_recording = false;
-  int m_lastHoverId = 0;
 
   // Painted state.
-  QString m_helpText;
   QString m_positionText;
   std::vector<LectureStatusText> m_statusTexts;
   std::array<QImage, 3> m_meters;
@@ -179,7 +178,7 @@ class CLectureRecorderDlg : public QWidget {
   std::map<int, QComboBox*> m_combos;
   std::map<int, CSkinSlider*> m_sliders;
   CSkinSlider* m_progress = nullptr;
-  CBalloonTip* m_balloon = nullptr;
+  std::unique_ptr<CPageHoverHelp> m_hover;
   QImage m_background;
   QTimer m_timer;
 };

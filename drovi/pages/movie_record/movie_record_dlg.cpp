@@ -181,7 +181,7 @@ void CMovieRecordDlg::CreateControls() {
     m_sliders[kSliderIds[i]] = slider;
   }
 
-  m_balloon = new CBalloonTip(this);
+  m_hover = std::make_unique<CPageHoverHelp>(this);
 
   // What stays disabled, what starts disabled, what starts hidden.
   for (int id : {kIdMicrophone, kIdMovieSoundOff, kIdChromaKey, kIdMakeMovieTab, kIdStart, kIdStop, kIdSection,
@@ -987,17 +987,12 @@ void CMovieRecordDlg::OnWriterFinished() {
 // ---- hover help, mouse and keys ------------------------------------------
 
 void CMovieRecordDlg::OnHover(int id) {
-  if (id == m_lastHoverId) return;
-  m_lastHoverId = id;
-  ShowPageHoverHelp(*m_balloon, Control(id), FindMovieRecordHoverHelp(id), m_helpText);
+  if (!m_hover->Show(id, Control(id), FindMovieRecordHoverHelp(id))) return;
   update(kHelpStrip);
 }
 
 void CMovieRecordDlg::ClearHover() {
-  m_balloon->hide();
-  m_helpText.clear();
-  m_lastHoverId = 0;
-  for (auto& [id, button] : m_buttons) button->SetState(kSkinNormal);
+  m_hover->Clear(m_buttons);
   update(kHelpStrip);
 }
 
@@ -1086,5 +1081,5 @@ void CMovieRecordDlg::paintEvent(QPaintEvent*) {
   }
 
   // The help strip.
-  PaintHelpStrip(painter, kHelpStrip, m_helpText);
+  PaintHelpStrip(painter, kHelpStrip, m_hover->Text());
 }

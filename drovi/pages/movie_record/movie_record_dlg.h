@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "drovi/pages/recording_page_chrome.h"
 #include "drovi/recording/movie_composer_events.h"
 #include "drovi/recording/movie_record_meter.h"
 #include "drovi/recording/movie_record_outcome.h"
@@ -110,12 +111,12 @@ class CMovieRecordDlg : public QWidget {
   // A control by its identifier (buttons, combos, sliders), or null.
   QWidget* Control(int id) const;
   CSeekBar* SeekBar() const { return m_seekBar; }
-  CBalloonTip* Balloon() const { return m_balloon; }
-  const QString& HelpText() const { return m_helpText; }
+  CBalloonTip* Balloon() const { return m_hover->Balloon(); }
+  const QString& HelpText() const { return m_hover->Text(); }
   // The status panel's counters: the running recording's, the finished one's
   // while its box is shown, then zero until the next starts.
   const MovieStatusCounters& Counters() const { return m_counters; }
-  int LastHoverId() const { return m_lastHoverId; }
+  int LastHoverId() const { return m_hover->LastId(); }
   // Whether a skinned button is usable (not in its disabled state).
   bool IsButtonEnabled(int id) const;
 
@@ -209,11 +210,9 @@ class CMovieRecordDlg : public QWidget {
   bool m_musicOn = false;
   bool m_handOver = false;
   int m_sizeSelection = 1;
-  int m_lastHoverId = 0;
   std::atomic<std::int64_t> m_cameraStartMs{0};
 
   // Painted state: the help strip, the counters and the meters.
-  QString m_helpText;
   MovieStatusCounters m_counters;
   std::array<QImage, 3> m_meters;
 
@@ -221,7 +220,7 @@ class CMovieRecordDlg : public QWidget {
   std::map<int, QComboBox*> m_combos;
   std::map<int, CSkinSlider*> m_sliders;
   CSeekBar* m_seekBar = nullptr;
-  CBalloonTip* m_balloon = nullptr;
+  std::unique_ptr<CPageHoverHelp> m_hover;
   QImage m_background;
   QTimer m_handOverTimer;
   QTimer m_tickTimer;
