@@ -1,11 +1,17 @@
 // Frames a second through CVfwCodec, and through libxvidcore called directly
-// with the same settings, at 640 × 480 and 1280 × 720.
+// with the same settings, at 640 × 480 and 1280 × 720. The last row sets the
+// two decoders side by side: eleven alternated runs of each, every run the
+// same 160 chunks into the same picture; it gives each side's minimum and
+// median seconds and, last, vs_xvid_direct: libxvidcore's time over the
+// layer's (the minima), so 1 means the layer decodes as fast as the library.
 #include <benchmark/benchmark.h>
 #include <xvid.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
+#include "bench/alternated_runs.h"
 #include "media/vfw_codec.h"
 #include "platform/video_codec.h"
 
@@ -117,36 +123,97 @@ void BM_XvidDirectEncode(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_XvidDirectDecode(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  const auto chunks = Compress(width, height, Scene(width, height));
+// One chunk through libxvidcore into picture (a stream header may precede
+// the picture), as a program calling the library itself decodes.
+void DirectDecode(void* handle, const std::vector<uint8_t>& chunk, int width, std::vector<uint8_t>& picture) {
+  const uint8_t* data = chunk.data();
+  int left = static_cast<int>(chunk.size());
+  while (left > 0) {
+    xvid_dec_frame_t frame{};
+    frame.version = XVID_VERSION;
+    frame.bitstream = const_cast<uint8_t*>(data);
+    frame.length = left;
+    frame.output.csp = XVID_CSP_BGR | XVID_CSP_VFLIP;
+    frame.output.plane[0] = picture.data();
+    frame.output.stride[0] = static_cast<int>(DibStride(width, 24));
+    xvid_dec_stats_t stats{};
+    stats.version = XVID_VERSION;
+    const int used = xvid_decore(handle, XVID_DEC_DECODE, &frame, &stats);
+    if (used <= 0 || stats.type > 0) break;
+    data += used;
+    left -= used;
+  }
+}
+
+void* StartDirectDecoder() {
   xvid_dec_create_t create{};
   create.version = XVID_VERSION;
   xvid_decore(nullptr, XVID_DEC_CREATE, &create, nullptr);
+  return create.handle;
+}
+
+void BM_XvidDirectDecode(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const auto chunks = Compress(width, height, Scene(width, height));
+  void* handle = StartDirectDecoder();
   std::vector<uint8_t> picture(DibImageBytes(Rgb24Format(width, height)));
   size_t i = 0;
-  for (auto _ : state) {
-    const std::vector<uint8_t>& chunk = chunks[i++ % chunks.size()];
-    const uint8_t* data = chunk.data();
-    int left = static_cast<int>(chunk.size());
-    while (left > 0) {
-      xvid_dec_frame_t frame{};
-      frame.version = XVID_VERSION;
-      frame.bitstream = const_cast<uint8_t*>(data);
-      frame.length = left;
-      frame.output.csp = XVID_CSP_BGR | XVID_CSP_VFLIP;
-      frame.output.plane[0] = picture.data();
-      frame.output.stride[0] = static_cast<int>(DibStride(width, 24));
-      xvid_dec_stats_t stats{};
-      stats.version = XVID_VERSION;
-      const int used = xvid_decore(create.handle, XVID_DEC_DECODE, &frame, &stats);
-      if (used <= 0 || stats.type > 0) break;
-      data += used;
-      left -= used;
-    }
-  }
-  xvid_decore(create.handle, XVID_DEC_DESTROY, nullptr, nullptr);
+  for (auto _ : state) DirectDecode(handle, chunks[i++ % chunks.size()], width, picture);
+  xvid_decore(handle, XVID_DEC_DESTROY, nullptr, nullptr);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Seconds to decode kRunFrames chunks, the scene's chunks over and over from
+// its first key frame.
+constexpr size_t kRunFrames = 160;
+
+template <typename DecodeOne>
+double RunSeconds(size_t chunkCount, DecodeOne decodeOne) {
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < kRunFrames; ++i) decodeOne(i % chunkCount);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_XvidDecodeLayerVsDirect(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const auto chunks = Compress(width, height, Scene(width, height));
+  CVfwCodec codec;
+  if (!codec.OpenDecompressor(kFourCCXvid, Rgb24Format(width, height))) {
+    state.SkipWithError("no XviD");
+    return;
+  }
+  void* handle = StartDirectDecoder();
+  std::vector<uint8_t> layerPicture(DibImageBytes(Rgb24Format(width, height)));
+  std::vector<uint8_t> directPicture(layerPicture.size());
+  const auto runLayer = [&] {
+    return RunSeconds(chunks.size(), [&](size_t n) {
+      codec.DecompressFrame(chunks[n], layerPicture, n % 10 == 0 ? CVfwCodec::kKeyFrameFlag : 0);
+    });
+  };
+  const auto runDirect = [&] {
+    return RunSeconds(chunks.size(), [&](size_t n) { DirectDecode(handle, chunks[n], width, directPicture); });
+  };
+  CRunTimes layer, direct;
+  bool layerFirst = true;  // each side goes first every other run
+  for (auto _ : state) {
+    double layerSeconds = 0, directSeconds = 0;
+    if (layerFirst) {
+      layerSeconds = runLayer();
+      directSeconds = runDirect();
+    } else {
+      directSeconds = runDirect();
+      layerSeconds = runLayer();
+    }
+    layerFirst = !layerFirst;
+    layer.Add(layerSeconds);
+    direct.Add(directSeconds);
+    state.SetIterationTime(layerSeconds);
+  }
+  xvid_decore(handle, XVID_DEC_DESTROY, nullptr, nullptr);
+  if (layerPicture != directPicture) state.SkipWithError("the two decoders gave different pictures");
+  ReportSide(state, "layer", layer);
+  ReportSide(state, "xvid_direct", direct);
+  ReportRatio(state, "xvid_direct", direct, layer);
 }
 
 }  // namespace
@@ -155,3 +222,9 @@ BENCHMARK(BM_VfwCodecEncode)->Args({640, 480})->Args({1280, 720})->Unit(benchmar
 BENCHMARK(BM_XvidDirectEncode)->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VfwCodecDecode)->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XvidDirectDecode)->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XvidDecodeLayerVsDirect)
+    ->Args({640, 480})
+    ->Args({1280, 720})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(11)
+    ->UseManualTime();
