@@ -4,11 +4,15 @@
 // same 160 chunks into the same picture; it gives each side's minimum and
 // median seconds and, last, vs_xvid_direct: libxvidcore's time over the
 // layer's (the minima), so 1 means the layer decodes as fast as the library.
+// Both decoders read the same chunks, held as the suite's movie readers hold
+// them (zero bytes behind each), and the layer is called as those readers
+// call it.
 #include <benchmark/benchmark.h>
 #include <xvid.h>
 
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "bench/alternated_runs.h"
@@ -37,18 +41,34 @@ std::vector<std::vector<uint8_t>> Scene(int width, int height, int count = 16) {
   return pictures;
 }
 
-std::vector<std::vector<uint8_t>> Compress(int width, int height, const std::vector<std::vector<uint8_t>>& scene) {
+// A chunk as the suite's movie readers hold it: zero bytes behind it for
+// decoders that read ahead.
+struct PaddedChunk {
+  std::vector<uint8_t> bytes;  // the chunk, then kVideoChunkPaddingBytes zeros
+  size_t size = 0;
+  std::span<const uint8_t> Chunk() const { return {bytes.data(), size}; }
+};
+
+std::vector<PaddedChunk> Compress(int width, int height, const std::vector<std::vector<uint8_t>>& scene) {
   CVfwCodec codec;
   codec.OpenCompressor(kFourCCXvid, Rgb24Format(width, height));
-  std::vector<std::vector<uint8_t>> chunks;
+  std::vector<PaddedChunk> chunks;
   std::vector<uint8_t> output(codec.MaxCompressedSize());
   for (const std::vector<uint8_t>& picture : scene) {
     uint32_t size = 0, key = 0;
     codec.CompressFrame(picture, output, size, key);
-    chunks.emplace_back(output.begin(), output.begin() + size);
+    PaddedChunk chunk;
+    chunk.bytes.assign(output.begin(), output.begin() + size);
+    chunk.bytes.resize(size + kVideoChunkPaddingBytes, 0);
+    chunk.size = size;
+    chunks.push_back(std::move(chunk));
   }
   return chunks;
 }
+
+// How the movie readers call the layer: padded chunks into the one picture
+// buffer they keep.
+constexpr VideoDecodeBuffers kReaderBuffers{.chunkPadded = true, .pictureKept = true};
 
 void BM_VfwCodecEncode(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -78,7 +98,7 @@ void BM_VfwCodecDecode(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     const size_t n = i++ % chunks.size();  // the sequence restarts at a key frame
-    codec.DecompressFrame(chunks[n], picture, n % 10 == 0 ? CVfwCodec::kKeyFrameFlag : 0);
+    codec.DecompressFrame(chunks[n].Chunk(), picture, n % 10 == 0 ? CVfwCodec::kKeyFrameFlag : 0, kReaderBuffers);
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -125,7 +145,7 @@ void BM_XvidDirectEncode(benchmark::State& state) {
 
 // One chunk through libxvidcore into picture (a stream header may precede
 // the picture), as a program calling the library itself decodes.
-void DirectDecode(void* handle, const std::vector<uint8_t>& chunk, int width, std::vector<uint8_t>& picture) {
+void DirectDecode(void* handle, std::span<const uint8_t> chunk, int width, std::vector<uint8_t>& picture) {
   const uint8_t* data = chunk.data();
   int left = static_cast<int>(chunk.size());
   while (left > 0) {
@@ -158,7 +178,7 @@ void BM_XvidDirectDecode(benchmark::State& state) {
   void* handle = StartDirectDecoder();
   std::vector<uint8_t> picture(DibImageBytes(Rgb24Format(width, height)));
   size_t i = 0;
-  for (auto _ : state) DirectDecode(handle, chunks[i++ % chunks.size()], width, picture);
+  for (auto _ : state) DirectDecode(handle, chunks[i++ % chunks.size()].Chunk(), width, picture);
   xvid_decore(handle, XVID_DEC_DESTROY, nullptr, nullptr);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -187,11 +207,12 @@ void BM_XvidDecodeLayerVsDirect(benchmark::State& state) {
   std::vector<uint8_t> directPicture(layerPicture.size());
   const auto runLayer = [&] {
     return RunSeconds(chunks.size(), [&](size_t n) {
-      codec.DecompressFrame(chunks[n], layerPicture, n % 10 == 0 ? CVfwCodec::kKeyFrameFlag : 0);
+      codec.DecompressFrame(chunks[n].Chunk(), layerPicture, n % 10 == 0 ? CVfwCodec::kKeyFrameFlag : 0,
+                            kReaderBuffers);
     });
   };
   const auto runDirect = [&] {
-    return RunSeconds(chunks.size(), [&](size_t n) { DirectDecode(handle, chunks[n], width, directPicture); });
+    return RunSeconds(chunks.size(), [&](size_t n) { DirectDecode(handle, chunks[n].Chunk(), width, directPicture); });
   };
   CRunTimes layer, direct;
   bool layerFirst = true;  // each side goes first every other run
