@@ -14,10 +14,6 @@
 namespace {
 
 constexpr int32_t kMaxSide = 8190;
-// libxvidcore's bit reader fetches whole words ahead of the bits it uses, a
-// few bytes past the end of its input; each chunk is decoded where it lies
-// when its buffer has kVideoChunkPaddingBytes zero bytes behind it, else from
-// a copy that has.
 
 // libxvidcore wants one global initialisation before any instance.
 bool InitXvid() {
@@ -119,7 +115,10 @@ class CXvidDecompressor final : public IVideoDecompressor {
   }
 
  private:
-  // The chunk in the scratch buffer, zero bytes after it (the span leaves them out).
+  // libxvidcore's bit reader fetches whole words ahead of the bits it uses, a
+  // few bytes past the end of its input: a chunk whose buffer has no
+  // kVideoChunkPaddingBytes zero bytes behind it is decoded from a copy in the
+  // scratch buffer that has (the span leaves them out).
   std::span<const uint8_t> Padded(std::span<const uint8_t> chunk) {
     if (m_scratch.size() < chunk.size() + kVideoChunkPaddingBytes) {
       m_scratch.resize(chunk.size() + kVideoChunkPaddingBytes);
