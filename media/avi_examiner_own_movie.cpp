@@ -15,7 +15,11 @@ constexpr uint32_t kOwnAudioRate = 48000;
 constexpr uint16_t kAc3FormatTag = 0x2000;
 // The largest video chunk read; anything larger is taken for damage.
 constexpr uint32_t kMaxVideoChunkBytes = 256u << 20;
-constexpr uint32_t kDecoderReadAhead = 64;
+// Zero bytes behind every chunk read, for decoders that read ahead.
+constexpr uint32_t kDecoderReadAhead = kVideoChunkPaddingBytes;
+// What the reader vouches for when it decodes: its chunks are padded, and
+// each decoder decodes into one buffer that nothing else writes.
+constexpr VideoDecodeBuffers kReaderBuffers{.chunkPadded = true, .pictureKept = true};
 
 uint32_t Padded(uint32_t size) { return size + (size & 1u); }
 
@@ -179,7 +183,7 @@ bool CAviInspector::DecodeFirstKeyFrame() {
   if (!ReadIndexedChunk(*key, m_videoChunk, kMaxVideoChunkBytes)) return false;
   m_videoChunkSize = Padded(key->size);
   m_videoChunkFlags = key->flags;
-  return m_decompressor->Decode(VideoChunk(), m_firstFrame, kAviIndexKeyFrame);
+  return m_decompressor->DecodeInPlace(VideoChunk(), m_firstFrame, kAviIndexKeyFrame, kReaderBuffers);
 }
 
 bool CAviInspector::BeginRead() {
@@ -208,7 +212,7 @@ int CAviInspector::ReadNextChunk() {
 
 bool CAviInspector::DecodeVideoChunk() {
   if (!m_decompressor || m_videoChunkSize == 0) return false;
-  return m_decompressor->Decode(VideoChunk(), m_decodedFrame, m_videoChunkFlags);
+  return m_decompressor->DecodeInPlace(VideoChunk(), m_decodedFrame, m_videoChunkFlags, kReaderBuffers);
 }
 
 void CAviInspector::EndRead() { m_decompressor.reset(); }

@@ -15,6 +15,10 @@ class CXvidAviVideoDecoder : public IAviVideoDecoder {
   bool Decode(std::span<const uint8_t> chunk, std::span<uint8_t> picture, uint32_t indexFlags) override {
     return m_codec.DecompressFrame(chunk, picture, indexFlags);
   }
+  bool DecodeInPlace(std::span<const uint8_t> chunk, std::span<uint8_t> picture, uint32_t indexFlags,
+                     VideoDecodeBuffers buffers) override {
+    return m_codec.DecompressFrame(chunk, picture, indexFlags, buffers);
+  }
 
  private:
   CVfwCodec m_codec;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 
+#include "platform/video_codec.h"
 #include "platform/video_format.h"
 
 class IAviVideoDecoder {
@@ -19,6 +20,12 @@ class IAviVideoDecoder {
   // indexFlags 0 asks for a decode that depends on the previous chunks. A
   // chunk the decoder cannot use leaves the previous picture.
   virtual bool Decode(std::span<const uint8_t> chunk, std::span<uint8_t> picture, uint32_t indexFlags) = 0;
+  // Decode, with what the caller vouches for about its chunk and picture
+  // buffers (VideoDecodeBuffers): the decoder may then leave out its copies.
+  virtual bool DecodeInPlace(std::span<const uint8_t> chunk, std::span<uint8_t> picture, uint32_t indexFlags,
+                             VideoDecodeBuffers /*buffers*/) {
+    return Decode(chunk, picture, indexFlags);
+  }
 };
 
 // Makes a decoder; nothing stands for a decoder that is not installed.

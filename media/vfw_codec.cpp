@@ -95,12 +95,13 @@ bool CVfwCodec::DecompressBegin() {
 
 void CVfwCodec::DecompressEnd() { m_decompressor.reset(); }
 
-bool CVfwCodec::DecompressFrame(std::span<const uint8_t> chunk, std::span<uint8_t> output, uint32_t indexFlags) {
+bool CVfwCodec::DecompressFrame(std::span<const uint8_t> chunk, std::span<uint8_t> output, uint32_t indexFlags,
+                                VideoDecodeBuffers buffers) {
   if (m_mode != kModeDecompress && m_mode != kModeFastDecompress) return false;
   if (output.size() < DibImageBytes(m_rawFormat)) return false;
   if (!m_decompressor && !DecompressBegin()) return false;
   m_compressedFormat->sizeImage = static_cast<uint32_t>(chunk.size());
-  m_decompressor->Decompress(chunk, indexFlags != 0, output);
+  m_decompressor->Decompress(chunk, indexFlags != 0, output, buffers);
   return true;
 }
 

@@ -62,8 +62,11 @@ class CVfwCodec {
   // asks for a decode that depends on the previous chunks. A chunk of one byte
   // or less (a placeholder) or one the codec cannot use leaves the previous
   // picture in output and still succeeds; false means no open decompressor or
-  // an output buffer smaller than the picture. Nothing past the chunk is read.
-  bool DecompressFrame(std::span<const uint8_t> chunk, std::span<uint8_t> output, uint32_t indexFlags);
+  // an output buffer smaller than the picture. Nothing past the chunk is read
+  // unless buffers says it is padded; a reader that pads its chunks and
+  // decodes into one buffer it keeps says so and spares the codec its copies.
+  bool DecompressFrame(std::span<const uint8_t> chunk, std::span<uint8_t> output, uint32_t indexFlags,
+                       VideoDecodeBuffers buffers = {});
 
   void Close();
 

@@ -58,16 +58,37 @@ enum class EVideoDecodeResult {
   kNothing,  // the chunk holds no picture (placeholder, damaged, no key frame yet)
 };
 
+// Zero bytes a decoder may read past the end of a chunk.
+inline constexpr size_t kVideoChunkPaddingBytes = 64;
+
+// What a caller vouches for about the buffers of one decode. Each promise
+// spares the decoder a copy; without them it copies what it needs.
+struct VideoDecodeBuffers {
+  // The chunk's buffer goes on for kVideoChunkPaddingBytes zero bytes past
+  // its end, so the decoder reads the chunk where it lies.
+  bool chunkPadded = false;
+  // picture is the buffer of this decompressor's previous decode, unchanged
+  // since, and stays unchanged and alive until its next decode: the last
+  // picture is then kept in it alone. (The decoder checks that it is the same
+  // buffer; another buffer is served as without the promise.)
+  bool pictureKept = false;
+};
+
 // One running decompression: the codec keeps its reference pictures.
 class IVideoDecompressor {
  public:
   virtual ~IVideoDecompressor() = default;
   // Decodes one chunk into picture (a buffer of the raw format's image size).
-  // keyFrame false asks for a decode that depends on the previous chunks.
-  // Nothing past the chunk's last byte is read, so a chunk may end where
+  // keyFrame false asks for a decode that depends on the previous chunks. A
+  // chunk that gives no picture (kNothing) leaves the previous picture in
+  // picture, whichever buffer it is. Nothing past the chunk's last byte is
+  // read unless buffers says the chunk is padded, so a chunk may end where
   // readable memory ends.
-  virtual EVideoDecodeResult Decompress(std::span<const uint8_t> chunk, bool keyFrame,
-                                        std::span<uint8_t> picture) = 0;
+  virtual EVideoDecodeResult Decompress(std::span<const uint8_t> chunk, bool keyFrame, std::span<uint8_t> picture,
+                                        VideoDecodeBuffers buffers) = 0;
+  EVideoDecodeResult Decompress(std::span<const uint8_t> chunk, bool keyFrame, std::span<uint8_t> picture) {
+    return Decompress(chunk, keyFrame, picture, VideoDecodeBuffers{});
+  }
 };
 
 // The format of the compressed stream made from input pictures of this format;

@@ -9,13 +9,11 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/last_decoded_picture.h"
+
 namespace {
 
 constexpr int32_t kMaxSide = 8190;
-// libxvidcore's bit reader fetches whole words ahead of the bits it uses, a
-// few bytes past the end of its input; each chunk is decoded from a copy
-// with this many zero bytes behind it.
-constexpr size_t kDecodePaddingBytes = 64;
 
 // libxvidcore wants one global initialisation before any instance.
 bool InitXvid() {
@@ -96,29 +94,37 @@ class CXvidCompressor final : public IVideoCompressor {
 class CXvidDecompressor final : public IVideoDecompressor {
  public:
   CXvidDecompressor(const BitmapInfoHeader& raw, void* handle)
-      : m_raw(raw), m_stride(DibStride(raw.width, 24)), m_imageBytes(DibImageBytes(raw)), m_handle(handle) {}
+      : m_raw(raw), m_stride(DibStride(raw.width, 24)), m_imageBytes(DibImageBytes(raw)), m_handle(handle),
+        m_last(m_imageBytes) {}
   ~CXvidDecompressor() override { xvid_decore(m_handle, XVID_DEC_DESTROY, nullptr, nullptr); }
   CXvidDecompressor(const CXvidDecompressor&) = delete;
   CXvidDecompressor& operator=(const CXvidDecompressor&) = delete;
 
-  EVideoDecodeResult Decompress(std::span<const uint8_t> chunk, bool /*keyFrame*/,
-                                std::span<uint8_t> picture) override {
+  EVideoDecodeResult Decompress(std::span<const uint8_t> chunk, bool /*keyFrame*/, std::span<uint8_t> picture,
+                                VideoDecodeBuffers buffers) override {
     if (picture.size() < m_imageBytes) return EVideoDecodeResult::kNothing;
-    if (chunk.size() > 1 && Decode(Padded(chunk), picture)) {
-      m_last.assign(picture.begin(), picture.begin() + m_imageBytes);
+    const bool held = m_last.IsHeldBy(picture, buffers.pictureKept);
+    // libxvidcore writes into picture only when it gives a picture.
+    if (chunk.size() > 1 && Decode(buffers.chunkPadded ? chunk : Padded(chunk), picture)) {
+      m_last.Decoded(picture, held);
       return EVideoDecodeResult::kPicture;
     }
     // A placeholder or a chunk the decoder cannot use: the picture stays.
-    if (!m_last.empty()) std::memcpy(picture.data(), m_last.data(), m_imageBytes);
+    m_last.NotDecoded(picture, held);
     return EVideoDecodeResult::kNothing;
   }
 
  private:
-  // The chunk in the scratch buffer, zero bytes after it (the span leaves them out).
+  // libxvidcore's bit reader fetches whole words ahead of the bits it uses, a
+  // few bytes past the end of its input: a chunk whose buffer has no
+  // kVideoChunkPaddingBytes zero bytes behind it is decoded from a copy in the
+  // scratch buffer that has (the span leaves them out).
   std::span<const uint8_t> Padded(std::span<const uint8_t> chunk) {
-    if (m_scratch.size() < chunk.size() + kDecodePaddingBytes) m_scratch.resize(chunk.size() + kDecodePaddingBytes);
+    if (m_scratch.size() < chunk.size() + kVideoChunkPaddingBytes) {
+      m_scratch.resize(chunk.size() + kVideoChunkPaddingBytes);
+    }
     std::memcpy(m_scratch.data(), chunk.data(), chunk.size());
-    std::memset(m_scratch.data() + chunk.size(), 0, kDecodePaddingBytes);
+    std::memset(m_scratch.data() + chunk.size(), 0, kVideoChunkPaddingBytes);
     return {m_scratch.data(), chunk.size()};
   }
 
@@ -162,7 +168,7 @@ class CXvidDecompressor final : public IVideoDecompressor {
   uint32_t m_imageBytes;
   void* m_handle;
   bool m_sizeMatches = false;  // the last stream header announced our size
-  std::vector<uint8_t> m_last;
+  CLastDecodedPicture m_last;
   std::vector<uint8_t> m_scratch;  // the chunk being decoded and its padding
 };
 

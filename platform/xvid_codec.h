@@ -7,7 +7,8 @@
 //
 // Sequences have no B-frames, so every picture in gives its chunk out at once.
 // libxvidcore reads a few bytes beyond the end of its input: the decompressor
-// hands it a zero-padded copy of each chunk, so callers need no padding.
+// hands it a zero-padded copy of each chunk unless the caller says the chunk
+// is padded already (VideoDecodeBuffers), so callers need no padding.
 #include <cstdint>
 #include <memory>
 #include <optional>

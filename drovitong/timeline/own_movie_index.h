@@ -13,11 +13,12 @@
 
 #include "media/avi_byte_source.h"
 #include "media/avi_index_entry.h"
+#include "platform/video_codec.h"
 
 class COwnMovieIndex {
  public:
   // Zero bytes kept behind every chunk read, for decoders that read ahead.
-  static constexpr std::uint32_t kReadAheadBytes = 64;
+  static constexpr std::uint32_t kReadAheadBytes = kVideoChunkPaddingBytes;
   // The largest picture side taken.
   static constexpr std::int32_t kMaxSide = 8192;
 

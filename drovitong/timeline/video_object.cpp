@@ -159,7 +159,8 @@ void CVideoObject::DecodeFrames(int first, int last) {
     // A chunk that disagrees with its entry is left out: the picture before it stays.
     if (!m_index.ReadChunk(*m_videoSource, entry, m_videoChunk, m_maxVideoChunk)) continue;
     const std::size_t padded = static_cast<std::size_t>(entry.size) + (entry.size & 1u);
-    m_decoder->Decode(std::span<const std::uint8_t>(m_videoChunk.data(), padded), m_decodeBuffer, entry.flags);
+    m_decoder->DecodeInPlace(std::span<const std::uint8_t>(m_videoChunk.data(), padded), m_decodeBuffer, entry.flags,
+                             {.chunkPadded = true, .pictureKept = true});
   }
   m_cursor = last + 1 < FrameCount() ? last + 1 : -1;
   CopyDibRowsToFrameForm(m_decodeBuffer.data(), DibStride(m_pictureHeader.width, 24), m_pictureHeader.width,
