@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "drovi/editing/transition_column_warp.h"
+
 namespace {
 
 // Which source index lands last on each destination index: the later source
@@ -50,37 +52,6 @@ void CopySegments(const std::vector<Segment>& segments, const uint8_t* from, uin
       std::memcpy(target, source, static_cast<size_t>(segment.length) * kDibPixelBytes);
     }
   }
-}
-
-// Pixels side by side in a destination row, taken from increasing source
-// columns of a row: the pixel k of the block goes to byte target + 3k from
-// byte sources[first + k] of the source row.
-struct PixelBlock {
-  uint32_t target;
-  uint32_t first;
-  uint32_t count;
-};
-
-// Copies a block: four bytes a pixel, the fourth overwritten by the next
-// pixel, and three for the last, so nothing past the block is written. Only
-// the last pixel can come from a row's last column, so no read passes the
-// row's end either.
-void CopyBlock(const uint8_t* fromRow, uint8_t* toRow, const uint32_t* sources, const PixelBlock& block) {
-  const uint32_t* from = sources + block.first;
-  uint8_t* to = toRow + block.target;
-  const uint32_t last = block.count - 1;
-  for (uint32_t k = 0; k < last; ++k) {
-    uint32_t pixel;
-    std::memcpy(&pixel, fromRow + from[k], 4);
-    std::memcpy(to + static_cast<size_t>(k) * kDibPixelBytes, &pixel, 4);
-  }
-  const uint8_t* source = fromRow + from[last];
-  uint16_t low;
-  std::memcpy(&low, source, 2);
-  const uint8_t high = source[2];
-  uint8_t* target = to + static_cast<size_t>(last) * kDibPixelBytes;
-  std::memcpy(target, &low, 2);
-  target[2] = high;
 }
 
 }  // namespace
@@ -158,68 +129,8 @@ void RowScaleBlit(int d, int width, int span, int count, const ConstDibPicture& 
 
 void ColumnWarpBlit(int x0, int span, int h2, int count, const ConstDibPicture& source,
                     const DibPicture& destination, std::span<const int> profile, bool profileFromRight) {
-  if (source.bits == nullptr || destination.bits == nullptr || count <= 0) return;
-  std::vector<int> positions;
-  RunningPositions(span, count, positions);
-  const auto valueAt = [&](int i) {
-    const size_t n = profile.size();
-    if (i < 0 || static_cast<size_t>(i) >= n) return h2;
-    return profile[profileFromRight ? n - 1 - static_cast<size_t>(i) : static_cast<size_t>(i)];
-  };
-  // The columns that keep a pixel, in source order, in runs of one value:
-  // each column as its byte offset in a destination row and in a source row.
-  // The rows a value reaches are a run around h2 that grows with the value,
-  // so a column followed on the same x by one of a value at least as large
-  // is overwritten wholly and left out; within a run no two columns share an
-  // x.
-  struct Run {
-    int value;
-    size_t first;  // its blocks
-    size_t end;
-  };
-  std::vector<Run> runs;
-  std::vector<PixelBlock> blocks;
-  std::vector<uint32_t> sources;
-  const int columns = std::min(count, source.width);
-  for (int i = 0; i < columns; ++i) {
-    const int x = x0 + positions[static_cast<size_t>(i)];
-    if (x < 0 || x >= destination.width) continue;
-    const int value = valueAt(i);
-    if (i + 1 < columns && x0 + positions[static_cast<size_t>(i) + 1] == x && valueAt(i + 1) >= value) continue;
-    const uint32_t target = static_cast<uint32_t>(x * kDibPixelBytes);
-    if (runs.empty() || runs.back().value != value) {
-      runs.push_back(Run{value, blocks.size(), blocks.size()});
-    } else if (PixelBlock& block = blocks.back(); block.target + block.count * kDibPixelBytes == target) {
-      ++block.count;
-      sources.push_back(static_cast<uint32_t>(i * kDibPixelBytes));
-      continue;
-    }
-    blocks.push_back(PixelBlock{target, static_cast<uint32_t>(sources.size()), 1});
-    sources.push_back(static_cast<uint32_t>(i * kDibPixelBytes));
-    runs.back().end = blocks.size();
-  }
-  // For each run the source row that lands last on each destination row:
-  // row r goes to h2 + (int)((r - h2) x k).
-  const size_t height = static_cast<size_t>(destination.height);
-  std::vector<int> rowFrom(runs.size() * height, -1);
-  for (size_t run = 0; run < runs.size(); ++run) {
-    const float k = h2 != 0 ? static_cast<float>(runs[run].value) / static_cast<float>(h2) : 1.0f;
-    int* from = rowFrom.data() + run * height;
-    for (int r = 0; r < source.height; ++r) {
-      const int y = h2 + static_cast<int>(static_cast<float>(r - h2) * k);
-      if (y >= 0 && y < destination.height) from[y] = r;
-    }
-  }
-  // Row by row; a later run still wins where it reaches the same pixel.
-  for (int y = 0; y < destination.height; ++y) {
-    uint8_t* to = destination.Row(y);
-    for (size_t run = 0; run < runs.size(); ++run) {
-      const int r = rowFrom[run * height + static_cast<size_t>(y)];
-      if (r < 0) continue;
-      const uint8_t* from = source.Row(r);
-      for (size_t block = runs[run].first; block < runs[run].end; ++block) {
-        CopyBlock(from, to, sources.data(), blocks[block]);
-      }
-    }
-  }
+  if (source.bits == nullptr || destination.bits == nullptr) return;
+  CColumnWarp warp;
+  warp.Plan(x0, span, h2, count, source, destination.width, destination.height, profile, profileFromRight);
+  for (int y = 0; y < destination.height; ++y) warp.DrawRow(y, destination);
 }
