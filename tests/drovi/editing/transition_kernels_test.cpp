@@ -200,7 +200,9 @@ TEST(TransitionKernels, ColumnWarpPlanKeptFromPlanToPlanMatchesItsDefinition) {
           warp.Plan(0, span, h2, count, source.ConstView(), d.width, d.height, profile, fromRight);
           for (int y = d.height - 1; y >= 0; --y) warp.DrawRow(y, d);
         },
-        [&](const DibPicture& d) { PlainColumnWarp(0, span, h2, count, source.ConstView(), d, profile, fromRight); });
+        [&](const DibPicture& d) {
+          PlainColumnWarp(0, span, h2, count, source.ConstView(), d, profile, fromRight);
+        });
   }
 }
 
