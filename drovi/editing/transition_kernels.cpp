@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "drovi/editing/transition_column_warp.h"
+
 namespace {
 
 // Which source index lands last on each destination index: the later source
@@ -127,54 +129,8 @@ void RowScaleBlit(int d, int width, int span, int count, const ConstDibPicture& 
 
 void ColumnWarpBlit(int x0, int span, int h2, int count, const ConstDibPicture& source,
                     const DibPicture& destination, std::span<const int> profile, bool profileFromRight) {
-  if (source.bits == nullptr || destination.bits == nullptr || count <= 0) return;
-  std::vector<int> positions;
-  RunningPositions(span, count, positions);
-  const auto valueAt = [&](int i) {
-    const size_t n = profile.size();
-    if (i < 0 || static_cast<size_t>(i) >= n) return h2;
-    return profile[profileFromRight ? n - 1 - static_cast<size_t>(i) : static_cast<size_t>(i)];
-  };
-  // The columns that keep a pixel, in source order, in runs of one value.
-  // The rows a value reaches are a run around h2 that grows with the value,
-  // so a column followed on the same x by one of a value at least as large
-  // is overwritten wholly and left out.
-  struct Run {
-    int value;
-    std::vector<Segment> segments;
-  };
-  std::vector<Run> runs;
-  const int columns = std::min(count, source.width);
-  for (int i = 0; i < columns; ++i) {
-    const int x = x0 + positions[static_cast<size_t>(i)];
-    if (x < 0 || x >= destination.width) continue;
-    const int value = valueAt(i);
-    if (i + 1 < columns && x0 + positions[static_cast<size_t>(i) + 1] == x && valueAt(i + 1) >= value) continue;
-    if (runs.empty() || runs.back().value != value) runs.push_back(Run{value, {}});
-    AddColumn(runs.back().segments, x, i);
-  }
-  // For each run the source row that lands last on each destination row:
-  // row r goes to h2 + (int)((r - h2) x k).
-  std::vector<std::vector<int>> rowFrom(runs.size());
-  std::vector<int> targets(static_cast<size_t>(source.height));
-  for (size_t run = 0; run < runs.size(); ++run) {
-    const float k = h2 != 0 ? static_cast<float>(runs[run].value) / static_cast<float>(h2) : 1.0f;
-    for (int r = 0; r < source.height; ++r) {
-      targets[static_cast<size_t>(r)] = h2 + static_cast<int>(static_cast<float>(r - h2) * k);
-    }
-    rowFrom[run].assign(static_cast<size_t>(destination.height), -1);
-    for (int r = 0; r < source.height; ++r) {
-      const int y = targets[static_cast<size_t>(r)];
-      if (y >= 0 && y < destination.height) rowFrom[run][static_cast<size_t>(y)] = r;
-    }
-  }
-  // Row by row; a later run still wins where it reaches the same pixel.
-  for (int y = 0; y < destination.height; ++y) {
-    uint8_t* to = destination.Row(y);
-    for (size_t run = 0; run < runs.size(); ++run) {
-      const int r = rowFrom[run][static_cast<size_t>(y)];
-      if (r < 0) continue;
-      CopySegments(runs[run].segments, source.Row(r), to);
-    }
-  }
+  if (source.bits == nullptr || destination.bits == nullptr) return;
+  CColumnWarp warp;
+  warp.Plan(x0, span, h2, count, source, destination.width, destination.height, profile, profileFromRight);
+  for (int y = 0; y < destination.height; ++y) warp.DrawRow(y, destination);
 }

@@ -38,6 +38,7 @@ void RowScaleBlit(int d, int width, int span, int count, const ConstDibPicture& 
 // in single precision (truncated toward zero; k is 1 when h2 is 0), so a
 // profile value of h2 keeps the column's height. profileFromRight takes
 // column i's value from entry size - 1 - i. A column past the profile's end
-// counts as h2.
+// counts as h2. CColumnWarp (transition_column_warp.h) plans the same warp
+// once and draws it a row at a time.
 void ColumnWarpBlit(int x0, int span, int h2, int count, const ConstDibPicture& source,
                     const DibPicture& destination, std::span<const int> profile, bool profileFromRight);

@@ -47,6 +47,16 @@ void CTransitionStepper::UpdateFold(int p) {
   }
 }
 
+void CTransitionStepper::DrawFold() {
+  // Row by row: cleared, then the first warp, then the second over it.
+  const size_t stride = m_picture.stride;
+  for (int y = 0; y < m_height; ++y) {
+    std::memset(m_picture.Row(y), 0, stride);
+    m_firstWarp.DrawRow(y, m_picture);
+    m_secondWarp.DrawRow(y, m_picture);
+  }
+}
+
 void CTransitionStepper::Build() {
   if (m_step <= 0 || m_positions <= 0) return;
   const int w = m_width;
@@ -72,14 +82,14 @@ void CTransitionStepper::Build() {
   const int widthPerHeight = h2 > 0 ? (w / 2) / h2 : 0;
   switch (m_id) {
     case 3:  // fold, left to right: N grows from the left edge
-      clear();
-      ColumnWarpBlit(0, s, h2, w, n, t, m_fold, false);
-      ColumnWarpBlit(s, w - s, h2, w, p, t, m_flat, false);
+      m_firstWarp.Plan(0, s, h2, w, n, w, h, m_fold, false);
+      m_secondWarp.Plan(s, w - s, h2, w, p, w, h, m_flat, false);
+      DrawFold();
       break;
     case 4:  // fold, right to left
-      clear();
-      ColumnWarpBlit(0, w - s, h2, w, p, t, m_flat, false);
-      ColumnWarpBlit(w - s, s, h2, w, n, t, m_fold, true);
+      m_firstWarp.Plan(0, w - s, h2, w, p, w, h, m_flat, false);
+      m_secondWarp.Plan(w - s, s, h2, w, n, w, h, m_fold, true);
+      DrawFold();
       break;
     case 5:  // N squeezed into the top s rows, P into the rest
       // Cleared first: at large heights a squeeze can miss a row.

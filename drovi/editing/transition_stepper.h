@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "drovi/editing/dib_picture.h"
+#include "drovi/editing/transition_column_warp.h"
 
 class CTransitionStepper {
  public:
@@ -47,6 +48,8 @@ class CTransitionStepper {
 
  private:
   void UpdateFold(int p);
+  // Ids 3 and 4: T cleared and both planned warps drawn, a row at a time.
+  void DrawFold();
 
   uint32_t m_id;
   int m_width;
@@ -59,4 +62,6 @@ class CTransitionStepper {
   int m_step = 0;
   std::vector<int> m_fold;  // ids 3 and 4, indexed by N's source column
   std::vector<int> m_flat;  // H / 2 everywhere
+  CColumnWarp m_firstWarp;  // ids 3 and 4: the two pictures' warps, in drawing order
+  CColumnWarp m_secondWarp;
 };

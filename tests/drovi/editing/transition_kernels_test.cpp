@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <vector>
 
+#include "drovi/editing/transition_column_warp.h"
 #include "drovi/editing/transition_kernels.h"
 
 namespace {
@@ -171,6 +173,36 @@ TEST(TransitionKernels, ColumnWarpMatchesItsDefinition) {
           [&](const DibPicture& d) { ColumnWarpBlit(x0, span, h2, count, source.ConstView(), d, profile, fromRight); },
           [&](const DibPicture& d) { PlainColumnWarp(x0, span, h2, count, source.ConstView(), d, profile, fromRight); });
     }
+  }
+}
+
+// The fold keeps one planned warp and its row tables from picture to
+// picture; a plan made after others of other sizes and middles, drawn row by
+// row in any order, still writes what the definition does.
+TEST(TransitionKernels, ColumnWarpPlanKeptFromPlanToPlanMatchesItsDefinition) {
+  std::mt19937 random(5);
+  CColumnWarp warp;
+  for (int trial = 0; trial < 120; ++trial) {
+    const Size size = kSizes[random() % std::size(kSizes)];
+    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " trial " << trial);
+    Picture source(size.width, size.height, random);
+    Picture destination(size.width, size.height, random);
+    const int h2 = 1 + static_cast<int>(random() % static_cast<unsigned>(size.height));
+    std::vector<int> profile(static_cast<size_t>(size.width));
+    for (auto& entry : profile) entry = static_cast<int>(random() % static_cast<unsigned>(h2 + 1));
+    std::sort(profile.begin(), profile.end());
+    const int count = 1 + static_cast<int>(random() % size.width);
+    const int span = static_cast<int>(random() % (2 * size.width));
+    const bool fromRight = random() % 2 == 0;
+    ExpectSameAsDefinition(
+        destination,
+        [&](const DibPicture& d) {
+          warp.Plan(0, span, h2, count, source.ConstView(), d.width, d.height, profile, fromRight);
+          for (int y = d.height - 1; y >= 0; --y) warp.DrawRow(y, d);
+        },
+        [&](const DibPicture& d) {
+          PlainColumnWarp(0, span, h2, count, source.ConstView(), d, profile, fromRight);
+        });
   }
 }
 
