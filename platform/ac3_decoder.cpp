@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ac3_format.h"
+#include "platform/ac3_frame_check.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -17,6 +18,9 @@ namespace {
 // (frames shorter than 1536 bytes in a foreign stream) is dropped so the
 // delay stays fixed.
 constexpr std::size_t kMaxCarrySamples = kAc3FrameSamples * kAc3Channels;
+
+// The longest AC-3 frame: 640 kbit/s at 32 kHz.
+constexpr std::size_t kMaxFrameBytes = 3840;
 
 // Offset of the first AC-3 sync word in bytes; when there is none, the
 // bytes that can be dropped (all but a trailing first half of a sync word).
@@ -42,8 +46,10 @@ bool CAc3Decoder::Open() {
   AvFramePtr frame(av_frame_alloc());
   AvPacketPtr packet(av_packet_alloc());
   if (!context || !frame || !packet) return false;
-  // A frame whose checksum fails is an error rather than half-decoded noise.
-  context->err_recognition = AV_EF_CRCCHECK | AV_EF_EXPLODE;
+  // A frame the decoder finds broken is an error rather than half-decoded
+  // noise. The frame's CRC is checked before the frame is handed over
+  // (DecodeFrame), faster than the decoder's own check would.
+  context->err_recognition = AV_EF_EXPLODE;
   context->thread_count = 1;
   AVDictionary* options = nullptr;
   av_dict_set(&options, "downmix", "stereo", 0);  // frames of other layouts come out as stereo
@@ -144,10 +150,9 @@ void CAc3Decoder::DecodeAvailableFrames() {
 }
 
 bool CAc3Decoder::DecodeFrame(const std::uint8_t* data, std::size_t size) {
-  // The decoder may read a little past the frame: copy into a padded packet.
-  av_packet_unref(m_packet.get());
-  if (av_new_packet(m_packet.get(), static_cast<int>(size)) < 0) return false;
-  std::memcpy(m_packet->data, data, size);
+  // A frame whose checksum fails is damaged: silence, not noise.
+  if (!Ac3FrameCrcHolds(data, size)) return false;
+  if (!FillPacket(data, size)) return false;
   if (avcodec_send_packet(m_context.get(), m_packet.get()) < 0) return false;
   bool decoded = false;
   for (;;) {
@@ -158,6 +163,25 @@ bool CAc3Decoder::DecodeFrame(const std::uint8_t* data, std::size_t size) {
     av_frame_unref(m_frame.get());
   }
   return decoded;
+}
+
+bool CAc3Decoder::FillPacket(const std::uint8_t* data, std::size_t size) {
+  if (size > kMaxFrameBytes) return false;
+  AVPacket& packet = *m_packet;
+  // The decoder takes its own reference to the packet's buffer and lets go
+  // of it once the frame is decoded; from then on the buffer is ours again
+  // and takes the next frame in place. A buffer still shared gets replaced.
+  if (packet.buf == nullptr || av_buffer_is_writable(packet.buf) == 0) {
+    av_packet_unref(&packet);
+    if (av_new_packet(&packet, static_cast<int>(kMaxFrameBytes)) < 0) return false;
+  }
+  // The decoder may read a little past the frame: the padding after it is
+  // zero, as FFmpeg asks.
+  std::memcpy(packet.buf->data, data, size);
+  std::memset(packet.buf->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+  packet.data = packet.buf->data;
+  packet.size = static_cast<int>(size);
+  return true;
 }
 
 bool CAc3Decoder::AppendDecoded(const AVFrame& frame) {
@@ -182,19 +206,31 @@ bool CAc3Decoder::AppendDecoded(const AVFrame& frame) {
 
 void CAc3Decoder::ConvertSamples(const AVFrame& frame, std::size_t first, std::size_t count, std::uint8_t* out) {
   const int right = frame.ch_layout.nb_channels > 1 ? 1 : 0;  // mono plays on both sides
-  // Samples are stored byte-wise: out need not be aligned.
-  const auto put = [&out](std::int16_t left, std::int16_t rightSample) {
-    const std::int16_t pair[kAc3Channels] = {left, rightSample};
-    std::memcpy(out, pair, sizeof pair);
-    out += sizeof pair;
-  };
-  if (frame.format == AV_SAMPLE_FMT_FLTP) {
-    const float* l = reinterpret_cast<const float*>(frame.extended_data[0]) + first;
-    const float* r = reinterpret_cast<const float*>(frame.extended_data[right]) + first;
-    for (std::size_t i = 0; i < count; ++i) put(Pcm16FromFloat(l[i]), Pcm16FromFloat(r[i]));
-  } else {
-    const std::int16_t* l = reinterpret_cast<const std::int16_t*>(frame.extended_data[0]) + first;
-    const std::int16_t* r = reinterpret_cast<const std::int16_t*>(frame.extended_data[right]) + first;
-    for (std::size_t i = 0; i < count; ++i) put(l[i], r[i]);
+  // Pairs are made in an aligned batch of 16-bit samples, then copied out
+  // byte-wise (out need not be aligned), so the loop is a plain strided store.
+  constexpr std::size_t kBatch = 256;
+  alignas(16) std::int16_t pairs[kBatch * kAc3Channels];
+  const bool floats = frame.format == AV_SAMPLE_FMT_FLTP;
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t n = std::min(kBatch, count - done);
+    const std::size_t at = first + done;
+    if (floats) {
+      const float* l = reinterpret_cast<const float*>(frame.extended_data[0]) + at;
+      const float* r = reinterpret_cast<const float*>(frame.extended_data[right]) + at;
+      for (std::size_t i = 0; i < n; ++i) {
+        pairs[2 * i] = Pcm16FromFloat(l[i]);
+        pairs[2 * i + 1] = Pcm16FromFloat(r[i]);
+      }
+    } else {
+      const std::int16_t* l = reinterpret_cast<const std::int16_t*>(frame.extended_data[0]) + at;
+      const std::int16_t* r = reinterpret_cast<const std::int16_t*>(frame.extended_data[right]) + at;
+      for (std::size_t i = 0; i < n; ++i) {
+        pairs[2 * i] = l[i];
+        pairs[2 * i + 1] = r[i];
+      }
+    }
+    std::memcpy(out, pairs, n * kAc3PcmFrameBytes);
+    out += n * kAc3PcmFrameBytes;
+    done += n;
   }
 }

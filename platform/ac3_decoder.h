@@ -7,10 +7,10 @@
 // decoded samples not yet handed out in a PCM carry that starts with one
 // frame of silence, so the first chunk already fills its block. The byte
 // carry finds frames by the AC-3 sync word; bytes that belong to no good
-// frame (a damaged frame, a chunk cut from the middle of a stream, foreign
-// bytes) become one frame of silence each, so the timing of the sound that
-// follows is kept. Reset drops both carries, for seeks and for chunks taken
-// from another file.
+// frame (a frame whose CRC fails or that FFmpeg refuses, a chunk cut from the
+// middle of a stream, foreign bytes) become one frame of silence each, so the
+// timing of the sound that follows is kept. Reset drops both carries, for
+// seeks and for chunks taken from another file.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -46,6 +46,9 @@ class CAc3Decoder {
  private:
   void DecodeAvailableFrames();
   bool DecodeFrame(const std::uint8_t* data, std::size_t size);
+  // Puts the frame into m_packet, reusing its buffer when the decoder no
+  // longer holds it; false when no buffer can be had.
+  bool FillPacket(const std::uint8_t* data, std::size_t size);
   // Decoded samples and silence go into the run being handed out while it
   // has room, then into the PCM carry.
   bool AppendDecoded(const AVFrame& frame);

@@ -267,6 +267,59 @@ TEST(Ac3Codec, DamagedOrMissingBytesBecomeSilenceAndTheRestStaysInStep) {
         << block;
 }
 
+// One flipped bit anywhere after the sync word (the check words, the side
+// information, the sound data) makes that frame damaged: its place is
+// silence, the frames before it come out exactly as from the whole stream
+// and the sound goes on in step from the second frame after it (the first
+// lacks the dropped frame's overlap; the decoder's dither goes on from where
+// it stopped, so the rest is near, not equal).
+TEST(Ac3Codec, AFrameWithOneFlippedBitIsSilenceInItsPlace) {
+  const auto chunks = EncodeBlocks(TestTone());
+  std::vector<std::uint8_t> stream;
+  for (const auto& chunk : chunks) stream.insert(stream.end(), chunk.begin(), chunk.end());
+  CAc3Decoder clean;
+  ASSERT_TRUE(clean.Open());
+  std::vector<std::uint8_t> whole(stream.size() * 4);
+  ASSERT_TRUE(clean.Decode(stream, whole));
+  const std::vector<std::int16_t> expected = BytesToSamples(whole);
+
+  constexpr std::size_t kFrame = 50;  // inside chunk 6
+  struct Case {
+    const char* where;
+    std::size_t byte;  // in the frame
+    int bit;
+  };
+  const Case cases[] = {
+      {"first check word", 2, 0},  {"side information", 8, 3},   {"sound data", 700, 5},
+      {"late sound data", 1300, 1}, {"last check word", 1534, 7}, {"last byte", 1535, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    std::vector<std::uint8_t> damaged = stream;
+    damaged[kFrame * kAc3FrameBytes + c.byte] ^= static_cast<std::uint8_t>(1u << c.bit);
+    CAc3Decoder decoder;
+    ASSERT_TRUE(decoder.Open());
+    std::vector<std::uint8_t> out;
+    for (std::size_t at = 0; at < damaged.size(); at += kChunkBytes) {
+      std::vector<std::uint8_t> block(kChunkBytes * 4);
+      ASSERT_TRUE(decoder.Decode({damaged.data() + at, kChunkBytes}, block));
+      out.insert(out.end(), block.begin(), block.end());
+    }
+    EXPECT_EQ(decoder.DamagedFrames(), 1);
+    const std::vector<std::int16_t> decoded = BytesToSamples(out);
+    ASSERT_EQ(decoded.size(), expected.size());
+    // Output frame n + 1 holds stream frame n (the first is the priming silence).
+    const auto samplesOf = [](std::size_t outputFrame) { return outputFrame * kAc3FrameSamples * 2; };
+    const auto begin = decoded.begin();
+    EXPECT_TRUE(std::equal(begin, begin + samplesOf(kFrame + 1), expected.begin())) << "before the frame";
+    EXPECT_TRUE(std::all_of(begin + samplesOf(kFrame + 1), begin + samplesOf(kFrame + 2),
+                            [](std::int16_t s) { return s == 0; }))
+        << "the frame's place";
+    const std::size_t after = (kFrame + 3) * kAc3FrameSamples;
+    EXPECT_GT(SnrDb(expected, decoded, 0, after, expected.size() / 2 - after), 60.0) << "from the second frame after it";
+  }
+}
+
 TEST(Ac3Codec, WrongSizesAndClosedCodecsAreRefused) {
   CAc3Encoder encoder;
   CAc3Decoder decoder;
