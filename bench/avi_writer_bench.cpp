@@ -2,10 +2,13 @@
 // through CAviWriter (XviD + AC-3), side by side with the ffmpeg command that
 // encodes the same raw pictures and sound with libxvid and ac3 at the same bit
 // rates into AVI (a whole process, fed the pictures through a pipe). The two
-// sides run alternately, 11 runs each, each into a file that does not exist
-// yet (a recording's own new file; ffmpeg's output is removed as well), and
-// the row reports each side's minimum and median wall time, both sides'
-// processor time and the ratio of the minima last (goal: <= 1).
+// sides run alternately, 11 runs each, and the row reports each side's
+// minimum and median wall time, both sides' processor time and the ratio of
+// the minima last (goal: <= 1). Row /0 writes files that do not exist yet (a
+// recording's own new file; ffmpeg's output is removed as well); row /1
+// writes over existing ones: the writer then writes beside the name and syncs
+// the file to the disk before it replaces the old one, ffmpeg truncates and
+// overwrites in place.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -110,17 +113,23 @@ void BM_AviWriterVersusFfmpeg(benchmark::State& state) {
     std::fwrite(sound.data(), 1, sound.size(), file);
     std::fclose(file);
   }
+  const bool replacing = state.range(0) != 0;
+  // Either no file of those names or one of each from the start.
+  for (const char* name : {"writer.avi", "ffmpeg.avi"}) {
+    std::filesystem::remove(folder + name);
+    if (FILE* file = replacing ? std::fopen((folder + name).c_str(), "wb") : nullptr) std::fclose(file);
+  }
   CRunTimes writerRuns, ffmpegRuns;
   double writerCpu = 0, ffmpegCpu = 0;
   for (auto _ : state) {
-    std::filesystem::remove(folder + "writer.avi");
+    if (!replacing) std::filesystem::remove(folder + "writer.avi");
     const RunCost writer = CostInProcess([&] {
       if (!WriteWithAviWriter(folder + "writer.avi", pictures, sound)) {
         state.SkipWithError("CAviWriter failed (XviD or AC-3 missing?)");
       }
     });
     if (state.error_occurred()) break;
-    std::filesystem::remove(folder + "ffmpeg.avi");
+    if (!replacing) std::filesystem::remove(folder + "ffmpeg.avi");
     const double childCpu = CpuSeconds(RUSAGE_CHILDREN);
     const auto start = std::chrono::steady_clock::now();
     if (!WriteWithFfmpeg(folder, pictures)) {
@@ -152,4 +161,4 @@ void BM_AviWriterVersusFfmpeg(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AviWriterVersusFfmpeg)->UseManualTime()->Iterations(11)->Unit(benchmark::kSecond);
+BENCHMARK(BM_AviWriterVersusFfmpeg)->Arg(0)->Arg(1)->UseManualTime()->Iterations(11)->Unit(benchmark::kSecond);
