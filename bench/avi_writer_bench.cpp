@@ -1,7 +1,14 @@
 // One minute of 640 x 480 movie at 25 frames a second with its sound, written
 // through CAviWriter (XviD + AC-3), side by side with the ffmpeg command that
 // encodes the same raw pictures and sound with libxvid and ac3 at the same bit
-// rates into AVI. Reports both times and their ratio (goal: ratio <= 1).
+// rates into AVI (a whole process, fed the pictures through a pipe). The two
+// sides run alternately, 11 runs each, and the row reports each side's
+// minimum and median wall time, both sides' processor time and the ratio of
+// the minima last (goal: <= 1). Row /0 writes files that do not exist yet (a
+// recording's own new file; ffmpeg's output is removed as well); row /1
+// writes over existing ones: the writer then writes beside the name and syncs
+// the file to the disk before it replaces the old one, ffmpeg truncates and
+// overwrites in place.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alternated_runs.h"
 #include "media/avi_writer.h"
 #include "platform/video_codec.h"
 
@@ -105,35 +113,52 @@ void BM_AviWriterVersusFfmpeg(benchmark::State& state) {
     std::fwrite(sound.data(), 1, sound.size(), file);
     std::fclose(file);
   }
-  double writerSeconds = 0, ffmpegSeconds = 0;
+  const bool replacing = state.range(0) != 0;
+  // Either no file of those names or one of each from the start.
+  for (const char* name : {"writer.avi", "ffmpeg.avi"}) {
+    std::filesystem::remove(folder + name);
+    if (FILE* file = replacing ? std::fopen((folder + name).c_str(), "wb") : nullptr) std::fclose(file);
+  }
+  CRunTimes writerRuns, ffmpegRuns;
+  double writerCpu = 0, ffmpegCpu = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    if (!WriteWithAviWriter(folder + "writer.avi", pictures, sound)) {
-      state.SkipWithError("CAviWriter failed (XviD or AC-3 missing?)");
-      break;
-    }
-    const double writer = Seconds(std::chrono::steady_clock::now() - start);
-    start = std::chrono::steady_clock::now();
+    if (!replacing) std::filesystem::remove(folder + "writer.avi");
+    const RunCost writer = CostInProcess([&] {
+      if (!WriteWithAviWriter(folder + "writer.avi", pictures, sound)) {
+        state.SkipWithError("CAviWriter failed (XviD or AC-3 missing?)");
+      }
+    });
+    if (state.error_occurred()) break;
+    if (!replacing) std::filesystem::remove(folder + "ffmpeg.avi");
+    const double childCpu = CpuSeconds(RUSAGE_CHILDREN);
+    const auto start = std::chrono::steady_clock::now();
     if (!WriteWithFfmpeg(folder, pictures)) {
       state.SkipWithError("ffmpeg failed");
       break;
     }
     const double ffmpeg = Seconds(std::chrono::steady_clock::now() - start);
-    state.SetIterationTime(writer);
-    writerSeconds += writer;
-    ffmpegSeconds += ffmpeg;
+    state.SetIterationTime(writer.wall);
+    writerRuns.Add(writer.wall);
+    ffmpegRuns.Add(ffmpeg);
+    writerCpu += writer.cpu;
+    ffmpegCpu += CpuSeconds(RUSAGE_CHILDREN) - childCpu;
   }
+  if (state.error_occurred()) return;
   const double runs = static_cast<double>(state.iterations());
-  state.counters["writer_s"] = writerSeconds / runs;
-  state.counters["ffmpeg_s"] = ffmpegSeconds / runs;
-  state.counters["ratio"] = ffmpegSeconds > 0 ? writerSeconds / ffmpegSeconds : 0;
+  // Processor time of a run: the writer's (this process), ffmpeg's (the
+  // child; the pipe's feeding by this process is not counted).
+  state.counters["writer_cpu_s"] = writerCpu / runs;
+  state.counters["ffmpeg_cpu_s"] = ffmpegCpu / runs;
   state.counters["writer_MB"] =
       static_cast<double>(std::filesystem::file_size(folder + "writer.avi")) / 1e6;
   state.counters["ffmpeg_MB"] =
       static_cast<double>(std::filesystem::file_size(folder + "ffmpeg.avi")) / 1e6;
   std::filesystem::remove_all(folder);
+  ReportSide(state, "ffmpeg", ffmpegRuns);
+  ReportSide(state, "writer", writerRuns);
+  ReportRatio(state, "ffmpeg", writerRuns, ffmpegRuns);
 }
 
 }  // namespace
 
-BENCHMARK(BM_AviWriterVersusFfmpeg)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_AviWriterVersusFfmpeg)->Arg(0)->Arg(1)->UseManualTime()->Iterations(11)->Unit(benchmark::kSecond);

@@ -8,6 +8,7 @@
 
 #include "media/little_endian.h"
 #include "media/recording_size.h"
+#include "media/streaming_copy.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -71,6 +72,7 @@ void CAviWriter::Construct(const AviCodecSet& codecs) {
   m_tailFrameBytes = tailBytes;
   m_firstFrame.assign(tailBytes, 0);
   m_lastFrame.assign(tailBytes, 0);
+  m_nextLastFrame.assign(tailBytes, 0);
 
   if (!SelectVideoCodec(codecs)) {
     // Without XviD the writer has no buffers and no sound stream; OpenFile
@@ -193,6 +195,14 @@ bool CAviWriter::WriteHeaders() {
 
 bool CAviWriter::WriteVideoFrame(const uint8_t* frame, uint32_t size) {
   if (!CanWriteChunk() || frame == nullptr || size < DibImageBytes(m_input)) return false;
+  // The tail's copy of the picture (the caller's buffer does not outlive the
+  // call) is made before XviD reads it: the copy brings the picture into the
+  // cache for the encoder's colour conversion, and its streaming stores keep
+  // the encoder's working set. It becomes the last frame only once the frame
+  // is written. A 24-bit picture holds at least the tail's bytes; a shorter
+  // one overwrites only the start of the last frame, as KeepTailFrame does.
+  const bool wholeTail = size >= m_nextLastFrame.size();
+  if (wholeTail) StreamingCopy(m_nextLastFrame.data(), frame, m_nextLastFrame.size());
   uint32_t compressedSize = 0;
   uint32_t keyFlag = 0;
   if (!m_compressor->CompressFrame(std::span<const uint8_t>(frame, size), m_compressedFrame, compressedSize,
@@ -201,7 +211,15 @@ bool CAviWriter::WriteVideoFrame(const uint8_t* frame, uint32_t size) {
     return false;
   }
   if (!FitsInFile(compressedSize)) return Fail(kTooLargeText);
-  KeepTailFrame(frame, size);
+  if (!wholeTail) {
+    KeepTailFrame(frame, size);
+  } else {
+    m_lastFrame.swap(m_nextLastFrame);
+    if (m_firstFramePending) {
+      m_firstFrame = m_lastFrame;
+      m_firstFramePending = false;
+    }
+  }
   return WriteOrHold(kAviVideoChunkId, m_compressedFrame.data(), compressedSize, keyFlag);
 }
 

@@ -192,8 +192,12 @@ class CAviWriter {
   uint64_t m_heldBytes = 0;           // their file bytes, headers included
   bool m_soundRunning = false;        // blocks were encoded since the stream began
   bool m_soundEnded = false;          // the stream was finished: restart before the next block
+  // The JUNK tail: the first and the last picture written (raw). A raw
+  // frame is copied into m_nextLastFrame, which takes m_lastFrame's place
+  // once the frame is written.
   std::vector<uint8_t> m_firstFrame;
   std::vector<uint8_t> m_lastFrame;
+  std::vector<uint8_t> m_nextLastFrame;
   bool m_firstFramePending = true;
   bool m_oddSize = false;  // refused at construction with the size message
 

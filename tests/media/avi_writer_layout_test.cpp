@@ -2,6 +2,8 @@
 // the chunks with their pad bytes, idx1 and the JUNK tail.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -254,6 +256,50 @@ TEST(AviWriterLayout, JunkTailHoldsFirstAndLastFrameOrZeros) {
   EXPECT_EQ(file.substr(file.size() - 2 * kFrameBytes - 8, 4), "JUNK");
   EXPECT_EQ(tail.substr(0, kFrameBytes), std::string(first.begin(), first.end()));
   EXPECT_EQ(tail.substr(kFrameBytes), std::string(last.begin(), last.end()));
+}
+
+// The tail follows the frames the file holds: a frame the compressor refuses
+// leaves it, a chunk compressed by the caller overwrites only its start (its
+// own bytes), and a raw frame after that replaces all of it.
+TEST(AviWriterLayout, JunkTailFollowsTheFramesWritten) {
+  constexpr uint32_t kRefused = 100'000'000;  // more than the writer's chunk buffer
+  const std::vector<uint8_t> a = Frame(1), b = Frame(2);
+  const std::string chunk(100, '\x5C');
+  const auto compressed = [&](CAviWriter& writer) {
+    EXPECT_TRUE(writer.WriteCompressedFrame(reinterpret_cast<const uint8_t*>(chunk.data()), 100, 0x10));
+  };
+  const auto raw = [](const std::vector<uint8_t>& frame, bool written) {
+    return [&frame, written](CAviWriter& writer) { EXPECT_EQ(writer.WriteVideoFrame(frame.data(), kFrameBytes), written); };
+  };
+  const std::string frameA(a.begin(), a.end()), frameB(b.begin(), b.end());
+  const std::string chunkThenZeros = chunk + std::string(kFrameBytes - 100, '\0');
+  const std::string chunkOverA = chunk + frameA.substr(100);
+  struct Case {
+    const char* name;
+    std::deque<uint32_t> sizes;  // the compressor's chunk sizes, frame after frame
+    std::vector<std::function<void(CAviWriter&)>> steps;
+    std::string first, last;
+  };
+  const std::vector<Case> cases = {
+      {"refused frame leaves the last", {3001, kRefused}, {raw(a, true), raw(b, false)}, frameA, frameA},
+      {"refused first frame is not the first", {kRefused, 3001}, {raw(a, false), raw(b, true)}, frameB, frameB},
+      {"compressed chunk over a raw frame", {3001}, {raw(a, true), compressed}, frameA, chunkOverA},
+      {"raw frame after a compressed chunk", {3001}, {compressed, raw(a, true)}, chunkThenZeros, frameA},
+      {"raw, compressed, raw", {3001}, {raw(a, true), compressed, raw(b, true)}, frameA, frameB},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    StandInVideoScript video;
+    video.sizes = test.sizes;
+    const std::string file = WriteMovie(StandInCodecs(video), [&](CAviWriter& writer) {
+      for (const auto& step : test.steps) step(writer);
+    });
+    ASSERT_GT(file.size(), 2 * kFrameBytes + 8);
+    const std::string tail = file.substr(file.size() - 2 * kFrameBytes);
+    EXPECT_EQ(file.substr(file.size() - 2 * kFrameBytes - 8, 4), "JUNK");
+    EXPECT_TRUE(tail.substr(0, kFrameBytes) == test.first);
+    EXPECT_TRUE(tail.substr(kFrameBytes) == test.last);
+  }
 }
 
 TEST(AviWriterLayout, CloseWithoutWriteIndexStillWritesTheIndex) {
