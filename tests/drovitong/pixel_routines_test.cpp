@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,39 @@ TEST(PixelRoutines, OverlayInPlaceOverTheBackground) {
   const Bytes picture = {0, 0, 0, 1, 2, 3};
   OverlayBlackTransparent(stage.data(), stage.data(), picture.data(), stage.size());
   EXPECT_EQ(stage, (Bytes{5, 6, 7, 1, 2, 3}));
+}
+
+// Pixels that are black, or have one non-zero byte in each place, or all
+// three, cycling at a period prime to the eight pixels the routine takes at
+// once, so every kind falls on every place in a group (and across its words).
+Bytes MixedPicture(std::size_t bytes) {
+  static constexpr std::uint8_t kKinds[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 0x80, 0}, {0, 0, 0xFF}, {7, 9, 200}};
+  Bytes picture(bytes);
+  for (std::size_t i = 0; i < bytes; ++i) picture[i] = kKinds[(i / 3) % 5][i % 3];
+  return picture;
+}
+
+TEST(PixelRoutines, OverlayAgreesWithThePixelRuleOnEveryLengthAndInPlace) {
+  // Lengths around the 24-byte groups, with part pixels at the end.
+  for (std::size_t bytes : {0u, 3u, 5u, 21u, 23u, 24u, 25u, 27u, 47u, 48u, 72u, 76u, 120u, 3 * 1001u}) {
+    SCOPED_TRACE(bytes);
+    const Bytes picture = MixedPicture(bytes + 3);
+    Bytes background(bytes + 3);
+    for (std::size_t i = 0; i < background.size(); ++i) background[i] = static_cast<std::uint8_t>(0x40 + 13 * i);
+    Bytes expected = background;
+    for (std::size_t at = 0; at + 3 <= bytes; at += 3)
+      if ((picture[at] | picture[at + 1] | picture[at + 2]) != 0)
+        std::copy_n(picture.begin() + static_cast<std::ptrdiff_t>(at), 3, expected.begin() + static_cast<std::ptrdiff_t>(at));
+    // Out of place: only the whole pixels are written.
+    Bytes out(bytes + 3, 0xEE);
+    OverlayBlackTransparent(out.data(), background.data(), picture.data(), bytes);
+    const std::size_t whole = bytes - bytes % 3;
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(whole), expected.begin()));
+    EXPECT_EQ(out[whole], 0xEE);
+    Bytes stage = background;
+    OverlayBlackTransparent(stage.data(), stage.data(), picture.data(), bytes);
+    EXPECT_EQ(stage, expected) << "in place";
+  }
 }
 
 TEST(PixelRoutines, GreyIsTheTruncatedMeanOfThreeBytes) {
