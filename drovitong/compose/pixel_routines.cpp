@@ -49,9 +49,9 @@ inline std::uint64_t NonZeroBytes(std::uint64_t word) {
 // Top bits to whole bytes: 0xFF where the top bit is set, 0x00 elsewhere.
 inline std::uint64_t WholeBytes(std::uint64_t topBits) { return (topBits >> 7) * 0xFF; }
 
-// OverlayBlackTransparent on eight pixels.
-inline void OverlayGroup(std::uint8_t* out, const std::uint8_t* background, const std::uint8_t* picture) {
-  const std::uint64_t p0 = LoadWord(picture), p1 = LoadWord(picture + 8), p2 = LoadWord(picture + 16);
+// OverlayBlackTransparent on eight pixels, the picture's as three words.
+inline void OverlayGroup(std::uint8_t* out, const std::uint8_t* background, std::uint64_t p0, std::uint64_t p1,
+                         std::uint64_t p2) {
   const std::uint64_t n0 = NonZeroBytes(p0), n1 = NonZeroBytes(p1), n2 = NonZeroBytes(p2);
   // Over the 24 bytes: each byte ORed with the two after it, so a pixel's
   // first byte says whether any of its bytes is non-zero.
@@ -78,13 +78,21 @@ void OverlayBlackTransparent(std::uint8_t* out, const std::uint8_t* background, 
                              std::size_t bytes) {
   // A black picture pixel is all zero bytes, so every byte is
   // picture | (background & keep), keep all ones where the pixel is black
-  // and zero elsewhere: no branch. Each group reads all its input before it
+  // and zero elsewhere: no branch per pixel. Eight black pixels in a row
+  // (the inside of a frame picture) just let the background through, which
+  // in place is nothing to write. Each group reads all its input before it
   // writes, so out may be either input.
   const std::size_t pixels = bytes / 3;
   std::size_t pixel = 0;
   for (; pixel + kGroupPixels <= pixels; pixel += kGroupPixels) {
     const std::size_t at = pixel * 3;
-    OverlayGroup(out + at, background + at, picture + at);
+    const std::uint64_t p0 = LoadWord(picture + at), p1 = LoadWord(picture + at + 8),
+                        p2 = LoadWord(picture + at + 16);
+    if ((p0 | p1 | p2) == 0) {
+      if (out != background) std::memcpy(out + at, background + at, kGroupPixels * 3);
+      continue;
+    }
+    OverlayGroup(out + at, background + at, p0, p1, p2);
   }
   for (; pixel < pixels; ++pixel) {
     const std::size_t at = pixel * 3;
