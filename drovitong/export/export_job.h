@@ -5,13 +5,13 @@
 // Two stages: the worker composes every slot with the stage composer and
 // mixes each block's sound, and hands them in order to a writing thread that
 // compresses and writes them (export_writing_stage.h), so composing and
-// compressing overlap. Each block starts with its mixed sound chunk, then its
-// frames (some left out by the audio-sync accumulator). The movie is written to a temporary file in
-// the output's folder and renamed to the output when the writer closed it
-// without error; a stop counts as success (the movie ends with the block).
-// A writer that could not open or a write that failed leaves an earlier
-// file of the output's name as it was, and FinishText gives the writer's
-// reason.
+// compressing overlap. Each block starts with its mixed sound chunk, then
+// its frames (some left out by the audio-sync accumulator). The movie is
+// written to a temporary file in the output's folder and renamed to the
+// output when the writer closed it without error; a stop counts as success
+// (the movie ends with the block). A writer that could not open or a write
+// that failed leaves an earlier file of the output's name as it was, and
+// FinishText gives the writer's reason.
 //
 // The job reads the project, which must not change while it runs, and
 // keeps its own slot cursor: the view takes Slot, Blocks and LatestFrame
