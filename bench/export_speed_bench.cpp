@@ -7,7 +7,7 @@
 // (2 s, 320 × 240 at 160, 120, from 4 s on) and a QVO, exported through the
 // installed XviD and AC-3, beside one ffmpeg command making XviD and AC-3
 // at 384 kbit/s from the same sources with colorkey, overlay, fade and amix.
-// Five alternated runs; each side's min and median seconds and, last,
+// Eleven alternated runs; each side's min and median seconds and, last,
 // vs_ffmpeg: the export's time over ffmpeg's (the minima).
 //
 // BM_QmvVersusRemux: the same minute of 640 × 480 own movie turned into a
@@ -273,5 +273,5 @@ void BM_QmvVersusRemux(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ExportVersusFfmpeg)->UseManualTime()->Iterations(5)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ExportVersusFfmpeg)->UseManualTime()->Iterations(11)->Unit(benchmark::kSecond);
 BENCHMARK(BM_QmvVersusRemux)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);

@@ -51,6 +51,11 @@ void CStageComposer::Draw(const PlacedPicture& picture) {
       ToGrey(m_row.data(), source, rowBytes);
       source = m_row.data();
     }
+    if (picture.transparent && copy) {
+      // Overlaid straight onto the stage: the stage is the background.
+      OverlayBlackTransparent(stage, stage, source, rowBytes);
+      continue;
+    }
     if (picture.transparent) {
       OverlayBlackTransparent(m_row.data(), stage, source, rowBytes);
       source = m_row.data();
@@ -62,8 +67,17 @@ void CStageComposer::Draw(const PlacedPicture& picture) {
   }
 }
 
+bool CStageComposer::Covers(const PlacedPicture& picture) const {
+  const std::size_t bytes = FrameFormBytes(picture.width, picture.height);
+  return !m_stage.empty() && bytes != 0 && picture.pixels.size() >= bytes && !picture.transparent &&
+         picture.rasterOperation == kRasterSrcCopy && picture.x <= 0 && picture.y <= 0 &&
+         std::int64_t{picture.x} + picture.width >= m_width && std::int64_t{picture.y} + picture.height >= m_height;
+}
+
 void CStageComposer::ComposeSlot(const CTimeSlot& slot, EPictureRoad road) {
-  Clear();
+  // The black is laid just before the first picture, and not at all when
+  // that picture hides all of it.
+  bool black = false;
   for (const CActionNode& node : slot.Placements()) {
     if (node.object == nullptr) continue;
     if (node.hidden != 0) {
@@ -72,13 +86,17 @@ void CStageComposer::ComposeSlot(const CTimeSlot& slot, EPictureRoad road) {
     }
     const CPictureLease lease = node.object->PictureFor(node, road);
     if (!lease) continue;
-    Draw({.pixels = lease.Pixels(),
-          .width = lease.Width(),
-          .height = lease.Height(),
-          .x = node.x,
-          .y = node.y,
-          .grey = node.blackAndWhite != 0,
-          .transparent = node.transparent != 0,
-          .rasterOperation = node.rasterOperation});
+    const PlacedPicture picture{.pixels = lease.Pixels(),
+                                .width = lease.Width(),
+                                .height = lease.Height(),
+                                .x = node.x,
+                                .y = node.y,
+                                .grey = node.blackAndWhite != 0,
+                                .transparent = node.transparent != 0,
+                                .rasterOperation = node.rasterOperation};
+    if (!black && !Covers(picture)) Clear();
+    black = true;
+    Draw(picture);
   }
+  if (!black) Clear();
 }

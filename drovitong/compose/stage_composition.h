@@ -44,7 +44,8 @@ class CStageComposer {
   // picture whose pixels are fewer than its sides say is not drawn.
   void Draw(const PlacedPicture& picture);
 
-  // The slot's whole picture: black, then each placement from the head.
+  // The slot's whole picture: black, then each placement from the head (the
+  // stage's earlier contents never show).
   // Every placed object takes its placement's volume; hidden placements and
   // objects without a picture (audio) draw nothing. A movie's road says
   // whether it decodes from its key frame or sequentially.
@@ -54,6 +55,10 @@ class CStageComposer {
   int Height() const { return m_height; }
 
  private:
+  // Whether drawing the picture writes every byte of the stage without
+  // reading it: an opaque SRCCOPY covering the whole stage.
+  bool Covers(const PlacedPicture& picture) const;
+
   std::span<std::uint8_t> m_stage;
   int m_width = 0;
   int m_height = 0;

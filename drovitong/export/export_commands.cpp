@@ -80,8 +80,7 @@ class CExportCommands : public QObject {
     if (CTongProject* project = m_view.Project(); project != nullptr && m_job->Slot() > 0) {
       project->SetCurrentSlot(m_job->Slot());
     }
-    const std::vector<std::uint8_t> frame = m_job->LatestFrame();
-    if (!frame.empty()) m_view.ShowPublishedFrame(frame);
+    if (const auto frame = m_job->LatestFrame(); frame && !frame->empty()) m_view.ShowPublishedFrame(*frame);
     if (m_job->IsRunning()) return;
     m_timer.stop();
     m_job->StopAndJoin();

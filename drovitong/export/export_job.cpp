@@ -7,6 +7,7 @@
 #include "drovitong/document/tong_project.h"
 #include "drovitong/export/export_sound_mix.h"
 #include "drovitong/export/export_timing.h"
+#include "drovitong/export/export_writing_stage.h"
 #include "drovitong/export/slot_repeat.h"
 #include "media/tong_avi_writer.h"
 #include "platform/message_box.h"
@@ -23,6 +24,7 @@ bool CExportJob::Start(const std::string& outputPath, double audioSync, std::fun
   m_slot = 0;
   m_blocks = 0;
   m_framesWritten = 0;
+  m_frameWanted = true;
   m_onFinished = std::move(onFinished);
   m_running = true;
   m_thread = std::thread([this, outputPath, audioSync] { Run(outputPath, audioSync); });
@@ -34,9 +36,16 @@ void CExportJob::StopAndJoin() {
   if (m_thread.joinable()) m_thread.join();
 }
 
-std::vector<std::uint8_t> CExportJob::LatestFrame() const {
+std::shared_ptr<const std::vector<std::uint8_t>> CExportJob::LatestFrame() const {
+  m_frameWanted = true;
   std::lock_guard lock(m_mutex);
   return m_latestFrame;
+}
+
+void CExportJob::PublishFrame(const std::vector<std::uint8_t>& frame) {
+  auto published = std::make_shared<const std::vector<std::uint8_t>>(frame);
+  std::lock_guard lock(m_mutex);
+  m_latestFrame.swap(published);
 }
 
 std::string CExportJob::FinishText() const {
@@ -70,10 +79,7 @@ void CExportJob::Run(std::string outputPath, double audioSync) {
     return;
   }
 
-  std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * height * 3);
-  CStageComposer composer;
-  composer.SetStage(frame, width, height);
-  // Movies and audio objects with their first slotCount, in object-list order.
+  // Movies and audio objects with their first slot, in object-list order.
   std::vector<std::pair<CTimelineObject*, std::int32_t>> sounding;
   for (const auto& object : m_project.Objects()) {
     object->SetVolume(16);
@@ -88,35 +94,38 @@ void CExportJob::Run(std::string outputPath, double audioSync) {
   CExportSoundMix mix;
   CFrameDropper dropper(audioSync);
   const std::int32_t slotCount = m_project.SlotCount();
-  bool written = true;
+  const std::size_t frameBytes = static_cast<std::size_t>(width) * height * 3;
+  // This thread composes and mixes; the stage compresses and writes.
+  CExportWritingStage stage(writer, m_framesWritten);
+  std::vector<std::uint8_t> frame;
+  CStageComposer composer;
+  bool handed = true;
   std::int32_t slot = 1;
-  for (std::int64_t block = 0; slot <= slotCount && written; ++block) {
+  for (std::int64_t block = 0; slot <= slotCount && handed; ++block) {
     const int count = FramesInBlock(fps, block);
-    for (int i = 0; i < count && slot <= slotCount && written; ++i, ++slot) {
+    for (int i = 0; i < count && slot <= slotCount && handed; ++i, ++slot) {
       m_slot = slot;
       const CTimeSlot& current = *m_project.Slots().Slot(slot);
       const bool repeat = SlotRepeatsMoviePicture(current, slot > 1 ? m_project.Slots().Slot(slot - 1) : nullptr);
+      if (frame.empty()) frame = stage.TakeFrameBuffer(frameBytes);
+      composer.SetStage(frame, width, height);
       composer.ComposeSlot(current, EPictureRoad::kSequential);
       if (i == 0) {
         for (const auto& [object, first] : sounding) {
           const SoundStart start = SoundStartOf(first, startFactor, fps);
           if (start.block == block) mix.Add(object, start.offsetFrames);
         }
-        written = writer.WriteAudioBlock(reinterpret_cast<const std::uint8_t*>(mix.NextBlock()),
-                                         CExportSoundMix::kBlockBytes);
+        handed = stage.SendSound(reinterpret_cast<const std::uint8_t*>(mix.NextBlock()), CExportSoundMix::kBlockBytes);
       }
-      {
-        std::lock_guard lock(m_mutex);
-        m_latestFrame = frame;
-      }
-      if (written && dropper.Write(repeat)) {
-        written = writer.WriteVideoFrame(frame.data(), static_cast<std::uint32_t>(frame.size()));
-        if (written) ++m_framesWritten;
-      }
+      if (m_frameWanted.exchange(false)) PublishFrame(frame);
+      // A frame handed over leaves `frame` empty; one left out keeps its
+      // buffer for the next slot.
+      if (handed && dropper.Write(repeat)) handed = stage.SendFrame(std::move(frame));
     }
     ++m_blocks;
     if (m_stop.load()) break;
   }
+  const bool written = stage.Finish();
   if (!written) writer.AbandonFile();
   const bool closed = writer.WriteIndex() && writer.Close() && written;
   if (!closed) {

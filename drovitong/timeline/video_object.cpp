@@ -141,7 +141,7 @@ CPictureLease CVideoObject::PictureFor(const CActionNode& node, EPictureRoad roa
   if (!m_decoder || m_picture.empty()) return {};
   const int frame = node.movieFrame;
   // A frame the movie does not have keeps the last picture.
-  if (frame < 0 || frame >= FrameCount()) return LeasePicture(std::move(lock));
+  if (frame < 0 || frame >= FrameCount()) return LeaseDecodedPicture(std::move(lock));
   const bool fromKey = road == EPictureRoad::kFromKeyFrame || m_firstFrame.exchange(false);
   if (fromKey) {
     int key = frame;
@@ -150,7 +150,18 @@ CPictureLease CVideoObject::PictureFor(const CActionNode& node, EPictureRoad roa
   } else if (m_cursor >= 0 && frame >= m_cursor) {
     DecodeFrames(m_cursor, frame);
   }
-  return LeasePicture(std::move(lock));
+  return LeaseDecodedPicture(std::move(lock));
+}
+
+bool CVideoObject::DecodesInFrameForm() const {
+  return DibStride(m_pictureHeader.width, 24) == static_cast<std::uint32_t>(m_pictureHeader.width) * 3;
+}
+
+CPictureLease CVideoObject::LeaseDecodedPicture(std::unique_lock<std::mutex> lock) {
+  if (!DecodesInFrameForm()) return LeasePicture(std::move(lock));
+  const std::size_t bytes = FrameFormBytes(m_pictureHeader.width, m_pictureHeader.height);
+  return CPictureLease(std::move(lock), std::span<const std::uint8_t>(m_decodeBuffer.data(), bytes),
+                       m_pictureHeader.width, m_pictureHeader.height);
 }
 
 void CVideoObject::DecodeFrames(int first, int last) {
@@ -163,6 +174,7 @@ void CVideoObject::DecodeFrames(int first, int last) {
                              {.chunkPadded = true, .pictureKept = true});
   }
   m_cursor = last + 1 < FrameCount() ? last + 1 : -1;
+  if (DecodesInFrameForm()) return;
   CopyDibRowsToFrameForm(m_decodeBuffer.data(), DibStride(m_pictureHeader.width, 24), m_pictureHeader.width,
                          m_pictureHeader.height, m_picture.data());
 }

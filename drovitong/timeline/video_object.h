@@ -87,9 +87,14 @@ class CVideoObject : public CTimelineObject {
   std::optional<TimelineRowSpan> RowSpan() const override { return TimelineRowSpan{kRowSoundSpan, kRowStepPixels}; }
 
  private:
-  // Decodes frames first to last (under the picture lock) and copies the
-  // last into the picture.
+  // Decodes frames first to last (under the picture lock); the last is
+  // copied into the picture when its DIB rows are padded.
   void DecodeFrames(int first, int last);
+  // Whether the decoder's DIB rows have no padding, so the decoded picture
+  // is already in the frame form and is leased as it lies.
+  bool DecodesInFrameForm() const;
+  // The decoded picture under the picture lock.
+  CPictureLease LeaseDecodedPicture(std::unique_lock<std::mutex> lock);
   // Decodes the sound chunk under the cursor onto the carry (under the
   // sound lock); an unreadable chunk counts as 250 ms of silence.
   void DecodeSoundChunk();

@@ -16,6 +16,7 @@
 #include "drovitong/export/slot_repeat.h"
 #include "media/avi_examiner.h"
 #include "media/avi_writer.h"
+#include "tests/drovitong/stage_painted_object.h"
 #include "tests/media/avi_writer_stand_ins.h"
 #include "tests/support/avi_chunk_list.h"
 #include "tests/support/event_loop.h"
@@ -171,6 +172,25 @@ TEST_F(ExportJobThreads, AStopEndsWithACompleteOwnMovieUpToTheBlock) {
   auto source = CAviFileSource::Open(m_output);
   ASSERT_NE(source, nullptr);
   EXPECT_TRUE(CAviInspector::IsOwnMovieHeader(*source));
+}
+
+TEST_F(ExportJobThreads, TheViewIsGivenAFrameComposedAfterItAsks) {
+  SetUpProject(4 * 600);
+  const Pixel colour = {1, 2, 3};
+  CTimelineObject* picture = m_project.AppendObject(SolidPicture(colour, 64, 48));
+  for (std::int32_t slot = 1; slot <= m_project.SlotCount(); ++slot)
+    m_project.Slots().Slot(slot)->AddPlacement(0, 0, 0, picture);
+  CExportJob job(m_project, StandInCodecs({{301}}));
+  EXPECT_EQ(job.LatestFrame(), nullptr);
+  ASSERT_TRUE(job.Start(m_output, 0));
+  std::shared_ptr<const std::vector<std::uint8_t>> frame;
+  ASSERT_TRUE(ProcessEventsUntil([&] { return (frame = job.LatestFrame()) != nullptr; }, 60000));
+  ASSERT_EQ(frame->size(), 64u * 48 * 3);
+  for (std::size_t i = 0; i < frame->size(); ++i) ASSERT_EQ((*frame)[i], colour[i % 3]) << i;
+  job.Stop();
+  ASSERT_TRUE(WaitForTheEnd(job));
+  EXPECT_TRUE(job.Succeeded()) << job.FinishText();
+  EXPECT_NE(job.LatestFrame(), nullptr);
 }
 
 TEST_F(ExportJobThreads, ADocumentWithoutSlotsGivesAnEmptyMovie) {

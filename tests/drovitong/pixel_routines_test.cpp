@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,49 @@ TEST(PixelRoutines, OverlayInPlaceOverTheBackground) {
   const Bytes picture = {0, 0, 0, 1, 2, 3};
   OverlayBlackTransparent(stage.data(), stage.data(), picture.data(), stage.size());
   EXPECT_EQ(stage, (Bytes{5, 6, 7, 1, 2, 3}));
+}
+
+// Pixels that are black, or have one non-zero byte in each place, or all
+// three, cycling at a period prime to the eight pixels the routine takes at
+// once, so every kind falls on every place in a group (and across its
+// words); with `blackRuns`, only one pixel in eleven is not black, so whole
+// groups of eight are black too.
+Bytes MixedPicture(std::size_t bytes, bool blackRuns) {
+  static constexpr std::uint8_t kKinds[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 0x80, 0}, {0, 0, 0xFF}, {7, 9, 200}};
+  Bytes picture(bytes, 0);
+  for (std::size_t i = 0; i < bytes; ++i) {
+    const std::size_t pixel = i / 3;
+    if (!blackRuns) picture[i] = kKinds[pixel % 5][i % 3];
+    else if (pixel % 11 == 10) picture[i] = kKinds[1 + (pixel / 11) % 4][i % 3];
+  }
+  return picture;
+}
+
+TEST(PixelRoutines, OverlayAgreesWithThePixelRuleOnEveryLengthAndInPlace) {
+  // Lengths around the 24-byte groups, with part pixels at the end.
+  const std::size_t lengths[] = {0, 3, 5, 21, 23, 24, 25, 27, 47, 48, 72, 76, 120, 3 * 1001};
+  for (const bool blackRuns : {false, true}) {
+    for (const std::size_t bytes : lengths) {
+      SCOPED_TRACE(testing::Message() << bytes << " bytes" << (blackRuns ? ", black runs" : ""));
+      const Bytes picture = MixedPicture(bytes + 3, blackRuns);
+      Bytes background(bytes + 3);
+      for (std::size_t i = 0; i < background.size(); ++i) background[i] = static_cast<std::uint8_t>(0x40 + 13 * i);
+      Bytes expected = background;
+      for (std::size_t at = 0; at + 3 <= bytes; at += 3)
+        if ((picture[at] | picture[at + 1] | picture[at + 2]) != 0)
+          std::copy_n(picture.begin() + static_cast<std::ptrdiff_t>(at), 3,
+                      expected.begin() + static_cast<std::ptrdiff_t>(at));
+      // Out of place: only the whole pixels are written.
+      Bytes out(bytes + 3, 0xEE);
+      OverlayBlackTransparent(out.data(), background.data(), picture.data(), bytes);
+      const std::size_t whole = bytes - bytes % 3;
+      EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(whole), expected.begin()));
+      EXPECT_EQ(out[whole], 0xEE);
+      Bytes stage = background;
+      OverlayBlackTransparent(stage.data(), stage.data(), picture.data(), bytes);
+      EXPECT_EQ(stage, expected) << "in place";
+    }
+  }
 }
 
 TEST(PixelRoutines, GreyIsTheTruncatedMeanOfThreeBytes) {

@@ -224,6 +224,50 @@ TEST(StageComposition, APictureLargerThanTheStageFillsItFromItsOffset) {
   ExpectOnlyPictureAt(stage, 4, -1, -2, 12, 9);
 }
 
+TEST(StageComposition, WhatTheStageHeldNeverShowsWhateverTheFirstPictureCovers) {
+  struct Case {
+    const char* what;
+    int x, y, width, height;
+    bool grey, transparent;
+    std::int32_t rasterOperation;
+    Pixel pixel;     // the picture's every pixel
+    Pixel inside;    // the stage where the picture lies
+    Pixel outside;   // elsewhere
+  };
+  const Pixel grey = {30, 60, 90};
+  const Case cases[] = {
+      {"the whole stage, copied", 0, 0, kStageWidth, kStageHeight, false, false, kRasterSrcCopy, grey, grey, kBlack},
+      {"larger than the stage", -1, -1, kStageWidth + 2, kStageHeight + 2, false, false, kRasterSrcCopy, grey, grey,
+       kBlack},
+      {"the whole stage, grey", 0, 0, kStageWidth, kStageHeight, true, false, kRasterSrcCopy, grey, {60, 60, 60},
+       kBlack},
+      {"the whole stage, transparent black", 0, 0, kStageWidth, kStageHeight, false, true, kRasterSrcCopy, kBlack,
+       kBlack, kBlack},
+      {"the whole stage, SRCPAINT", 0, 0, kStageWidth, kStageHeight, false, false, kRasterSrcPaint, grey, grey,
+       kBlack},
+      {"the whole stage, DSTINVERT", 0, 0, kStageWidth, kStageHeight, false, false, kRasterDstInvert, grey,
+       {0xFF, 0xFF, 0xFF}, kBlack},
+      {"a column short", 0, 0, kStageWidth - 1, kStageHeight, false, false, kRasterSrcCopy, grey, grey, kBlack},
+      {"a row short", 0, 1, kStageWidth, kStageHeight, false, false, kRasterSrcCopy, grey, grey, kBlack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stage stage;  // filled with 0xEE
+    auto picture = SolidPicture(c.pixel, c.width, c.height);
+    CTimeSlot slot(1);
+    CActionNode& node = Place(slot, *picture, c.x, c.y);
+    node.blackAndWhite = c.grey ? 1 : 0;
+    node.transparent = c.transparent ? 1 : 0;
+    node.rasterOperation = c.rasterOperation;
+    stage.composer.ComposeSlot(slot);
+    for (int y = 0; y < kStageHeight; ++y)
+      for (int x = 0; x < kStageWidth; ++x) {
+        const bool inside = x >= c.x && y >= c.y && x < c.x + c.width && y < c.y + c.height;
+        EXPECT_EQ(stage.At(x, y), inside ? c.inside : c.outside) << "(" << x << ", " << y << ")";
+      }
+  }
+}
+
 TEST(StageComposition, AStageTooSmallForItsSidesIsRefusedAndDrawsNothing) {
   std::vector<std::uint8_t> pixels(10, 0xEE);
   CStageComposer composer;
