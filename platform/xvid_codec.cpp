@@ -9,6 +9,7 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/bgr_to_yv12.h"
 #include "platform/last_decoded_picture.h"
 
 namespace {
@@ -55,7 +56,8 @@ class CXvidCompressor final : public IVideoCompressor {
  public:
   CXvidCompressor(const BitmapInfoHeader& input, void* handle)
       : m_input(input), m_stride(DibStride(input.width, 24)), m_handle(handle),
-        m_chunk(XvidMaxChunkSize(input)) {}
+        m_chunk(XvidMaxChunkSize(input)),
+        m_planes(static_cast<size_t>(input.width) * static_cast<size_t>(Rows(input)) * 3 / 2) {}
   ~CXvidCompressor() override { xvid_encore(m_handle, XVID_ENC_DESTROY, nullptr, nullptr); }
   CXvidCompressor(const CXvidCompressor&) = delete;
   CXvidCompressor& operator=(const CXvidCompressor&) = delete;
@@ -66,9 +68,20 @@ class CXvidCompressor final : public IVideoCompressor {
     if (picture.size() < DibImageBytes(m_input)) return std::nullopt;
     xvid_enc_frame_t frame{};
     frame.version = XVID_VERSION;
-    frame.input.csp = PictureColourSpace(m_input);
-    frame.input.plane[0] = const_cast<uint8_t*>(picture.data());
-    frame.input.stride[0] = static_cast<int>(m_stride);
+    // The picture goes in as 4:2:0 planes made here, with libxvidcore's own
+    // BGR arithmetic (the same bytes), by a converter faster than its own.
+    const size_t width = static_cast<size_t>(m_input.width);
+    const size_t lumaBytes = width * static_cast<size_t>(Rows(m_input));
+    const Yv12Planes planes{m_planes.data(), m_planes.data() + lumaBytes, m_planes.data() + lumaBytes * 5 / 4, width,
+                            width / 2};
+    BgrToYv12(picture.data(), m_stride, m_input.width, Rows(m_input), m_input.height > 0, planes);
+    frame.input.csp = XVID_CSP_PLANAR;
+    frame.input.plane[0] = planes.y;
+    frame.input.plane[1] = planes.u;
+    frame.input.plane[2] = planes.v;
+    frame.input.stride[0] = static_cast<int>(planes.yStride);
+    frame.input.stride[1] = static_cast<int>(planes.uvStride);
+    frame.input.stride[2] = static_cast<int>(planes.uvStride);
     frame.vol_flags = 0;
     frame.vop_flags = XVID_VOP_HALFPEL | XVID_VOP_INTER4V;
     frame.motion = XVID_ME_ADVANCEDDIAMOND16 | XVID_ME_HALFPELREFINE16 | XVID_ME_ADVANCEDDIAMOND8 |
@@ -89,6 +102,7 @@ class CXvidCompressor final : public IVideoCompressor {
   uint32_t m_stride;
   void* m_handle;
   std::vector<uint8_t> m_chunk;
+  std::vector<uint8_t> m_planes;  // the picture as Y, U, V planes
 };
 
 class CXvidDecompressor final : public IVideoDecompressor {

@@ -3,7 +3,8 @@
 // "XVID" codec of platform/video_codec.h.
 //
 // The layer has no settings to show or change: nothing is shown while
-// compressing, and pictures always go in and come out as 24-bit BGR DIBs (converted to and from 4:2:0 inside libxvidcore).
+// compressing, and pictures always go in and come out as 24-bit BGR DIBs (converted to 4:2:0 planes by
+// platform/bgr_to_yv12.h on the way in, from 4:2:0 inside libxvidcore on the way out).
 //
 // Sequences have no B-frames, so every picture in gives its chunk out at once.
 // libxvidcore reads a few bytes beyond the end of its input: the decompressor
