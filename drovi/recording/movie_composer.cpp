@@ -149,7 +149,7 @@ int CMovieComposer::OnFrame(std::uint32_t timeMs, const std::uint8_t* frame, std
   CMovieComposerInputGate::CPass pass(m_gate);
   IMovieComposerDisplay* display = m_display.load();
   if (!pass || display == nullptr || frame == nullptr) return 1;
-  RecordPtr record;
+  std::vector<std::uint8_t> recorded;
   QImage picture;
   {
     std::lock_guard lock(m_pictureMutex);
@@ -161,23 +161,24 @@ int CMovieComposer::OnFrame(std::uint32_t timeMs, const std::uint8_t* frame, std
       m_compositor.DrawMark();
     }
     picture = m_compositor.DisplayImage();
-    const std::vector<std::uint8_t>& composed = m_compositor.Picture();
     // A picture resized during the recording is shown but not recorded: the
     // compressor takes the size the recording started with.
-    const bool queue = m_running && composed.size() == m_recordedPictureBytes && AdmitFrame(timeMs);
-    if (queue) {
-      record = MakeRecord(timeMs, composed.data(), static_cast<std::uint32_t>(composed.size()));
+    const std::size_t bytes = m_compositor.Picture().size();
+    if (m_running && bytes == m_recordedPictureBytes && AdmitFrame(timeMs)) {
+      // The composed picture itself goes to the compressor; a spent buffer
+      // takes its place for the next frame.
+      recorded = m_compositor.TakePicture(m_pictureBuffers.Take(bytes));
     }
   }
   display->OnFrameComposed(picture);
-  if (!record) return 1;
+  if (recorded.empty()) return 1;
   // A movie's frames are counted, not timed: its sink waits for the
   // compressor, which never waits for the sound (AdmitFrame keeps the
   // compressed frames under their cap). A camera frame that finds the raw
   // queue full is left out.
   if (m_mode == EMode::kMovie) {
-    if (m_rawFrames.Push(std::move(record), m_halt.get_token())) ++m_framesQueued;
-  } else if (m_rawFrames.TryPush(std::move(record))) {
+    if (m_rawFrames.Push(std::move(recorded), m_halt.get_token())) ++m_framesQueued;
+  } else if (m_rawFrames.TryPush(std::move(recorded))) {
     ++m_framesQueued;
   } else {
     ++m_framesDropped;
@@ -314,6 +315,7 @@ void CMovieComposer::Stop() {
     if (worker->joinable()) worker->join();
   }
   m_rawFrames.Clear();
+  m_pictureBuffers.Clear();
   m_sound.Clear();
   m_music.Clear();
   m_mixedSound.Clear();
@@ -330,17 +332,17 @@ void CMovieComposer::ReleaseBuffers() {
 void CMovieComposer::VideoThread(std::unique_ptr<IAviVideoCompressor> compressor, std::stop_token halt) {
   // Twice the largest chunk, as the writer keeps for its own compressor.
   std::vector<std::uint8_t> output(static_cast<std::size_t>(compressor->MaxCompressedSize()) * 2);
-  while (RecordPtr raw = m_rawFrames.Pop(halt).value_or(nullptr)) {
+  while (std::optional<std::vector<std::uint8_t>> raw = m_rawFrames.Pop(halt)) {
     if (halt.stop_requested()) break;
     std::uint32_t size = 0;
     std::uint32_t keyFlag = 0;
-    if (!compressor->CompressFrame(std::span<const std::uint8_t>(raw->Data(), raw->Size()), output, size, keyFlag) ||
+    if (!compressor->CompressFrame(std::span<const std::uint8_t>(raw->data(), raw->size()), output, size, keyFlag) ||
         size > output.size()) {
       Fail(kCompressFailedText);
       m_halt.request_stop();
       break;
     }
-    raw.reset();
+    m_pictureBuffers.Give(std::move(*raw));
     CompressedFrame compressed{std::vector<std::uint8_t>(output.begin(), output.begin() + size), keyFlag};
     if (!m_compressed.Push(std::move(compressed), halt)) break;
     ++m_framesCompressed;
@@ -414,9 +416,16 @@ void CMovieComposer::WriterThread(std::stop_token halt) {
   };
   std::int64_t blocks = 0;
   while (sound) {
+    // A movie's frames are awaited a block at a time, so the compressor
+    // wakes the writer once a block rather than once a frame. The last
+    // block waits frame by frame, a while at most for each.
+    const int blockFrames = m_mode == EMode::kMovie ? interleave.FramesForBlock(0) : 0;
+    if (blockFrames > (frame ? 1 : 0) && !limit.IsLastBlock(blocks + 1)) {
+      m_compressed.WaitForItems(static_cast<std::size_t>(blockFrames - (frame ? 1 : 0)), halt);
+    }
     // A movie's block that would get none of its frames is left out with
     // the rest: the picture has ended, and its sound ends with it.
-    if (m_mode == EMode::kMovie && interleave.FramesForBlock(0) > 0) {
+    if (blockFrames > 0) {
       fetchFrame(limit.IsLastBlock(blocks + 1));
       if (!frame) break;
     }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "media/dib_image.h"
@@ -154,11 +155,39 @@ void CMovieComposerCompositor::DrawMark() {
   }
 }
 
-QImage CMovieComposerCompositor::DisplayImage() const {
+std::vector<std::uint8_t> CMovieComposerCompositor::TakePicture(std::vector<std::uint8_t> spare) {
   if (m_picture.empty()) return {};
-  const QImage bottomUp(m_picture.data(), m_width, m_height, static_cast<qsizetype>(Stride()),
-                        QImage::Format_BGR888);
-  return bottomUp.mirrored(false, true);
+  if (spare.size() != m_picture.size()) spare.resize(m_picture.size());
+  m_picture.swap(spare);
+  return spare;
+}
+
+QImage CMovieComposerCompositor::DisplayImage() {
+  if (m_picture.empty()) return {};
+  const QSize size(m_width, m_height);
+  const auto reusable = [&](const QImage& image) {
+    return image.isDetached() && image.size() == size && image.format() == QImage::Format_BGR888;
+  };
+  QImage* image = reusable(m_shown[0]) ? &m_shown[0] : reusable(m_shown[1]) ? &m_shown[1] : nullptr;
+  if (image != nullptr) {
+    // The display's last reference was dropped on its own thread: see its
+    // reads before writing over them.
+    std::atomic_thread_fence(std::memory_order_acquire);
+  } else {
+    image = &m_shown[m_nextShown];
+    m_nextShown = 1 - m_nextShown;
+    *image = QImage(size, QImage::Format_BGR888);
+    if (image->isNull()) return {};
+  }
+  const std::size_t stride = Stride();
+  std::uint8_t* rows = image->bits();
+  const auto lineBytes = static_cast<std::size_t>(image->bytesPerLine());
+  const std::size_t rowBytes = std::min(stride, lineBytes);
+  for (int y = 0; y < m_height; ++y) {
+    std::memcpy(rows + static_cast<std::size_t>(y) * lineBytes, RowFromTop(m_picture.data(), stride, m_height, y),
+                rowBytes);
+  }
+  return *image;
 }
 
 void CMovieComposerCompositor::Release() {
@@ -167,4 +196,6 @@ void CMovieComposerCompositor::Release() {
   m_band = QImage();
   m_bandDrawn = false;
   m_mark = QImage();
+  m_shown[0] = QImage();
+  m_shown[1] = QImage();
 }

@@ -49,8 +49,16 @@ class CMovieComposerCompositor {
   bool HasPicture() const { return !m_picture.empty(); }
   const std::vector<std::uint8_t>& Picture() const { return m_picture; }
   BitmapInfoHeader Format() const { return Rgb24Format(m_width, m_height); }
-  // The picture top-down, a copy for the display.
-  QImage DisplayImage() const;
+  // Hands the composed picture over (into the recording) and puts spare in
+  // its place, resized to the picture's size when it differs: the next
+  // ComposeFrame writes every byte of the picture, so what spare holds does
+  // not matter. Nothing is handed over without a picture.
+  std::vector<std::uint8_t> TakePicture(std::vector<std::uint8_t> spare);
+  // The picture top-down (Format_BGR888), a copy for the display. It is
+  // written into one of two images kept for the purpose once nobody else
+  // holds it any more (the display keeps the previous picture until this one
+  // comes), else into a new one, so the display's copies cost no allocation.
+  QImage DisplayImage();
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
@@ -79,4 +87,6 @@ class CMovieComposerCompositor {
   SCaptionColor m_bandColor;
   bool m_bandDrawn = false;
   QImage m_mark;  // RGB888, 80 × 20
+  QImage m_shown[2];  // the display's copies, written again once it let them go
+  int m_nextShown = 0;
 };

@@ -1,5 +1,6 @@
 // The recording's output picture: placement and clipping of the source,
-// the bounded copy of a filling frame, the camera mark and the caption band.
+// the bounded copy of a filling frame, the camera mark and the caption band;
+// handing the picture over to the recording and the display's copies.
 #include "drovi/recording/movie_composer_compositor.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,93 @@ TEST(MovieComposerCompositor, ReleaseFreesThePictureAndComposingAfterwardsDoesNo
   compositor.DrawMark();
   compositor.DrawCaption(CSubtitleItem(0, "x", kCaptionWhite), QFont());
   EXPECT_TRUE(compositor.DisplayImage().isNull());
+  EXPECT_TRUE(compositor.TakePicture(std::vector<std::uint8_t>(10, 1)).empty());
+  EXPECT_FALSE(compositor.HasPicture());
+}
+
+TEST(MovieComposerCompositor, TheHandedOverPictureIsTheComposedOneAndAnySpareIsComposedAfresh) {
+  struct Case {
+    const char* name;
+    bool fill;
+    std::size_t spareBytes;
+  };
+  const Case cases[] = {
+      {"placed, a spare full of old bytes", false, DibStride(kOutWidth, 24) * kOutHeight},
+      {"filling, a spare full of old bytes", true, DibStride(kOutWidth, 24) * kOutHeight},
+      {"placed, a spare of another size", false, 7},
+      {"filling, no spare", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMovieComposerCompositor compositor;
+    compositor.SetSourceSize(4, 3);
+    compositor.SetFrameSize(kOutWidth, kOutHeight, c.fill);
+    compositor.SetPlacement(4);
+    const std::vector<std::uint8_t> first = c.fill ? Source(kOutWidth, kOutHeight) : Source(4, 3);
+    compositor.ComposeFrame(first.data(), first.size());
+    const std::vector<std::uint8_t> composed = compositor.Picture();
+    const std::uint8_t* composedBytes = compositor.Picture().data();
+
+    const std::vector<std::uint8_t> taken = compositor.TakePicture(std::vector<std::uint8_t>(c.spareBytes, 0xAB));
+    EXPECT_EQ(taken.data(), composedBytes) << "handed over, not copied";
+    EXPECT_EQ(taken, composed);
+    EXPECT_EQ(compositor.Picture().size(), composed.size());
+
+    // The next frame writes every byte of the spare: the same picture as
+    // composing it into a fresh one.
+    std::vector<std::uint8_t> second = first;
+    for (std::uint8_t& byte : second) byte = static_cast<std::uint8_t>(byte / 2);
+    compositor.ComposeFrame(second.data(), second.size());
+    compositor.DrawMark();
+    CMovieComposerCompositor fresh;
+    fresh.SetSourceSize(4, 3);
+    fresh.SetFrameSize(kOutWidth, kOutHeight, c.fill);
+    fresh.SetPlacement(4);
+    fresh.ComposeFrame(second.data(), second.size());
+    fresh.DrawMark();
+    EXPECT_EQ(compositor.Picture(), fresh.Picture());
+  }
+}
+
+// The display image is the picture top-down; an image the display still
+// holds is never written over, one it let go is written again.
+TEST(MovieComposerCompositor, TheDisplaysCopiesAreTopDownAndNeverWrittenWhileHeld) {
+  CMovieComposerCompositor compositor;
+  compositor.SetSourceSize(kOutWidth, kOutHeight);
+  compositor.SetFrameSize(kOutWidth, kOutHeight, true);
+  const auto compose = [&](int shade) {
+    std::vector<std::uint8_t> frame = Source(kOutWidth, kOutHeight);
+    const std::size_t stride = DibStride(kOutWidth, 24);
+    for (int y = 0; y < kOutHeight; ++y) {
+      for (int x = 0; x < kOutWidth; ++x) frame[y * stride + 3 * x + 2] = static_cast<std::uint8_t>(shade);
+    }
+    compositor.ComposeFrame(frame.data(), frame.size());
+    return compositor.DisplayImage();
+  };
+  const auto expectShade = [](const QImage& image, int shade) {
+    ASSERT_EQ(image.size(), QSize(kOutWidth, kOutHeight));
+    for (int y = 0; y < kOutHeight; ++y) {
+      for (int x = 0; x < kOutWidth; ++x) {
+        ASSERT_EQ(image.pixelColor(x, y), QColor(shade, y + 1, x + 1)) << x << "," << y;
+      }
+    }
+  };
+
+  const QImage held = compose(10);
+  expectShade(held, 10);
+  QImage next = compose(20);
+  expectShade(next, 20);
+  EXPECT_NE(next.constBits(), held.constBits());
+  const uchar* let_go = next.constBits();
+  next = QImage();
+  const QImage again = compose(30);
+  expectShade(again, 30);
+  EXPECT_EQ(again.constBits(), let_go) << "an image let go is written again";
+  expectShade(held, 10);
+  const QImage third = compose(40);  // both held: a new image
+  expectShade(third, 40);
+  expectShade(again, 30);
+  expectShade(held, 10);
 }
 
 }  // namespace
