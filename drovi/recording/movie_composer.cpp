@@ -149,36 +149,36 @@ int CMovieComposer::OnFrame(std::uint32_t timeMs, const std::uint8_t* frame, std
   CMovieComposerInputGate::CPass pass(m_gate);
   IMovieComposerDisplay* display = m_display.load();
   if (!pass || display == nullptr || frame == nullptr) return 1;
-  std::vector<std::uint8_t> recorded;
   QImage picture;
+  bool record = false;
   {
     std::lock_guard lock(m_pictureMutex);
     if (!m_compositor.HasPicture()) return 1;
+    // The display and the compressor share the last picture: this frame
+    // goes into one they have let go.
+    if (m_compositor.PictureIsShared()) {
+      m_compositor.ReplacePicture(m_pictureBuffers.Take(m_compositor.Width(), m_compositor.Height()));
+    }
     m_compositor.ComposeFrame(frame, size);
     if (m_mode == EMode::kMovie) {
       if (m_subtitles) m_compositor.DrawCaption(m_subtitles->CaptionAt(timeMs), m_subtitles->CaptionFont());
     } else {
       m_compositor.DrawMark();
     }
-    picture = m_compositor.DisplayImage();
+    picture = m_compositor.Picture();
     // A picture resized during the recording is shown but not recorded: the
     // compressor takes the size the recording started with.
-    const std::size_t bytes = m_compositor.Picture().size();
-    if (m_running && bytes == m_recordedPictureBytes && AdmitFrame(timeMs)) {
-      // The composed picture itself goes to the compressor; a spent buffer
-      // takes its place for the next frame.
-      recorded = m_compositor.TakePicture(m_pictureBuffers.Take(bytes));
-    }
+    record = m_running && m_compositor.PictureBytes() == m_recordedPictureBytes && AdmitFrame(timeMs);
   }
   display->OnFrameComposed(picture);
-  if (recorded.empty()) return 1;
+  if (!record) return 1;
   // A movie's frames are counted, not timed: its sink waits for the
   // compressor, which never waits for the sound (AdmitFrame keeps the
   // compressed frames under their cap). A camera frame that finds the raw
   // queue full is left out.
   if (m_mode == EMode::kMovie) {
-    if (m_rawFrames.Push(std::move(recorded), m_halt.get_token())) ++m_framesQueued;
-  } else if (m_rawFrames.TryPush(std::move(recorded))) {
+    if (m_rawFrames.Push(std::move(picture), m_halt.get_token())) ++m_framesQueued;
+  } else if (m_rawFrames.TryPush(std::move(picture))) {
     ++m_framesQueued;
   } else {
     ++m_framesDropped;
@@ -264,6 +264,7 @@ void CMovieComposer::OnEndOfStream() {
 bool CMovieComposer::Start() {
   if (m_started.exchange(true)) return false;
   BitmapInfoHeader format;
+  BitmapInfoHeader pictureFormat;
   std::uint32_t period = 0;
   std::uint32_t rate = 0;
   {
@@ -273,7 +274,8 @@ bool CMovieComposer::Start() {
       return false;
     }
     format = m_compositor.Format();
-    m_recordedPictureBytes = m_compositor.Picture().size();
+    pictureFormat = m_compositor.PictureFormat();
+    m_recordedPictureBytes = m_compositor.PictureBytes();
     m_waitingFrameCap = m_pacing.FramesForBlocks(kWaitingFrameBlocks);
     m_pacing.RestartSlots();
     period = m_pacing.FramePeriodUs();
@@ -287,7 +289,9 @@ bool CMovieComposer::Start() {
   }
   std::unique_ptr<IAviVideoCompressor> compressor;
   if (m_codecs.makeVideoCompressor) compressor = m_codecs.makeVideoCompressor();
-  if (!compressor || !compressor->Open(format) || compressor->MaxCompressedSize() == 0) {
+  // The compressor reads the composed pictures as they are, top-down; the
+  // file declares the usual bottom-up format, as the writer's own frames do.
+  if (!compressor || !compressor->Open(pictureFormat) || compressor->MaxCompressedSize() == 0) {
     Fail(CAviWriter::kXvidMissingText);
     m_writer->Close();
     m_writer.reset();
@@ -332,12 +336,12 @@ void CMovieComposer::ReleaseBuffers() {
 void CMovieComposer::VideoThread(std::unique_ptr<IAviVideoCompressor> compressor, std::stop_token halt) {
   // Twice the largest chunk, as the writer keeps for its own compressor.
   std::vector<std::uint8_t> output(static_cast<std::size_t>(compressor->MaxCompressedSize()) * 2);
-  while (std::optional<std::vector<std::uint8_t>> raw = m_rawFrames.Pop(halt)) {
+  while (std::optional<QImage> raw = m_rawFrames.Pop(halt)) {
     if (halt.stop_requested()) break;
     std::uint32_t size = 0;
     std::uint32_t keyFlag = 0;
-    if (!compressor->CompressFrame(std::span<const std::uint8_t>(raw->data(), raw->size()), output, size, keyFlag) ||
-        size > output.size()) {
+    const std::span<const std::uint8_t> picture(raw->constBits(), static_cast<std::size_t>(raw->sizeInBytes()));
+    if (!compressor->CompressFrame(picture, output, size, keyFlag) || size > output.size()) {
       Fail(kCompressFailedText);
       m_halt.request_stop();
       break;

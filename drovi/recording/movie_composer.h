@@ -222,9 +222,9 @@ class CMovieComposer : public IMovieComposerInput {
   std::string m_outputPath;
   std::unique_ptr<CAviWriter> m_writer;
 
-  // Composed pictures waiting for the compressor, which gives their buffers
-  // back to m_pictureBuffers for later frames.
-  CMovieComposerQueue<std::vector<std::uint8_t>> m_rawFrames{kRawFrameCapacity, kRawFrameRefill};
+  // Composed pictures waiting for the compressor, which gives them back to
+  // m_pictureBuffers for later frames.
+  CMovieComposerQueue<QImage> m_rawFrames{kRawFrameCapacity, kRawFrameRefill};
   CMovieComposerPictureBuffers m_pictureBuffers;
   CLockedQueue<RecordPtr> m_sound;
   CLockedQueue<RecordPtr> m_music;

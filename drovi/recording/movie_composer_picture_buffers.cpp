@@ -2,34 +2,35 @@
 
 #include <utility>
 
-std::vector<std::uint8_t> CMovieComposerPictureBuffers::Take(std::size_t bytes) {
-  std::vector<std::uint8_t> buffer;
-  std::vector<std::vector<std::uint8_t>> stale;
+QImage CMovieComposerPictureBuffers::Take(int width, int height) {
+  QImage picture;
+  std::vector<QImage> stale;
   {
     std::lock_guard lock(m_mutex);
-    while (!m_kept.empty() && buffer.empty()) {
-      std::vector<std::uint8_t>& last = m_kept.back();
-      // Buffers of another size were left by a picture since resized.
-      if (last.size() == bytes) {
-        buffer = std::move(last);
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+      if (it->size() != QSize(width, height)) {
+        // Left by a picture since resized.
+        stale.push_back(std::move(*it));
+        it = m_kept.erase(it);
+      } else if (picture.isNull() && it->isDetached()) {
+        picture = std::move(*it);
+        it = m_kept.erase(it);
       } else {
-        stale.push_back(std::move(last));
+        ++it;  // the display still shows it
       }
-      m_kept.pop_back();
     }
   }
-  if (buffer.empty()) buffer.resize(bytes);
-  return buffer;
+  return picture;
 }
 
-void CMovieComposerPictureBuffers::Give(std::vector<std::uint8_t> spent) {
-  if (spent.empty()) return;
+void CMovieComposerPictureBuffers::Give(QImage spent) {
+  if (spent.isNull()) return;
   std::lock_guard lock(m_mutex);
   if (m_kept.size() < kKept) m_kept.push_back(std::move(spent));
 }
 
 void CMovieComposerPictureBuffers::Clear() {
-  std::vector<std::vector<std::uint8_t>> kept;
+  std::vector<QImage> kept;
   std::lock_guard lock(m_mutex);
   kept.swap(m_kept);
 }

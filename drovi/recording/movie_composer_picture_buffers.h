@@ -1,27 +1,29 @@
 #pragma once
-// The picture buffers a recording's frames travel in, kept for reuse: the
-// compressor gives each frame's buffer back once it has compressed it and a
-// later frame is composed into it, so that a recording neither allocates nor
-// has the system map in a new picture for every frame. Any thread.
+// The pictures a recording's frames are composed into, kept for reuse: the
+// compressor gives each frame's picture back once it has compressed it, and
+// a later frame is composed into it once nobody else (the display) holds a
+// copy, so that a recording neither allocates nor has the system map in a new
+// picture for every frame. Any thread.
+#include <QImage>
+
 #include <cstddef>
-#include <cstdint>
 #include <mutex>
 #include <vector>
 
 class CMovieComposerPictureBuffers {
  public:
-  // Spent buffers kept at most; more are freed.
+  // Pictures kept at most; more are let go.
   static constexpr std::size_t kKept = 4;
 
-  // A buffer of bytes bytes, its content left for the caller to overwrite:
-  // a kept one of that size, else a new one.
-  std::vector<std::uint8_t> Take(std::size_t bytes);
-  // Keeps a spent buffer for a later Take.
-  void Give(std::vector<std::uint8_t> spent);
-  // Frees every kept buffer.
+  // A kept picture of that size that nobody else holds, its pixels left for
+  // the caller to overwrite; null when there is none.
+  QImage Take(int width, int height);
+  // Keeps a spent picture for a later Take.
+  void Give(QImage spent);
+  // Lets every kept picture go.
   void Clear();
 
  private:
   std::mutex m_mutex;
-  std::vector<std::vector<std::uint8_t>> m_kept;
+  std::vector<QImage> m_kept;
 };

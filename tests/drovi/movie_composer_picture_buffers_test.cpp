@@ -1,6 +1,6 @@
-// The picture buffers a recording's frames travel in: a spent buffer comes
-// back for the next frame of its size, buffers of a size since changed are
-// let go, and only a few are kept.
+// The pictures a recording's frames are composed into: a spent picture
+// comes back for a frame of its size once nobody else holds it, pictures of
+// a size since changed are let go, and only a few are kept.
 #include "drovi/recording/movie_composer_picture_buffers.h"
 
 #include <gtest/gtest.h>
@@ -9,39 +9,42 @@
 
 namespace {
 
-TEST(MovieComposerPictureBuffers, ASpentBufferIsTakenAgainForItsSizeOnly) {
+QImage Picture(int width, int height, int shade) {
+  QImage picture(width, height, QImage::Format_BGR888);
+  picture.fill(QColor(shade, shade, shade));
+  return picture;
+}
+
+TEST(MovieComposerPictureBuffers, ASpentPictureComesBackForItsSizeOnceNobodyHoldsIt) {
   CMovieComposerPictureBuffers buffers;
-  std::vector<std::uint8_t> spent(300, 7);
-  const std::uint8_t* bytes = spent.data();
+  QImage spent = Picture(10, 8, 7);
+  const uchar* bits = spent.constBits();
+  QImage shown = spent;  // the display still shows it
   buffers.Give(std::move(spent));
-  const std::vector<std::uint8_t> again = buffers.Take(300);
-  EXPECT_EQ(again.data(), bytes);
-  EXPECT_EQ(again.size(), 300u);
+  EXPECT_TRUE(buffers.Take(10, 8).isNull());
+  shown = QImage();
+  const QImage again = buffers.Take(10, 8);
+  EXPECT_EQ(again.constBits(), bits);
+  EXPECT_TRUE(buffers.Take(10, 8).isNull()) << "taken once";
 
-  buffers.Give(std::vector<std::uint8_t>(300, 7));
-  const std::vector<std::uint8_t> resized = buffers.Take(400);
-  EXPECT_EQ(resized, std::vector<std::uint8_t>(400, 0)) << "a new buffer for the new size";
-  const std::vector<std::uint8_t> after = buffers.Take(300);
-  EXPECT_EQ(after, std::vector<std::uint8_t>(300, 0)) << "the old size's buffer was let go";
+  buffers.Give(Picture(10, 8, 7));
+  EXPECT_TRUE(buffers.Take(12, 8).isNull());
+  EXPECT_TRUE(buffers.Take(10, 8).isNull()) << "the old size's picture was let go";
 
-  buffers.Give({});
-  EXPECT_EQ(buffers.Take(5).size(), 5u);
+  buffers.Give(QImage());
+  EXPECT_TRUE(buffers.Take(0, 0).isNull());
 }
 
 TEST(MovieComposerPictureBuffers, OnlyAFewAreKeptAndClearLetsThemGo) {
   CMovieComposerPictureBuffers buffers;
-  for (std::size_t i = 0; i < CMovieComposerPictureBuffers::kKept + 3; ++i) {
-    buffers.Give(std::vector<std::uint8_t>(64, static_cast<std::uint8_t>(i + 1)));
-  }
-  int reused = 0;
-  for (std::size_t i = 0; i < CMovieComposerPictureBuffers::kKept + 3; ++i) {
-    if (buffers.Take(64)[0] != 0) ++reused;
-  }
-  EXPECT_EQ(reused, static_cast<int>(CMovieComposerPictureBuffers::kKept));
+  for (std::size_t i = 0; i < CMovieComposerPictureBuffers::kKept + 3; ++i) buffers.Give(Picture(4, 4, 1));
+  std::size_t reused = 0;
+  while (!buffers.Take(4, 4).isNull()) ++reused;
+  EXPECT_EQ(reused, CMovieComposerPictureBuffers::kKept);
 
-  buffers.Give(std::vector<std::uint8_t>(64, 9));
+  buffers.Give(Picture(4, 4, 1));
   buffers.Clear();
-  EXPECT_EQ(buffers.Take(64)[0], 0);
+  EXPECT_TRUE(buffers.Take(4, 4).isNull());
 }
 
 }  // namespace
