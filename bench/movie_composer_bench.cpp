@@ -125,6 +125,10 @@ std::int64_t Record(int seconds, Sample sample) {
     }
     sample(second);
   }
+  // The movie's end, as the player reports it: the frame-drop step has left
+  // out about one frame in 1001, so without it the writer would wait for the
+  // last frames of a long recording for ever.
+  composer.OnEndOfStream();
   while (!owner.done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   composer.Stop();
   composer.ReleaseBuffers();
