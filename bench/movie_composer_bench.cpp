@@ -3,10 +3,11 @@
 // the composer, which composes, compresses with XviD, encodes AC-3 and
 // writes the file on its workers. Its floor is the same work done plainly in
 // one thread: the suite's AVI writer compressing the same frames with XviD,
-// encoding the same sound blocks to AC-3 and writing its file. Five
+// encoding the same sound blocks to AC-3 and writing its file. Eleven
 // alternated runs of each side; the row gives the processor time (user +
 // system, every thread of the process) and the wall time of each side, min
-// and median, and last vs_floor_cpu: the composer's processor time over the
+// and median, the composer's wall time over the floor's (wall_over_floor,
+// the minima), and last vs_floor_cpu: the composer's processor time over the
 // floor's (the minima). And the resident memory over a simulated ten-minute
 // recording, sampled every simulated minute: it must stay flat.
 #include <benchmark/benchmark.h>
@@ -124,6 +125,10 @@ std::int64_t Record(int seconds, Sample sample) {
     }
     sample(second);
   }
+  // The movie's end, as the player reports it: the frame-drop step has left
+  // out about one frame in 1001, so without it the writer would wait for the
+  // last frames of a long recording for ever.
+  composer.OnEndOfStream();
   while (!owner.done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   composer.Stop();
   composer.ReleaseBuffers();
@@ -172,11 +177,12 @@ void BM_ComposerVsFloor(benchmark::State& state) {
   ReportSide(state, "composer_wall", composerWall);
   ReportSide(state, "floor_cpu", floorCpu);
   ReportSide(state, "floor_wall", floorWall);
+  state.counters["wall_over_floor"] = floorWall.Min() > 0 ? composerWall.Min() / floorWall.Min() : 0;
   ReportRatio(state, "floor_cpu", composerCpu, floorCpu);
   std::filesystem::remove(OutputPath());
   std::filesystem::remove(floorPath);
 }
-BENCHMARK(BM_ComposerVsFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ComposerVsFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
 // Ten simulated minutes; the resident size after the first and after the last
 // minute, and the largest growth between two minutes.

@@ -149,25 +149,26 @@ int CMovieComposer::OnFrame(std::uint32_t timeMs, const std::uint8_t* frame, std
   CMovieComposerInputGate::CPass pass(m_gate);
   IMovieComposerDisplay* display = m_display.load();
   if (!pass || display == nullptr || frame == nullptr) return 1;
-  RecordPtr record;
   QImage picture;
+  bool record = false;
   {
     std::lock_guard lock(m_pictureMutex);
     if (!m_compositor.HasPicture()) return 1;
+    // The display and the compressor share the last picture: this frame
+    // goes into one they have let go.
+    if (m_compositor.PictureIsShared()) {
+      m_compositor.ReplacePicture(m_pictureBuffers.Take(m_compositor.Width(), m_compositor.Height()));
+    }
     m_compositor.ComposeFrame(frame, size);
     if (m_mode == EMode::kMovie) {
       if (m_subtitles) m_compositor.DrawCaption(m_subtitles->CaptionAt(timeMs), m_subtitles->CaptionFont());
     } else {
       m_compositor.DrawMark();
     }
-    picture = m_compositor.DisplayImage();
-    const std::vector<std::uint8_t>& composed = m_compositor.Picture();
+    picture = m_compositor.Picture();
     // A picture resized during the recording is shown but not recorded: the
     // compressor takes the size the recording started with.
-    const bool queue = m_running && composed.size() == m_recordedPictureBytes && AdmitFrame(timeMs);
-    if (queue) {
-      record = MakeRecord(timeMs, composed.data(), static_cast<std::uint32_t>(composed.size()));
-    }
+    record = m_running && m_compositor.PictureBytes() == m_recordedPictureBytes && AdmitFrame(timeMs);
   }
   display->OnFrameComposed(picture);
   if (!record) return 1;
@@ -176,8 +177,8 @@ int CMovieComposer::OnFrame(std::uint32_t timeMs, const std::uint8_t* frame, std
   // compressed frames under their cap). A camera frame that finds the raw
   // queue full is left out.
   if (m_mode == EMode::kMovie) {
-    if (m_rawFrames.Push(std::move(record), m_halt.get_token())) ++m_framesQueued;
-  } else if (m_rawFrames.TryPush(std::move(record))) {
+    if (m_rawFrames.Push(std::move(picture), m_halt.get_token())) ++m_framesQueued;
+  } else if (m_rawFrames.TryPush(std::move(picture))) {
     ++m_framesQueued;
   } else {
     ++m_framesDropped;
@@ -263,6 +264,7 @@ void CMovieComposer::OnEndOfStream() {
 bool CMovieComposer::Start() {
   if (m_started.exchange(true)) return false;
   BitmapInfoHeader format;
+  BitmapInfoHeader pictureFormat;
   std::uint32_t period = 0;
   std::uint32_t rate = 0;
   {
@@ -272,7 +274,8 @@ bool CMovieComposer::Start() {
       return false;
     }
     format = m_compositor.Format();
-    m_recordedPictureBytes = m_compositor.Picture().size();
+    pictureFormat = m_compositor.PictureFormat();
+    m_recordedPictureBytes = m_compositor.PictureBytes();
     m_waitingFrameCap = m_pacing.FramesForBlocks(kWaitingFrameBlocks);
     m_pacing.RestartSlots();
     period = m_pacing.FramePeriodUs();
@@ -286,7 +289,9 @@ bool CMovieComposer::Start() {
   }
   std::unique_ptr<IAviVideoCompressor> compressor;
   if (m_codecs.makeVideoCompressor) compressor = m_codecs.makeVideoCompressor();
-  if (!compressor || !compressor->Open(format) || compressor->MaxCompressedSize() == 0) {
+  // The compressor reads the composed pictures as they are, top-down; the
+  // file declares the usual bottom-up format, as the writer's own frames do.
+  if (!compressor || !compressor->Open(pictureFormat) || compressor->MaxCompressedSize() == 0) {
     Fail(CAviWriter::kXvidMissingText);
     m_writer->Close();
     m_writer.reset();
@@ -314,6 +319,7 @@ void CMovieComposer::Stop() {
     if (worker->joinable()) worker->join();
   }
   m_rawFrames.Clear();
+  m_pictureBuffers.Clear();
   m_sound.Clear();
   m_music.Clear();
   m_mixedSound.Clear();
@@ -330,17 +336,17 @@ void CMovieComposer::ReleaseBuffers() {
 void CMovieComposer::VideoThread(std::unique_ptr<IAviVideoCompressor> compressor, std::stop_token halt) {
   // Twice the largest chunk, as the writer keeps for its own compressor.
   std::vector<std::uint8_t> output(static_cast<std::size_t>(compressor->MaxCompressedSize()) * 2);
-  while (RecordPtr raw = m_rawFrames.Pop(halt).value_or(nullptr)) {
+  while (std::optional<QImage> raw = m_rawFrames.Pop(halt)) {
     if (halt.stop_requested()) break;
     std::uint32_t size = 0;
     std::uint32_t keyFlag = 0;
-    if (!compressor->CompressFrame(std::span<const std::uint8_t>(raw->Data(), raw->Size()), output, size, keyFlag) ||
-        size > output.size()) {
+    const std::span<const std::uint8_t> picture(raw->constBits(), static_cast<std::size_t>(raw->sizeInBytes()));
+    if (!compressor->CompressFrame(picture, output, size, keyFlag) || size > output.size()) {
       Fail(kCompressFailedText);
       m_halt.request_stop();
       break;
     }
-    raw.reset();
+    m_pictureBuffers.Give(std::move(*raw));
     CompressedFrame compressed{std::vector<std::uint8_t>(output.begin(), output.begin() + size), keyFlag};
     if (!m_compressed.Push(std::move(compressed), halt)) break;
     ++m_framesCompressed;
@@ -414,9 +420,16 @@ void CMovieComposer::WriterThread(std::stop_token halt) {
   };
   std::int64_t blocks = 0;
   while (sound) {
+    // A movie's frames are awaited a block at a time, so the compressor
+    // wakes the writer once a block rather than once a frame. The last
+    // block waits frame by frame, a while at most for each.
+    const int blockFrames = m_mode == EMode::kMovie ? interleave.FramesForBlock(0) : 0;
+    if (blockFrames > (frame ? 1 : 0) && !limit.IsLastBlock(blocks + 1)) {
+      m_compressed.WaitForItems(static_cast<std::size_t>(blockFrames - (frame ? 1 : 0)), halt);
+    }
     // A movie's block that would get none of its frames is left out with
     // the rest: the picture has ended, and its sound ends with it.
-    if (m_mode == EMode::kMovie && interleave.FramesForBlock(0) > 0) {
+    if (blockFrames > 0) {
       fetchFrame(limit.IsLastBlock(blocks + 1));
       if (!frame) break;
     }

@@ -41,6 +41,8 @@
 #include "drovi/recording/movie_composer_input_gate.h"
 #include "drovi/recording/movie_composer_interleave.h"
 #include "drovi/recording/movie_composer_pacing.h"
+#include "drovi/recording/movie_composer_picture_buffers.h"
+#include "drovi/recording/movie_composer_queue.h"
 #include "drovi/recording/movie_composer_sound_mixer.h"
 #include "media/avi_codecs.h"
 #include "media/frame_record.h"
@@ -56,6 +58,9 @@ class CMovieComposer : public IMovieComposerInput {
 
   // Raw frames waiting for the compressor.
   static constexpr std::size_t kRawFrameCapacity = 8;
+  // A movie's sink held up by a full raw queue goes on once the compressor
+  // has taken it down to this many frames.
+  static constexpr std::size_t kRawFrameRefill = kRawFrameCapacity / 2;
   // The widest pending block offset the page sets (either way).
   static constexpr int kMaxSoundOffsetBlocks = 100;
   // Frames waiting for their sound block are held for at most this many
@@ -217,12 +222,16 @@ class CMovieComposer : public IMovieComposerInput {
   std::string m_outputPath;
   std::unique_ptr<CAviWriter> m_writer;
 
-  CLockedQueue<RecordPtr> m_rawFrames{kRawFrameCapacity};
+  // Composed pictures waiting for the compressor, which gives them back to
+  // m_pictureBuffers for later frames.
+  CMovieComposerQueue<QImage> m_rawFrames{kRawFrameCapacity, kRawFrameRefill};
+  CMovieComposerPictureBuffers m_pictureBuffers;
   CLockedQueue<RecordPtr> m_sound;
   CLockedQueue<RecordPtr> m_music;
   CLockedQueue<RecordPtr> m_mixedSound;
   // Bounded by the cap on waiting frames, checked before a frame is queued.
-  CLockedQueue<CompressedFrame> m_compressed;
+  // The writer waits for a block's frames together.
+  CMovieComposerQueue<CompressedFrame> m_compressed;
 
   std::atomic<bool> m_started{false};
   std::atomic<bool> m_running{false};

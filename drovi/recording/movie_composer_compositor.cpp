@@ -6,16 +6,12 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "media/dib_image.h"
 
 namespace {
-
-// The frame's row y counted from the top in a bottom-up picture.
-std::uint8_t* RowFromTop(std::uint8_t* picture, std::size_t stride, int height, int y) {
-  return picture + static_cast<std::size_t>(height - 1 - y) * stride;
-}
 
 // The program's own mark: its name in white on dark blue.
 QImage DrawnMark() {
@@ -44,8 +40,8 @@ void CMovieComposerCompositor::SetFrameSize(int width, int height, bool fill) {
   m_fill = fill;
   m_x = 0;
   m_y = 0;
-  m_picture.assign(static_cast<std::size_t>(Stride()) * m_height, 0);
-  if (m_picture.empty()) m_picture.shrink_to_fit();
+  m_picture = m_width > 0 && m_height > 0 ? QImage(m_width, m_height, QImage::Format_BGR888) : QImage();
+  if (!m_picture.isNull()) m_picture.fill(0);
   m_band = m_width > 0 ? QImage(m_width, kBandRows, QImage::Format_RGB888) : QImage();
   if (!m_band.isNull()) m_band.fill(Qt::black);
   m_bandDrawn = false;
@@ -83,33 +79,64 @@ bool CMovieComposerCompositor::LoadMarkPicture(const std::string& path) {
   return true;
 }
 
+void CMovieComposerCompositor::ReplacePicture(QImage spare) {
+  if (m_picture.isNull()) return;  // released, or no size yet
+  if (spare.size() == QSize(m_width, m_height) && spare.format() == QImage::Format_BGR888 && spare.isDetached()) {
+    m_picture = std::move(spare);
+  }
+}
+
+std::uint8_t* CMovieComposerCompositor::FreshRows() {
+  if (m_picture.isDetached()) return Rows();
+  m_picture = QImage(m_width, m_height, QImage::Format_BGR888);
+  return m_picture.bits();
+}
+
+std::uint8_t* CMovieComposerCompositor::Rows() {
+  // The last other copy may have been let go on another thread, which QImage
+  // tells with a relaxed load: the fence orders the writes that follow after
+  // that copy's reads. (bits() copies a picture still shared.) The thread
+  // sanitizer models no fences, nor sees Qt's own atomics.
+#if !defined(__SANITIZE_THREAD__)
+  std::atomic_thread_fence(std::memory_order_acquire);
+#endif
+  return m_picture.bits();
+}
+
 void CMovieComposerCompositor::ComposeFrame(const std::uint8_t* frame, std::size_t size) {
-  if (m_picture.empty() || frame == nullptr) return;
+  if (m_picture.isNull() || frame == nullptr) return;
+  std::uint8_t* picture = FreshRows();
+  if (picture == nullptr) return;
+  const std::size_t stride = Stride();
   if (m_fill) {
-    // Never more than was delivered, never more than the picture holds.
-    const std::size_t bytes = std::min(size, m_picture.size());
-    std::memcpy(m_picture.data(), frame, bytes);
-    if (bytes < m_picture.size()) std::memset(m_picture.data() + bytes, 0, m_picture.size() - bytes);
+    // Never more than was delivered, never more than the picture holds: the
+    // frame's bottom-up row r is the picture's row height - 1 - r.
+    for (int r = 0; r < m_height; ++r) {
+      const std::size_t offset = static_cast<std::size_t>(r) * stride;
+      const std::size_t bytes = offset < size ? std::min(stride, size - offset) : 0;
+      std::uint8_t* out = picture + static_cast<std::size_t>(m_height - 1 - r) * stride;
+      if (bytes > 0) std::memcpy(out, frame + offset, bytes);
+      if (bytes < stride) std::memset(out + bytes, 0, stride - bytes);
+    }
     return;
   }
-  std::fill(m_picture.begin(), m_picture.end(), std::uint8_t{0});
+  std::memset(picture, 0, PictureBytes());
   const std::size_t sourceStride = DibStride(m_sourceWidth, 24);
   if (sourceStride == 0 || m_sourceHeight == 0) return;
   const int rows = std::min(m_sourceHeight, m_height - m_y);
   const int columns = std::min(m_sourceWidth, m_width - m_x);
   if (rows <= 0 || columns <= 0) return;
-  const std::size_t stride = Stride();
   for (int y = 0; y < rows; ++y) {
     // Source row y from the top lies at (source height - 1 - y) in its bottom-up rows.
     const std::size_t sourceOffset = static_cast<std::size_t>(m_sourceHeight - 1 - y) * sourceStride;
     if (sourceOffset + static_cast<std::size_t>(columns) * 3 > size) continue;
-    std::memcpy(RowFromTop(m_picture.data(), stride, m_height, m_y + y) + static_cast<std::size_t>(m_x) * 3,
+    std::memcpy(picture + static_cast<std::size_t>(m_y + y) * stride + static_cast<std::size_t>(m_x) * 3,
                 frame + sourceOffset, static_cast<std::size_t>(columns) * 3);
   }
 }
 
 void CMovieComposerCompositor::DrawCaption(const CSubtitleItem& caption, const QFont& font) {
-  if (m_picture.empty() || m_band.isNull()) return;
+  if (m_picture.isNull() || m_band.isNull()) return;
   if (!m_bandDrawn || caption.Text() != m_bandText || caption.Color() != m_bandColor) {
     m_band.fill(Qt::black);
     if (!caption.Text().empty()) {
@@ -125,11 +152,12 @@ void CMovieComposerCompositor::DrawCaption(const CSubtitleItem& caption, const Q
   }
   if (m_bandText.empty()) return;
   const std::size_t stride = Stride();
+  std::uint8_t* picture = Rows();
   const int rows = std::min(kBandRows, m_height);
   for (int r = 0; r < rows; ++r) {
     // Band row r covers picture row height - rows + r from the top.
     const std::uint8_t* band = m_band.constScanLine(kBandRows - rows + r);
-    std::uint8_t* out = RowFromTop(m_picture.data(), stride, m_height, m_height - rows + r);
+    std::uint8_t* out = picture + static_cast<std::size_t>(m_height - rows + r) * stride;
     for (int x = 0; x < m_width; ++x, band += 3, out += 3) {
       if ((band[0] | band[1] | band[2]) == 0) continue;
       out[0] = band[2];
@@ -140,12 +168,13 @@ void CMovieComposerCompositor::DrawCaption(const CSubtitleItem& caption, const Q
 }
 
 void CMovieComposerCompositor::DrawMark() {
-  if (m_picture.empty() || m_mark.isNull()) return;
+  if (m_picture.isNull() || m_mark.isNull()) return;
   const std::size_t stride = Stride();
+  std::uint8_t* picture = Rows();
   const int columns = std::min(kMarkWidth, m_width);
   for (int r = 0; r < kMarkHeight && kMarkTopRow + r < m_height; ++r) {
     const std::uint8_t* mark = m_mark.constScanLine(r);
-    std::uint8_t* out = RowFromTop(m_picture.data(), stride, m_height, kMarkTopRow + r);
+    std::uint8_t* out = picture + static_cast<std::size_t>(kMarkTopRow + r) * stride;
     for (int x = 0; x < columns; ++x, mark += 3, out += 3) {
       out[0] = mark[2];
       out[1] = mark[1];
@@ -154,16 +183,8 @@ void CMovieComposerCompositor::DrawMark() {
   }
 }
 
-QImage CMovieComposerCompositor::DisplayImage() const {
-  if (m_picture.empty()) return {};
-  const QImage bottomUp(m_picture.data(), m_width, m_height, static_cast<qsizetype>(Stride()),
-                        QImage::Format_BGR888);
-  return bottomUp.mirrored(false, true);
-}
-
 void CMovieComposerCompositor::Release() {
-  m_picture.clear();
-  m_picture.shrink_to_fit();
+  m_picture = QImage();
   m_band = QImage();
   m_bandDrawn = false;
   m_mark = QImage();

@@ -6,14 +6,17 @@
 // caption band that is not pure black replaces the picture's), or, for the
 // camera, the 80 × 20 mark picture in rows 1 to 20 from the top.
 //
-// Pictures are 24-bit bottom-up BGR with rows padded to four bytes, as the
-// sinks deliver them and the compressor takes them. One thread at a time: the
-// composer holds its lock around every call.
+// Frames come as the sinks deliver them: 24-bit bottom-up BGR with rows
+// padded to four bytes. The picture holds the same rows top-down, turned
+// over on the way in, in a QImage (Format_BGR888) whose copies share its
+// pixels: the display shows it and the compressor takes it (as a top-down
+// picture) without a copy of their own, and a frame is composed into a
+// picture nobody else holds any more. One thread at a time: the composer
+// holds its lock around every call.
 #include <QImage>
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "media/subtitle_item.h"
 #include "platform/video_format.h"
@@ -46,11 +49,21 @@ class CMovieComposerCompositor {
   void DrawCaption(const CSubtitleItem& caption, const QFont& font);
   void DrawMark();
 
-  bool HasPicture() const { return !m_picture.empty(); }
-  const std::vector<std::uint8_t>& Picture() const { return m_picture; }
+  bool HasPicture() const { return !m_picture.isNull(); }
+  // The composed picture, top-down; null before SetFrameSize or after Release.
+  const QImage& Picture() const { return m_picture; }
+  std::size_t PictureBytes() const { return static_cast<std::size_t>(m_picture.sizeInBytes()); }
+  // The recording's format: the picture as the file declares it (bottom-up).
   BitmapInfoHeader Format() const { return Rgb24Format(m_width, m_height); }
-  // The picture top-down, a copy for the display.
-  QImage DisplayImage() const;
+  // The picture's own rows as a compressor takes them: top-down.
+  BitmapInfoHeader PictureFormat() const { return Rgb24Format(m_width, -m_height); }
+  // Whether a copy of the picture is still held elsewhere (the display, the
+  // recording): the next frame then goes into another picture.
+  bool PictureIsShared() const { return !m_picture.isNull() && !m_picture.isDetached(); }
+  // Offers a picture nobody else holds for the next frame, whose pixels it
+  // overwrites; one of another size or format, or one still held, is not
+  // taken, nor any without a picture (before SetFrameSize or after Release).
+  void ReplacePicture(QImage spare);
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
@@ -73,7 +86,12 @@ class CMovieComposerCompositor {
   bool m_fill = false;
   int m_x = 0;
   int m_y = 0;
-  std::vector<std::uint8_t> m_picture;
+  // The picture's rows, ready to be written: a new picture in place of one
+  // still shared (its old pixels are not kept).
+  std::uint8_t* FreshRows();
+  std::uint8_t* Rows();
+
+  QImage m_picture;  // Format_BGR888, top-down
   QImage m_band;  // RGB888, output width × 50, redrawn when the caption changes
   std::string m_bandText;
   SCaptionColor m_bandColor;

@@ -20,8 +20,9 @@ class IMovieComposerEvents {
 };
 
 // The recording window: receives every composed picture (top-down, a copy of
-// its own) on the thread that delivered the frame; the page paints it on the
-// UI thread.
+// its own: its pixels are shared with the recording and never written over
+// while it is held) on the thread that delivered the frame; the page paints
+// it on the UI thread.
 class IMovieComposerDisplay {
  public:
   virtual ~IMovieComposerDisplay() = default;

@@ -1,11 +1,13 @@
 // The recording's output picture: placement and clipping of the source,
-// the bounded copy of a filling frame, the camera mark and the caption band.
+// the bounded copy of a filling frame, the camera mark and the caption band;
+// handing the picture over to the recording and the display's copies.
 #include "drovi/recording/movie_composer_compositor.h"
 
 #include <gtest/gtest.h>
 
 #include <QFont>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -38,10 +40,20 @@ struct Pixel {
   bool operator==(const Pixel&) const = default;
 };
 
+// The composed picture is held top-down.
 Pixel At(const CMovieComposerCompositor& compositor, int x, int y) {
-  const std::size_t stride = DibStride(compositor.Width(), 24);
-  const std::uint8_t* p = compositor.Picture().data() + (compositor.Height() - 1 - y) * stride + 3 * x;
+  const std::uint8_t* p = compositor.Picture().constScanLine(y) + 3 * x;
   return {p[0], p[1], p[2]};
+}
+
+// The composed picture's rows bottom-up, as the sinks deliver frames.
+std::vector<std::uint8_t> BottomUp(const QImage& picture) {
+  const std::size_t stride = static_cast<std::size_t>(picture.bytesPerLine());
+  std::vector<std::uint8_t> rows(stride * picture.height());
+  for (int y = 0; y < picture.height(); ++y) {
+    std::memcpy(rows.data() + (picture.height() - 1 - y) * stride, picture.constScanLine(y), stride);
+  }
+  return rows;
 }
 
 TEST(MovieComposerCompositor, PlacementCodesPutASmallSourceOnBlack) {
@@ -94,12 +106,13 @@ TEST(MovieComposerCompositor, AFillingFrameIsCopiedOnlyAsFarAsItWasDelivered) {
   const std::size_t bytes = DibStride(kOutWidth, 24) * kOutHeight;
   std::vector<std::uint8_t> big(bytes * 2, 9);  // a sink that delivers more than the picture
   compositor.ComposeFrame(big.data(), big.size());
-  EXPECT_EQ(compositor.Picture(), std::vector<std::uint8_t>(bytes, 9));
-  std::vector<std::uint8_t> small(bytes / 4, 5);  // and one that delivers less (its size just changed)
+  EXPECT_EQ(BottomUp(compositor.Picture()), std::vector<std::uint8_t>(bytes, 9));
+  std::vector<std::uint8_t> small(bytes / 4 + 5, 5);  // and one that delivers less (its size just changed)
   compositor.ComposeFrame(small.data(), small.size());
-  EXPECT_EQ(compositor.Picture()[0], 5);
-  EXPECT_EQ(compositor.Picture()[bytes / 4], 0);
-  EXPECT_EQ(compositor.Picture().size(), bytes);
+  std::vector<std::uint8_t> expected(bytes, 0);
+  std::fill(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(small.size()), std::uint8_t{5});
+  EXPECT_EQ(BottomUp(compositor.Picture()), expected);
+  EXPECT_EQ(compositor.PictureBytes(), bytes);
 }
 
 TEST(MovieComposerCompositor, TheMarkFillsRowsOneToTwentyOfTheLeftColumns) {
@@ -164,7 +177,7 @@ TEST(MovieComposerCompositor, ACaptionReplacesOnlyItsOwnPixelsInTheBottomBand) {
   // An empty caption leaves the picture as composed.
   compositor.ComposeFrame(frame.data(), frame.size());
   compositor.DrawCaption(CSubtitleItem(), font);
-  EXPECT_EQ(compositor.Picture(), frame);
+  EXPECT_EQ(BottomUp(compositor.Picture()), frame);
 }
 
 TEST(MovieComposerCompositor, ReleaseFreesThePictureAndComposingAfterwardsDoesNothing) {
@@ -176,7 +189,60 @@ TEST(MovieComposerCompositor, ReleaseFreesThePictureAndComposingAfterwardsDoesNo
   compositor.ComposeFrame(frame.data(), frame.size());
   compositor.DrawMark();
   compositor.DrawCaption(CSubtitleItem(0, "x", kCaptionWhite), QFont());
-  EXPECT_TRUE(compositor.DisplayImage().isNull());
+  EXPECT_TRUE(compositor.Picture().isNull());
+  compositor.ReplacePicture(QImage(kOutWidth, kOutHeight, QImage::Format_BGR888));
+  EXPECT_FALSE(compositor.HasPicture());
+}
+
+// The picture's copies (the display's, the recording's) share its pixels; a
+// frame is composed into a picture nobody else holds, never over a copy.
+TEST(MovieComposerCompositor, CopiesOfThePictureAreNeverComposedOver) {
+  struct Case {
+    const char* name;
+    bool fill;
+  };
+  for (const Case& c : {Case{"placed", false}, Case{"filling", true}}) {
+    SCOPED_TRACE(c.name);
+    CMovieComposerCompositor compositor;
+    compositor.SetSourceSize(4, 3);
+    compositor.SetFrameSize(kOutWidth, kOutHeight, c.fill);
+    compositor.SetPlacement(4);
+    const std::vector<std::uint8_t> first = c.fill ? Source(kOutWidth, kOutHeight) : Source(4, 3);
+    compositor.ComposeFrame(first.data(), first.size());
+    compositor.DrawMark();
+    EXPECT_FALSE(compositor.PictureIsShared());
+    const QImage held = compositor.Picture();
+    EXPECT_EQ(held.constBits(), compositor.Picture().constBits()) << "shared, not copied";
+    EXPECT_TRUE(compositor.PictureIsShared());
+    const std::vector<std::uint8_t> firstPicture = BottomUp(held);
+
+    std::vector<std::uint8_t> second = first;
+    for (std::uint8_t& byte : second) byte = static_cast<std::uint8_t>(byte / 2);
+    compositor.ComposeFrame(second.data(), second.size());
+    compositor.DrawMark();
+    EXPECT_NE(compositor.Picture().constBits(), held.constBits());
+    EXPECT_EQ(BottomUp(held), firstPicture) << "the held copy is untouched";
+
+    // A spare full of old pixels is composed afresh: the same picture as a new one.
+    QImage spare(kOutWidth, kOutHeight, QImage::Format_BGR888);
+    spare.fill(0xAB);
+    const uchar* spareBits = spare.constBits();
+    const QImage second_picture = compositor.Picture();
+    compositor.ReplacePicture(std::move(spare));
+    compositor.ComposeFrame(second.data(), second.size());
+    compositor.DrawMark();
+    EXPECT_EQ(compositor.Picture().constBits(), spareBits);
+    EXPECT_EQ(compositor.Picture(), second_picture);
+
+    // A spare of another size, or one still held, is not taken.
+    const QImage other(kOutWidth + 2, kOutHeight, QImage::Format_BGR888);
+    compositor.ReplacePicture(other);
+    EXPECT_EQ(compositor.Picture().constBits(), spareBits);
+    QImage stillHeld(kOutWidth, kOutHeight, QImage::Format_BGR888);
+    const QImage holder = stillHeld;
+    compositor.ReplacePicture(stillHeld);
+    EXPECT_EQ(compositor.Picture().constBits(), spareBits);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// The queue between the movie composer's threads: items keep their order, a
+// producer held up by a full queue goes on once it has drained to its refill
+// mark, a consumer can wait for a batch, and every wait ends on close, clear
+// or stop.
+#include "drovi/recording/movie_composer_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "tests/support/wait_for.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(MovieComposerQueueThreads, AProducerHeldUpByAFullQueueGoesOnAtTheRefillMarkInOrder) {
+  CMovieComposerQueue<int> queue(4, 2);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(queue.Push(i));
+  EXPECT_FALSE(queue.TryPush(99));
+  std::atomic<int> pushed{4};
+  std::jthread producer([&] {
+    for (int i = 4; i < 10; ++i) {
+      if (!queue.Push(i)) return;
+      ++pushed;
+    }
+  });
+  std::vector<int> taken;
+  while (taken.size() < 10) {
+    const std::optional<int> item = queue.Pop();
+    ASSERT_TRUE(item.has_value());
+    taken.push_back(*item);
+  }
+  producer.join();
+  EXPECT_EQ(pushed, 10);
+  EXPECT_EQ(taken, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST(MovieComposerQueueThreads, AConsumerWaitingForABatchWakesWhenItIsThere) {
+  CMovieComposerQueue<int> queue;
+  std::atomic<bool> ready{false};
+  std::jthread consumer([&] { ready = queue.WaitForItems(5); });
+  for (int i = 0; i < 5; ++i) queue.Push(i);
+  consumer.join();
+  EXPECT_TRUE(ready);
+  EXPECT_EQ(queue.Size(), 5u);
+
+  // A batch larger than the queue can hold is a full queue.
+  CMovieComposerQueue<int> small(2, 1);
+  small.Push(1);
+  small.Push(2);
+  EXPECT_TRUE(small.WaitForItems(7));
+}
+
+TEST(MovieComposerQueueThreads, EveryWaitEndsOnCloseClearOrStop) {
+  struct Case {
+    const char* name;
+    bool close;
+    bool stop;
+  };
+  for (const Case& c : {Case{"close", true, false}, Case{"stop", false, true}}) {
+    SCOPED_TRACE(c.name);
+    CMovieComposerQueue<int> queue(1, 0);
+    queue.Push(0);
+    std::stop_source stop;
+    std::atomic<int> ended{0};
+    std::optional<int> popped = 5;
+    bool batch = true;
+    bool pushed = true;
+    CMovieComposerQueue<int> empty;
+    std::jthread producer([&] {
+      pushed = queue.Push(1, stop.get_token());
+      ++ended;
+    });
+    std::jthread waiter([&] {
+      batch = empty.WaitForItems(3, stop.get_token());
+      ++ended;
+    });
+    std::jthread popper([&] {
+      CMovieComposerQueue<int>& source = empty;
+      popped = source.PopFor(1h, stop.get_token());
+      ++ended;
+    });
+    if (c.close) {
+      queue.Close();
+      empty.Close();
+    } else {
+      stop.request_stop();
+    }
+    ASSERT_TRUE(WaitFor([&] { return ended == 3; }, 20s, "the waits to end"));
+    EXPECT_FALSE(pushed);
+    EXPECT_FALSE(batch);
+    EXPECT_FALSE(popped.has_value());
+  }
+
+  // Clear makes room for a producer held up by a full queue.
+  CMovieComposerQueue<int> full(1, 0);
+  full.Push(0);
+  std::atomic<bool> pushed{false};
+  std::jthread producer([&] { pushed = full.Push(1); });
+  full.Clear();
+  ASSERT_TRUE(WaitFor([&] { return pushed.load(); }, 20s, "the producer to go on"));
+  EXPECT_EQ(full.TryPop(), 1);
+}
+
+TEST(MovieComposerQueue, AClosedQueueDrainsWhatItHolds) {
+  CMovieComposerQueue<int> queue(4, 2);
+  queue.Push(1);
+  queue.Push(2);
+  queue.Close();
+  EXPECT_FALSE(queue.Push(3));
+  EXPECT_FALSE(queue.WaitForItems(3));
+  EXPECT_EQ(queue.Pop(), 1);
+  EXPECT_EQ(queue.PopFor(1h), 2);
+  EXPECT_FALSE(queue.Pop().has_value());
+}
+
+}  // namespace
