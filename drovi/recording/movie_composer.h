@@ -42,7 +42,6 @@
 #include "drovi/recording/movie_composer_interleave.h"
 #include "drovi/recording/movie_composer_pacing.h"
 #include "drovi/recording/movie_composer_picture_buffers.h"
-#include "drovi/recording/movie_composer_queue.h"
 #include "drovi/recording/movie_composer_sound_mixer.h"
 #include "media/avi_codecs.h"
 #include "media/frame_record.h"
@@ -224,14 +223,14 @@ class CMovieComposer : public IMovieComposerInput {
 
   // Composed pictures waiting for the compressor, which gives them back to
   // m_pictureBuffers for later frames.
-  CMovieComposerQueue<QImage> m_rawFrames{kRawFrameCapacity, kRawFrameRefill};
+  CLockedQueue<QImage> m_rawFrames{kRawFrameCapacity, kRawFrameRefill};
   CMovieComposerPictureBuffers m_pictureBuffers;
   CLockedQueue<RecordPtr> m_sound;
   CLockedQueue<RecordPtr> m_music;
   CLockedQueue<RecordPtr> m_mixedSound;
   // Bounded by the cap on waiting frames, checked before a frame is queued.
   // The writer waits for a block's frames together.
-  CMovieComposerQueue<CompressedFrame> m_compressed;
+  CLockedQueue<CompressedFrame> m_compressed;
 
   std::atomic<bool> m_started{false};
   std::atomic<bool> m_running{false};

@@ -1,8 +1,7 @@
-// The queue between the movie composer's threads: items keep their order, a
-// producer held up by a full queue goes on once it has drained to its refill
-// mark, a consumer can wait for a batch, and every wait ends on close, clear
-// or stop.
-#include "drovi/recording/movie_composer_queue.h"
+// The locked queue in batches: items keep their order, a producer held up by
+// a full queue goes on once it has drained to its refill mark, a consumer can
+// wait for a batch, and every wait ends on close, clear or stop.
+#include "platform/locked_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(MovieComposerQueueThreads, AProducerHeldUpByAFullQueueGoesOnAtTheRefillMarkInOrder) {
-  CMovieComposerQueue<int> queue(4, 2);
+TEST(LockedQueueBatchesThreads, AProducerHeldUpByAFullQueueGoesOnAtTheRefillMarkInOrder) {
+  CLockedQueue<int> queue(4, 2);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(queue.Push(i));
   EXPECT_FALSE(queue.TryPush(99));
   std::atomic<int> pushed{4};
@@ -40,8 +39,8 @@ TEST(MovieComposerQueueThreads, AProducerHeldUpByAFullQueueGoesOnAtTheRefillMark
   EXPECT_EQ(taken, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
-TEST(MovieComposerQueueThreads, AConsumerWaitingForABatchWakesWhenItIsThere) {
-  CMovieComposerQueue<int> queue;
+TEST(LockedQueueBatchesThreads, AConsumerWaitingForABatchWakesWhenItIsThere) {
+  CLockedQueue<int> queue;
   std::atomic<bool> ready{false};
   std::jthread consumer([&] { ready = queue.WaitForItems(5); });
   for (int i = 0; i < 5; ++i) queue.Push(i);
@@ -50,13 +49,13 @@ TEST(MovieComposerQueueThreads, AConsumerWaitingForABatchWakesWhenItIsThere) {
   EXPECT_EQ(queue.Size(), 5u);
 
   // A batch larger than the queue can hold is a full queue.
-  CMovieComposerQueue<int> small(2, 1);
+  CLockedQueue<int> small(2, 1);
   small.Push(1);
   small.Push(2);
   EXPECT_TRUE(small.WaitForItems(7));
 }
 
-TEST(MovieComposerQueueThreads, EveryWaitEndsOnCloseClearOrStop) {
+TEST(LockedQueueBatchesThreads, EveryWaitEndsOnCloseClearOrStop) {
   struct Case {
     const char* name;
     bool close;
@@ -64,14 +63,14 @@ TEST(MovieComposerQueueThreads, EveryWaitEndsOnCloseClearOrStop) {
   };
   for (const Case& c : {Case{"close", true, false}, Case{"stop", false, true}}) {
     SCOPED_TRACE(c.name);
-    CMovieComposerQueue<int> queue(1, 0);
+    CLockedQueue<int> queue(1, 0);
     queue.Push(0);
     std::stop_source stop;
     std::atomic<int> ended{0};
     std::optional<int> popped = 5;
     bool batch = true;
     bool pushed = true;
-    CMovieComposerQueue<int> empty;
+    CLockedQueue<int> empty;
     std::jthread producer([&] {
       pushed = queue.Push(1, stop.get_token());
       ++ended;
@@ -81,7 +80,7 @@ TEST(MovieComposerQueueThreads, EveryWaitEndsOnCloseClearOrStop) {
       ++ended;
     });
     std::jthread popper([&] {
-      CMovieComposerQueue<int>& source = empty;
+      CLockedQueue<int>& source = empty;
       popped = source.PopFor(1h, stop.get_token());
       ++ended;
     });
@@ -98,7 +97,7 @@ TEST(MovieComposerQueueThreads, EveryWaitEndsOnCloseClearOrStop) {
   }
 
   // Clear makes room for a producer held up by a full queue.
-  CMovieComposerQueue<int> full(1, 0);
+  CLockedQueue<int> full(1, 0);
   full.Push(0);
   std::atomic<bool> pushed{false};
   std::jthread producer([&] { pushed = full.Push(1); });
@@ -107,8 +106,8 @@ TEST(MovieComposerQueueThreads, EveryWaitEndsOnCloseClearOrStop) {
   EXPECT_EQ(full.TryPop(), 1);
 }
 
-TEST(MovieComposerQueue, AClosedQueueDrainsWhatItHolds) {
-  CMovieComposerQueue<int> queue(4, 2);
+TEST(LockedQueueBatches, AClosedQueueDrainsWhatItHolds) {
+  CLockedQueue<int> queue(4, 2);
   queue.Push(1);
   queue.Push(2);
   queue.Close();
