@@ -15,6 +15,7 @@
 #include <set>
 
 #include "platform/paths.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ LiveSlot g_live[kSlots];
 // Listing and forgetting take turns; only the signal handler reads without it.
 std::mutex g_listMutex;
 static_assert(std::atomic<int>::is_always_lock_free);
-
-// Cuts name to at most max bytes without splitting a UTF-8 character.
-std::string_view WholeCharacters(std::string_view name, size_t max) {
-  if (name.size() <= max) return name;
-  while (max > 0 && (static_cast<unsigned char>(name[max]) & 0xC0) == 0x80) --max;
-  return name.substr(0, max);
-}
 
 std::string RandomLetters() {
   static std::mutex mutex;
@@ -118,7 +112,7 @@ int CreateTemporaryBeside(const std::string& target, std::string& tempPath, mode
   const std::string folder = paths::FolderOf(target);
   const std::string ending = std::string(kMark) + std::to_string(::getpid()) + "-";
   const size_t room = kLongestName - 1 - ending.size() - kRandomLetters;
-  const std::string stem = folder + "." + std::string(WholeCharacters(paths::FileNameOf(target), room)) + ending;
+  const std::string stem = folder + "." + CutUtf8(paths::FileNameOf(target), room) + ending;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = stem + RandomLetters();
     const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
