@@ -10,7 +10,7 @@
 // - the consumer can wait for a batch (WaitForItems) and is woken once the
 //   batch is there, not on every item on the way;
 // - nobody is notified while nobody waits.
-// Any number of producers; consumers that wait for batches take turns.
+// Any number of producers and consumers.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -71,8 +71,7 @@ class CLockedQueue {
   template <typename Rep, typename Period>
   std::optional<T> PopFor(std::chrono::duration<Rep, Period> timeout, std::stop_token stop = {}) {
     std::unique_lock lock(m_mutex);
-    m_wanted = 1;
-    ++m_consumersWaiting;
+    AddConsumerWaiting(1);
     const bool ready = m_ready.wait_for(lock, stop, timeout, [&] { return m_closed || !m_items.empty(); });
     --m_consumersWaiting;
     if (!ready) return std::nullopt;
@@ -116,11 +115,17 @@ class CLockedQueue {
   // True once count items are there or the queue is closed; false when stopped.
   bool WaitFor(std::unique_lock<std::mutex>& lock, std::size_t count, std::stop_token stop) {
     if (m_closed || m_items.size() >= count) return true;
-    m_wanted = count;
-    ++m_consumersWaiting;
+    AddConsumerWaiting(count);
     const bool ready = m_ready.wait(lock, stop, [&] { return m_closed || m_items.size() >= count; });
     --m_consumersWaiting;
     return ready;
+  }
+
+  // With several consumers waiting, a push wakes them once the smallest
+  // count any of them waits for is there: one that waits for a batch never
+  // keeps one that waits for a single item asleep.
+  void AddConsumerWaiting(std::size_t count) {
+    m_wanted = m_consumersWaiting++ == 0 ? count : std::min(m_wanted, count);
   }
 
   void Append(T item, std::unique_lock<std::mutex>& lock) {

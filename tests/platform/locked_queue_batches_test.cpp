@@ -4,10 +4,13 @@
 #include "platform/locked_queue.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <stop_token>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,6 +19,16 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// Whether the thread of the given id sleeps (state S in /proc): a consumer
+// that sleeps on the queue has told it what it waits for.
+bool Sleeps(pid_t thread) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S';
+}
 
 TEST(LockedQueueBatchesThreads, AProducerHeldUpByAFullQueueGoesOnAtTheRefillMarkInOrder) {
   CLockedQueue<int> queue(4, 2);
@@ -53,6 +66,26 @@ TEST(LockedQueueBatchesThreads, AConsumerWaitingForABatchWakesWhenItIsThere) {
   small.Push(1);
   small.Push(2);
   EXPECT_TRUE(small.WaitForItems(7));
+}
+
+TEST(LockedQueueBatchesThreads, AConsumerOfOneItemWakesWhileAnotherWaitsForABatch) {
+  CLockedQueue<int> queue;
+  std::atomic<pid_t> popperThread{0};
+  std::atomic<pid_t> batchThread{0};
+  std::atomic<bool> popped{false};
+  std::jthread popper([&] {
+    popperThread = ::gettid();
+    popped = queue.Pop().has_value();
+  });
+  ASSERT_TRUE(WaitFor([&] { return popperThread != 0 && Sleeps(popperThread); }, 20s, "the popper to wait"));
+  std::jthread batch([&] {
+    batchThread = ::gettid();
+    queue.WaitForItems(3);
+  });
+  ASSERT_TRUE(WaitFor([&] { return batchThread != 0 && Sleeps(batchThread); }, 20s, "the batch to wait"));
+  queue.Push(1);
+  EXPECT_TRUE(WaitFor([&] { return popped.load(); }, 20s, "the popper to take the item"));
+  queue.Close();
 }
 
 TEST(LockedQueueBatchesThreads, EveryWaitEndsOnCloseClearOrStop) {
