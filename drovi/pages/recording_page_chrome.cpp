@@ -33,28 +33,31 @@ void SetPageButtonEnabled(const std::map<int, CSkinHoverButton*>& buttons, int i
   }
 }
 
-CPageHoverHelp::CPageHoverHelp(QWidget* page) : m_balloon(new CBalloonTip(page)) {}
+CPageHoverHelp::CPageHoverHelp(QWidget* page, const QRect& strip)
+    : m_page(page), m_strip(strip), m_balloon(new CBalloonTip(page)) {}
 
-bool CPageHoverHelp::Show(int id, const QWidget* control, const HoverHelp* help) {
-  if (id == m_lastId) return false;
+void CPageHoverHelp::Show(int id, const QWidget* control, const HoverHelp* help) {
+  if (id == m_lastId) return;
   m_lastId = id;
   if (help == nullptr || control == nullptr) {
     m_text.clear();
     m_balloon->hide();
-    return true;
+  } else {
+    m_balloon->move(control->mapToGlobal(QPoint(0, control->height())));
+    m_balloon->SetText(QString::fromUtf8(help->caption));
+    m_balloon->Show();
+    m_text = QString::fromUtf8(help->description);
   }
-  m_balloon->move(control->mapToGlobal(QPoint(0, control->height())));
-  m_balloon->SetText(QString::fromUtf8(help->caption));
-  m_balloon->Show();
-  m_text = QString::fromUtf8(help->description);
-  return true;
+  m_page->update(m_strip);
 }
 
 void CPageHoverHelp::Clear(const std::map<int, CSkinHoverButton*>& buttons) {
+  if (m_lastId == 0) return;
   m_balloon->hide();
   m_text.clear();
   m_lastId = 0;
   for (const auto& [id, button] : buttons) button->SetState(kSkinNormal);
+  m_page->update(m_strip);
 }
 
 void PaintProgramHelpSpot(QPainter& painter, const QRect& spot) {

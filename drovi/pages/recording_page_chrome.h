@@ -36,19 +36,20 @@ void AddPageButtons(QWidget* page, std::span<const PageButtonPlace> places, std:
 void SetPageButtonEnabled(const std::map<int, CSkinHoverButton*>& buttons, int id, bool enable);
 
 // A recording page's hover help: the balloon under the hovered control and
-// the control's description, which the page paints in its help strip.
+// the control's description, which the page paints in its help strip. A
+// change asks the page to repaint the strip; nothing else is repainted.
 class CPageHoverHelp {
  public:
-  // The balloon is a child of page.
-  explicit CPageHoverHelp(QWidget* page);
+  // The balloon is a child of page; strip is where page paints Text().
+  CPageHoverHelp(QWidget* page, const QRect& strip);
 
   // Shows the help of control id (its caption in the balloon under control,
   // its description as the text) unless id is the control shown already;
-  // without help or control hides the balloon and clears the text. False
-  // when nothing changed.
-  bool Show(int id, const QWidget* control, const HoverHelp* help);
-  // Hides the balloon, clears the text and puts every button back to its
-  // normal picture.
+  // without help or control hides the balloon and clears the text.
+  void Show(int id, const QWidget* control, const HoverHelp* help);
+  // Unless nothing shows, hides the balloon, clears the text and puts every
+  // button back to its normal picture. A page takes every mouse move over it
+  // here, so an idle pointer costs no repaint.
   void Clear(const std::map<int, CSkinHoverButton*>& buttons);
 
   CBalloonTip* Balloon() const { return m_balloon; }
@@ -57,6 +58,8 @@ class CPageHoverHelp {
   int LastId() const { return m_lastId; }
 
  private:
+  QWidget* m_page;
+  QRect m_strip;
   CBalloonTip* m_balloon;
   QString m_text;
   int m_lastId = 0;

@@ -106,21 +106,27 @@ std::optional<std::string> BuildBoardFile(CBoardModel& model) {
   auto lock = model.Lock();
   std::unordered_map<const CPictureShape*, SPictureCopy*> encoded;
   for (SPictureCopy& picture : pictures) encoded[picture.shape] = &picture;
-  for (int i = 0; i < model.PageCount(); ++i)
-    for (const auto& shape : model.Page(i).Shapes())
-      if (shape->Kind() == kShapePicture) {
-        auto* picture = static_cast<CPictureShape*>(shape.get());
-        const auto found = encoded.find(picture);
-        if (found != encoded.end() && SamePicture(picture->Image(), found->second->copy))
-          picture->UseEncodedJpeg(std::move(found->second->jpeg));
-      }
+  const auto forEachPicture = [&model](const auto& visit) {
+    for (int i = 0; i < model.PageCount(); ++i)
+      for (const auto& shape : model.Page(i).Shapes())
+        if (shape->Kind() == kShapePicture) visit(*static_cast<CPictureShape*>(shape.get()));
+  };
+  forEachPicture([&encoded](CPictureShape& picture) {
+    const auto found = encoded.find(&picture);
+    if (found != encoded.end() && SamePicture(picture.Image(), found->second->copy))
+      picture.UseEncodedJpeg(std::move(found->second->jpeg));
+  });
   const int count = model.PageCount();
   uint8_t header[8];
   std::memcpy(header, kBoardFileMagic, sizeof kBoardFileMagic);
   PutLe32(header + 4, static_cast<uint32_t>(count));
   out.Write(header, sizeof header);
-  for (int i = 0; i < count; ++i)
-    if (!model.Page(i).Save(out)) return std::nullopt;
+  bool saved = true;
+  for (int i = 0; i < count && saved; ++i) saved = model.Page(i).Save(out);
+  // A picture not written (hidden, or after a failed one) must not keep its
+  // encoding: the picture may change before it is written next.
+  forEachPicture([](CPictureShape& picture) { picture.ForgetEncodedJpeg(); });
+  if (!saved) return std::nullopt;
   return bytes;
 }
 

@@ -29,8 +29,14 @@ class CPictureShape : public CShape {
   // copies while the board is unlocked. Empty when it cannot be encoded.
   static std::vector<uint8_t> EncodeJpeg(CDibImage& image);
   // JPEG bytes of the picture as it is now, written by the next record
-  // instead of encoding the picture then (until the record is freed).
+  // instead of encoding the picture then (until the record is freed or
+  // ForgetEncodedJpeg).
   void UseEncodedJpeg(std::vector<uint8_t> jpeg);
+  // Drops bytes given to UseEncodedJpeg and not yet written.
+  void ForgetEncodedJpeg() {
+    m_encoded = {};
+    m_hasEncoded = false;
+  }
 
  protected:
   // Encodes the picture as JPEG and keeps the bytes for WriteRecordBody.
@@ -39,8 +45,7 @@ class CPictureShape : public CShape {
   bool ReadRecordBody(std::span<const uint8_t> body) override;
   void DropRecordData() override {
     m_jpeg = {};
-    m_encoded = {};
-    m_hasEncoded = false;
+    ForgetEncodedJpeg();
   }
 
  private:

@@ -179,7 +179,7 @@ void CLectureRecorderDlg::CreateControls() {
   m_progress->SetPos(kLectureProgressLength);
   m_progress->move(25, 170);
 
-  m_hover = std::make_unique<CPageHoverHelp>(this);
+  m_hover = std::make_unique<CPageHoverHelp>(this, kHelpBox);
 
   EnableButton(kLectureIdStop, false);
   EnableButton(kLectureIdStopMovie, false);
@@ -464,26 +464,19 @@ bool CLectureRecorderDlg::event(QEvent* event) {
   if (event->type() != CUserMessageEvent::Type()) return QWidget::event(event);
   const auto* message = static_cast<CUserMessageEvent*>(event);
   switch (message->Message()) {
-    case kMsgHoverHelp: OnHover(static_cast<int>(message->WParam())); break;
+    case kMsgHoverHelp: {
+      const int id = static_cast<int>(message->WParam());
+      m_hover->Show(id, Control(id), FindLectureHoverHelp(id));
+      break;
+    }
     case kMsgSliderPressed: OnSlider(static_cast<int>(message->WParam()), static_cast<int>(message->LParam())); break;
     default: break;
   }
   return true;
 }
 
-void CLectureRecorderDlg::OnHover(int id) {
-  if (!m_hover->Show(id, Control(id), FindLectureHoverHelp(id))) return;
-  update(kHelpBox);
-}
-
-void CLectureRecorderDlg::ClearHover() {
-  if (m_hover->LastId() == 0) return;
-  m_hover->Clear(m_buttons);
-  update(kHelpBox);
-}
-
 void CLectureRecorderDlg::mouseMoveEvent(QMouseEvent* event) {
-  ClearHover();
+  m_hover->Clear(m_buttons);
   QWidget::mouseMoveEvent(event);
 }
 

@@ -128,8 +128,6 @@ class CLectureRecorderDlg : public QWidget {
   void OnEditTab();
   void OnBoardSize(int index);
   void OnSlider(int id, int level);
-  void OnHover(int id);
-  void ClearHover();
   std::string VideoFolder() const;
   std::string SoftwareFolder() const;
   void PaintStatusPanel(QPainter& painter);

@@ -181,7 +181,7 @@ void CMovieRecordDlg::CreateControls() {
     m_sliders[kSliderIds[i]] = slider;
   }
 
-  m_hover = std::make_unique<CPageHoverHelp>(this);
+  m_hover = std::make_unique<CPageHoverHelp>(this, kHelpStrip);
 
   // What stays disabled, what starts disabled, what starts hidden.
   for (int id : {kIdMicrophone, kIdMovieSoundOff, kIdChromaKey, kIdMakeMovieTab, kIdStart, kIdStop, kIdSection,
@@ -936,7 +936,11 @@ bool CMovieRecordDlg::event(QEvent* event) {
   if (event->type() != CUserMessageEvent::Type()) return QWidget::event(event);
   const auto* message = static_cast<CUserMessageEvent*>(event);
   switch (message->Message()) {
-    case kMsgHoverHelp: OnHover(static_cast<int>(message->WParam())); break;
+    case kMsgHoverHelp: {
+      const int id = static_cast<int>(message->WParam());
+      m_hover->Show(id, Control(id), FindMovieRecordHoverHelp(id));
+      break;
+    }
     case kMsgSliderPressed: OnSlider(static_cast<int>(message->WParam()), static_cast<int>(message->LParam())); break;
     case kMsgSeekBar: OnSeekBarMessage(message->WParam()); break;
     case kMsgMusicFinished: OnMusicFinished(); break;
@@ -986,18 +990,8 @@ void CMovieRecordDlg::OnWriterFinished() {
 
 // ---- hover help, mouse and keys ------------------------------------------
 
-void CMovieRecordDlg::OnHover(int id) {
-  if (!m_hover->Show(id, Control(id), FindMovieRecordHoverHelp(id))) return;
-  update(kHelpStrip);
-}
-
-void CMovieRecordDlg::ClearHover() {
-  m_hover->Clear(m_buttons);
-  update(kHelpStrip);
-}
-
 void CMovieRecordDlg::mouseMoveEvent(QMouseEvent* event) {
-  ClearHover();
+  m_hover->Clear(m_buttons);
   QWidget::mouseMoveEvent(event);
 }
 

@@ -169,8 +169,6 @@ class CMovieRecordDlg : public QWidget {
   // Timer ticks.
   void RecordingTick();
   void PlayingTick();
-  void OnHover(int id);
-  void ClearHover();
   void OnSlider(int id, int level);
   void OnSeekBarMessage(std::int64_t ms);
   void OnMusicFinished();

@@ -28,6 +28,17 @@ std::string BytesOf(CBoardModel& model) {
   return bytes.value_or(std::string());
 }
 
+// Collects what a page writes.
+class CPageBytes : public IByteWriter {
+ public:
+  bool Write(const void* data, size_t size) override {
+    bytes.append(static_cast<const char*>(data), size);
+    return true;
+  }
+  bool Flush() override { return true; }
+  std::string bytes;
+};
+
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
@@ -226,6 +237,30 @@ TEST_F(BoardFileTest, AHiddenShapeIsNotSavedAndTheCountCountsWhatIsWritten) {
   EXPECT_EQ(pages[0]->Shapes()[0]->Kind(), kShapeLine);
   EXPECT_EQ(pages[0]->Shapes()[1]->Kind(), kShapeEllipse);
   EXPECT_FALSE(pages[0]->Shapes()[1]->Hidden());
+}
+
+TEST_F(BoardFileTest, APictureNotWrittenByASaveKeepsNoEncodingForItsNextRecord) {
+  // A save encodes the pictures before it writes them; a hidden picture is
+  // not written. When it shows again with other pixels, its next record
+  // must hold those pixels, not the encoding of the earlier save.
+  CBoardModel model;
+  CPictureShape* picture = nullptr;
+  {
+    auto lock = model.Lock();
+    picture = model.Page(0).AddBlankPicture(40, 30);
+    PaintGradient(*picture);
+    picture->SetHidden(true);
+  }
+  BytesOf(model);
+  CPageBytes page;
+  {
+    auto lock = model.Lock();
+    picture->SetHidden(false);
+    CDibImage& image = picture->Image();
+    std::fill(image.Bits(), image.Bits() + static_cast<size_t>(image.Stride()) * image.Height(), uint8_t{0x20});
+    ASSERT_TRUE(model.Page(0).Save(page));
+  }
+  EXPECT_EQ(page.bytes, BytesOf(model).substr(8));
 }
 
 TEST_F(BoardFileTest, ShapesMadeAfterALoadGetIdentifiersBeyondTheLoadedOnes) {
