@@ -41,11 +41,11 @@ bool ForEachFilePicture(const std::string& path, const PictureSink& onPicture) {
   const int fd = OpenRegularFile(path);
   if (fd < 0) return false;
   struct stat info {};
-  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const bool sized = ::fstat(fd, &info) == 0;
   const ReadAt readAt = [fd](std::uint64_t offset, std::uint8_t* data, std::size_t size) {
     return ReadAllAt(fd, data, size, offset);
   };
-  const bool ok = regular && ForEachPicture(static_cast<std::uint64_t>(info.st_size), readAt, onPicture);
+  const bool ok = sized && ForEachPicture(static_cast<std::uint64_t>(info.st_size), readAt, onPicture);
   ::close(fd);
   return ok;
 }

@@ -21,7 +21,7 @@ bool CAudioObject::Open(const std::string& path) {
   SetSourcePath(path);
   const int fd = OpenRegularFile(path);
   struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
     if (fd >= 0) ::close(fd);
     ShowObjectMessage(kOpenErrorFormat, path);
     return false;

@@ -24,7 +24,7 @@ bool CBlockObject::Open(const std::string& path) {
   struct stat info {};
   std::uint8_t bytes[PblHeader::kBytes];
   std::optional<PblHeader> header;
-  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadAllAt(fd, bytes, sizeof bytes, 0))
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && ReadAllAt(fd, bytes, sizeof bytes, 0))
     header = ParsePblHeader(bytes, static_cast<std::uint64_t>(info.st_size));
   if (!header || !UseFile(fd, *header)) {
     if (fd >= 0) ::close(fd);

@@ -3,6 +3,7 @@
 #include "drovitong/document/tong_project.h"
 #include "drovitong/timeline/audio_object.h"
 #include "drovitong/timeline/block_object.h"
+#include "drovitong/timeline/object_message.h"
 #include "drovitong/tong_commands.h"
 #include "drovitong/tong_folders.h"
 #include "platform/file_dialog.h"
@@ -17,15 +18,22 @@ int MediaKindOf(std::string_view extension) {
   return 0;
 }
 
+namespace {
+
+// A refusal of a file being added: the format with the file in its "%s".
+void ShowAddMessage(const char* format, const std::string& file) {
+  ShowMessageBox(TextWithPath(format, file), kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
 std::string MediaExtensionOf(std::string_view path) { return paths::UpperExtension(path); }
 
 CTimelineObject* AddMediaToProject(CTongProject& project, const TimelineObjectMaker& make, const std::string& path,
                                    std::string_view extension) {
   const int kind = MediaKindOf(extension);
   if (kind == 0) {
-    std::string text = kUnsupportedMediaFormat;
-    text.replace(text.find("%s"), 2, paths::FileNameOf(path));
-    ShowMessageBox(text, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
+    ShowAddMessage(kUnsupportedMediaFormat, paths::FileNameOf(path));
     return nullptr;
   }
   std::unique_ptr<CTimelineObject> object = make ? make(kind) : nullptr;
@@ -49,11 +57,7 @@ CTimelineObject* AddMediaToProject(CTongProject& project, const TimelineObjectMa
     }
     default: added = project.AddPicture(std::move(object)); break;
   }
-  if (added == nullptr) {
-    std::string text = kAddFailedFormat;
-    text.replace(text.find("%s"), 2, path);
-    ShowMessageBox(text, kMessageTitle, MB_OK | MB_ICONEXCLAMATION);
-  }
+  if (added == nullptr) ShowAddMessage(kAddFailedFormat, path);
   return added;
 }
 

@@ -1,5 +1,5 @@
-// The rendered effects' worker: the block file it makes is whole and the
-// same as the frames rendered in place, never replaces a file and leaves
+// The rendered effects' worker: the block file it makes is whole, the
+// same as the frames rendered in place and of the umask's mode, never replaces a file and leaves
 // nothing behind when it fails or is stopped; through the panel, a folder
 // that cannot take the block, a full disk and a cancel halfway in window
 // 142 leave the document and the picture folder as they were.
@@ -24,6 +24,7 @@
 #include "tests/drovitong/effect_panel_widget_fixture.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/modal_steps.h"
+#include "tests/support/replaced_file_checks.h"
 #include "tests/support/wait_for.h"
 
 namespace {
@@ -88,6 +89,8 @@ TEST_F(EffectRenderJobThreads, TheBlockIsTheFramesRenderedInPlaceUnderAFreeName)
                         {EEffectSide::kStart, kOutAndIn, 30},
                         {EEffectSide::kEnd, kCrossFadeAway, 25},
                         {EEffectSide::kEnd, 7, 25}};
+  // A new block gets the umask's mode, as every new file of the suite.
+  const CUmaskScope umask(022);
   std::vector<std::string> made;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "effect " << c.effect << " at " << c.fps);
@@ -99,6 +102,9 @@ TEST_F(EffectRenderJobThreads, TheBlockIsTheFramesRenderedInPlaceUnderAFreeName)
     EXPECT_TRUE(job.Finished());
     EXPECT_EQ(job.Done(), job.Total());
     EXPECT_EQ(ReadFileBytes(job.Path()), ExpectedBlock(request));
+    struct stat info {};
+    ASSERT_EQ(::stat(job.Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
     made.push_back(job.Path());
   }
   // Made within a second or two, the names meet: none replaced another.
