@@ -14,6 +14,7 @@
 #include "droviplayer/qmv_download_name.h"
 #include "media/qmv_format.h"
 #include "media/qmv_stream_header.h"
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/http_error_text.h"
 #include "platform/http_stream.h"
@@ -32,20 +33,6 @@ constexpr const char* kNoRoom = "임시 폴더에 남은 공간이 부족하여 
 
 std::string WithReason(const char* text, int error) {
   return std::string(text) + " (" + std::system_category().message(error) + ")";
-}
-
-// Writes all of data; 0 or the errno of the failed write. *written says how
-// much went into the file either way.
-int WriteAll(int file, const char* data, std::size_t size, std::size_t* written) {
-  *written = 0;
-  while (*written < size) {
-    const ssize_t wrote = ::write(file, data + *written, size - *written);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) return errno;
-    if (wrote == 0) return EIO;
-    *written += static_cast<std::size_t>(wrote);
-  }
-  return 0;
 }
 
 // True when the file system of the file keeps at least margin bytes free
@@ -178,8 +165,8 @@ void CQmvDownload::Run(std::stop_token stop) {
           fatal = kNoRoom;
           return false;
         }
-        std::size_t written = 0;
-        const int error = WriteAll(m_file, piece.data(), take, &written);
+        std::uint64_t written = 0;
+        const int error = WriteAllToFile(m_file, piece.data(), take, written) ? 0 : errno;
         if (state.count < kQmvHeaderBytes) std::memcpy(state.header.data() + state.count, piece.data(), written);
         state.count += written;
         piece.remove_prefix(written);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/text_encoding.h"
+
 namespace {
 
 constexpr std::size_t kLongestStem = 200;
@@ -15,15 +17,6 @@ std::uint64_t HashOf(std::string_view text) {
     hash *= 0x100000001b3ull;
   }
   return hash;
-}
-
-// The longest prefix of at most max bytes that does not split a UTF-8
-// character.
-std::size_t WholeCharactersWithin(std::string_view text, std::size_t max) {
-  if (text.size() <= max) return text.size();
-  std::size_t cut = max;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return cut;
 }
 
 }  // namespace
@@ -44,7 +37,7 @@ std::string QmvCacheStem(std::string_view src) {
   if (stem.size() <= kLongestStem) return stem;
   char hash[17];
   std::snprintf(hash, sizeof(hash), "%016llx", static_cast<unsigned long long>(HashOf(src)));
-  stem.resize(WholeCharactersWithin(stem, kKeptOfLongStem));
+  stem = CutUtf8(stem, kKeptOfLongStem);
   return stem + hash;
 }
 
