@@ -6,6 +6,7 @@
 #include "drovi/editing/clip_read_failure.h"
 #include "drovi/editing/editing_job.h"
 #include "media/avi_byte_source.h"
+#include "media/little_endian.h"
 #include "media/pcm_block.h"
 #include "platform/ac3_format.h"
 
@@ -14,11 +15,6 @@ namespace {
 constexpr uint64_t kChunkHeaderBytes = 8;
 // The largest sound chunk read: one 250 ms block of PCM.
 constexpr uint32_t kMaxChunkBytes = kPcmBlockBytes;
-
-uint32_t Le32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 
 }  // namespace
 
@@ -122,8 +118,8 @@ bool CClipSoundDecoder::ReadChunk(const AviIndexEntry& entry) {
   const uint64_t position = m_source->movieListOffset + entry.offset;
   m_bytes.assign(size, 0);
   uint8_t head[kChunkHeaderBytes];
-  const bool read = m_file->ReadAt(position, head, sizeof head) && Le32(head) == entry.chunkId &&
-                    Le32(head + 4) == entry.size && m_file->ReadAt(position + kChunkHeaderBytes, m_bytes.data(), size);
+  const bool read = m_file->ReadAt(position, head, sizeof head) && GetLe32(head) == entry.chunkId &&
+                    GetLe32(head + 4) == entry.size && m_file->ReadAt(position + kChunkHeaderBytes, m_bytes.data(), size);
   if (read) return true;
   m_failure = ClipReadFailure(m_source->path, m_source->plannedBytes, position + kChunkHeaderBytes + entry.size,
                               m_file->ReadError());

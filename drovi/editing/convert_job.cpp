@@ -50,7 +50,6 @@ bool CConvertJob::Prepare() {
   const int64_t soundSamples = static_cast<int64_t>(statistics.soundBlocks) * CEncodedSoundTrack::kChunkSamples;
   m_sound = m_options.cut ? CutSoundSpan(m_section.firstFrame, m_section.lastFrame, statistics.streamRate, soundSamples)
                           : SoundSpan{0, soundSamples};
-  m_failedOutput.NoteBefore(OutputPath());
   if (!OpenWriter(m_options.width, m_options.height, statistics.framePeriodUs, statistics.streamRate)) return false;
   m_progress.SetTotal(statistics.chunksToRead);
   MarkPrepared();
@@ -67,12 +66,6 @@ void CConvertJob::FitFrame(const DibPicture& frame) const {
 }
 
 JobResult CConvertJob::Run(std::stop_token stop) {
-  JobResult result = Convert(stop);
-  if (result.state == EJobState::kFailed) m_failedOutput.Remove();
-  return result;
-}
-
-JobResult CConvertJob::Convert(const std::stop_token& stop) {
   m_progress.SetMessage(FileMessage(m_clip));
   if (!m_clip.BeginRead()) return Finish(ClipReason(kClipUnreadableText, m_clip), stop);
 

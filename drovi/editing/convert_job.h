@@ -8,13 +8,12 @@
 // The sound kept (every block of the clip, or the stretch under a cut's
 // frames) is decoded and encoded anew into one AC-3 stream that starts on a
 // whole frame, its blocks spread evenly among the frames. A chunk the clip's
-// file loses while it is read fails the job and the output is removed.
+// file loses while it is read fails the job, which keeps no output.
 #include <memory>
 #include <string>
 
 #include "drovi/editing/convert_plan.h"
 #include "drovi/editing/editing_job.h"
-#include "drovi/editing/failed_output.h"
 
 struct DibPicture;
 class CEncodedSoundTrack;
@@ -47,7 +46,6 @@ class CConvertJob : public CEditingJob {
 
  private:
   JobResult Run(std::stop_token stop) override;
-  JobResult Convert(const std::stop_token& stop);
   void FitFrame(const DibPicture& frame) const;
 
   CSourceClip& m_clip;
@@ -55,5 +53,4 @@ class CConvertJob : public CEditingJob {
   CutSection m_section;
   int m_startEntry = 0;
   SoundSpan m_sound;
-  CFailedOutput m_failedOutput;
 };

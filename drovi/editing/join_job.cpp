@@ -182,7 +182,6 @@ bool CJoinJob::Prepare() {
   m_facts.clear();
   for (const CSourceClip* clip : m_clips) m_facts.push_back({clip->Width(), clip->Height(), clip->ReadStatistics()});
   m_plan = PlanJoin(m_facts);
-  m_failedOutput.NoteBefore(OutputPath());
   if (!OpenWriter(m_plan.width, m_plan.height, m_plan.microSecPerFrame, m_plan.rate)) return false;
   m_progress.SetTotal(m_plan.totalChunks);
   MarkPrepared();
@@ -233,9 +232,7 @@ JobResult CJoinJob::Run(std::stop_token stop) {
       failure = JoinTransition(i, output, frame, stop);
   }
   m_sound.reset();
-  JobResult result = Finish(std::move(failure), stop);
-  if (result.state == EJobState::kFailed) m_failedOutput.Remove();
-  return result;
+  return Finish(std::move(failure), stop);
 }
 
 std::string CJoinJob::SoundOrWriteFailure() const {

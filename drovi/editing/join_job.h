@@ -17,16 +17,14 @@
 // threads while the pictures are copied, so no AC-3 frame is cut at a seam.
 //
 // A clip that loses a chunk while the join reads it (a read error, or a
-// file cut short since the job was planned) fails the job with the reason,
-// and the output the job made is removed; a chunk damaged inside its file is
-// stood in for.
+// file cut short since the job was planned) fails the job with the reason
+// and keeps no output; a chunk damaged inside its file is stood in for.
 #include <memory>
 #include <utility>
 #include <string>
 #include <vector>
 
 #include "drovi/editing/editing_job.h"
-#include "drovi/editing/failed_output.h"
 #include "drovi/editing/join_plan.h"
 #include "drovi/editing/transition_writer.h"
 
@@ -71,5 +69,4 @@ class CJoinJob : public CEditingJob {
   // The transitions (id, seconds) as they were when the job started.
   std::vector<std::pair<uint32_t, uint32_t>> m_transitions;
   std::unique_ptr<CEncodedSoundTrack> m_sound;
-  CFailedOutput m_failedOutput;
 };

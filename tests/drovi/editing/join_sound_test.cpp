@@ -277,6 +277,32 @@ TEST_P(JoinCutShortThreads, FailsWithTheReasonAndKeepsNoOutput) {
   EXPECT_FALSE(std::filesystem::exists(Output()));
 }
 
+// A file another program puts at the output's name while the join runs is
+// not the join's: the failed join leaves it as it is.
+TEST_F(JoinSoundThreads, AFailedJoinLeavesAFileMadeAtItsNameMeanwhile) {
+  std::vector<CSourceClip*> clips;
+  for (int i = 0; i < 2; ++i) {
+    OwnMovie movie;
+    movie.soundChunks = 12;
+    clips.push_back(Clip(movie));
+  }
+  clips[0]->SetTransitionId(2);
+  auto gate = std::make_shared<CompressorGate>();
+  AviCodecSet codecs = InstalledAviCodecs();
+  codecs.makeVideoCompressor = [gate] { return std::make_unique<CGatedCompressor>(gate, 0); };
+  CJoinJob job(clips, Output(), {}, codecs);
+  ASSERT_TRUE(job.Prepare()) << job.ErrorText();
+  ASSERT_TRUE(job.Start());
+  ASSERT_TRUE(WaitFor([&] { return gate->Reached(); }, std::chrono::seconds(60), "the transition"));
+  std::filesystem::resize_file(clips[1]->Path(), std::filesystem::file_size(clips[1]->Path()) / 2);
+  WriteFileBytes(Output(), "other");
+  gate->Open();
+  ASSERT_TRUE(WaitFor([&] { return job.IsFinished(); }, std::chrono::minutes(2), "the job's end"));
+  job.Wait();
+  EXPECT_EQ(job.State(), EJobState::kFailed);
+  EXPECT_EQ(ReadFileBytes(Output()), "other");
+}
+
 INSTANTIATE_TEST_SUITE_P(Join, JoinCutShortThreads,
                          ::testing::Values(CutShortCase{"AfterPlanning", false}, CutShortCase{"WhileRunning", true}),
                          [](const ::testing::TestParamInfo<CutShortCase>& info) { return std::string(info.param.name); });
